@@ -1,0 +1,63 @@
+#pragma once
+// Native alerts and text input drawn by the platform over the canvas.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velk {
+
+struct CanvasRect {
+  double x = 0, y = 0, w = 0, h = 0;  // canvas units, top-left corner
+};
+
+// The phases of editing, as a phone's text field reports them.
+struct TextInputEvent {
+  enum class Phase { Began, Editing, Submitted, Ended };
+  Phase phase = Phase::Began;
+  std::string text;           // the field's text after the change
+  std::string oldText;        // Editing: the text before the change
+  std::string newCharacters;  // Editing: what was typed or pasted
+  int startPosition = 0;      // Editing: where, in characters
+};
+
+struct TextInputSpec {
+  bool multiline = false;  // a multi-line box instead of a single-line field
+  CanvasRect frame;
+  std::string font;
+  double fontSize = 40;
+  std::string text;
+  std::string placeholder;
+  bool rightToLeft = false;
+  bool numeric = false;  // numeric keyboard
+  std::string returnKey = "done";
+};
+
+// A shown text field or box. Destroying it removes it from the screen.
+class TextInput {
+ public:
+  virtual ~TextInput() = default;
+  virtual std::string text() const = 0;
+  virtual void setText(const std::string& utf8) = 0;  // reports no event
+  virtual void setFrame(const CanvasRect& frame) = 0;
+  virtual void setVisible(bool visible) = 0;
+  virtual void setFocus(bool focused) = 0;
+};
+
+class NativeUi {
+ public:
+  virtual ~NativeUi() = default;
+  // Shows a non-blocking alert with one or two buttons; `pressed` runs later with the 0-based
+  // index of the button, once, and is dropped unrun if the alert is cancelled.
+  virtual int showAlert(const std::string& title, const std::string& message,
+                        const std::vector<std::string>& buttons,
+                        std::function<void(int button)> pressed) = 0;
+  virtual void cancelAlert(int alertId) = 0;
+  // `onEvent` runs on the event thread for every phase; destroying the field from inside it
+  // is safe.
+  virtual std::unique_ptr<TextInput> createTextInput(
+      const TextInputSpec& spec, std::function<void(const TextInputEvent&)> onEvent) = 0;
+  virtual void dismissKeyboard() = 0;
+};
+
+}  // namespace velk

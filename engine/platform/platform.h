@@ -1,0 +1,40 @@
+#pragma once
+// Everything the app needs from the platform, gathered in one place. The backend (platform/qt
+// or platform/sim) owns every service; screens and core only borrow them for the whole run.
+#include <string>
+
+#include "engine/platform/clock.h"
+#include "engine/platform/http.h"
+#include "engine/platform/location.h"
+#include "engine/platform/media.h"
+#include "engine/platform/native_ui.h"
+#include "engine/platform/push.h"
+#include "engine/platform/renderer.h"
+#include "engine/platform/system.h"
+#include "engine/platform/text_metrics.h"
+
+namespace velk {
+
+class Files;
+
+struct Platform {
+  Clock* clock = nullptr;
+  Http* http = nullptr;
+  Files* files = nullptr;
+  TextMetrics* textMetrics = nullptr;
+  NativeUi* ui = nullptr;
+  Audio* audio = nullptr;
+  Recorder* recorder = nullptr;
+  Camera* camera = nullptr;
+  PhotoLibrary* photos = nullptr;
+  Location* location = nullptr;
+  Push* push = nullptr;
+  System* system = nullptr;
+  Renderer* renderer = nullptr;
+  // Folder that holds the app's images and sounds under the paths screens name
+  // ("images/general/ss0.png"); the display scale picks "@2x" and "@4x" alternatives.
+  std::string assetDir;
+  double displayScale = 1;
+};
+
+}  // namespace velk
