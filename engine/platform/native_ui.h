@@ -31,6 +31,9 @@ struct TextInputSpec {
   bool rightToLeft = false;
   bool numeric = false;  // numeric keyboard
   std::string returnKey = "done";
+  // Names the field for testers (the control interface's "fields"/"type"/"submit"); backends
+  // report "field<N>" (N counting from 1 in creation order) when it is empty.
+  std::string id;
 };
 
 // A shown text field or box. Destroying it removes it from the screen.

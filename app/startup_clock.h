@@ -1,0 +1,12 @@
+#pragma once
+// Time since the process started, for the start-up measurement. The kernel's start time of
+// the process counts the loading of the program and its libraries too; where it cannot be
+// read, the time since the first call of this function stands in.
+#include <cstdint>
+
+namespace velk {
+
+// Milliseconds since the process started.
+double msSinceProcessStart();
+
+}  // namespace velk

@@ -1,0 +1,118 @@
+#include "core/app.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/local_files.h"
+#include "core/settings.h"
+#include "engine/engine.h"
+#include "engine/platform/files.h"
+#include "engine/platform/platform.h"
+#include "screens/registry.h"
+
+namespace velk {
+namespace {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+constexpr int kPushIdDelayMs = 1000;
+
+}  // namespace
+
+App::App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings& settings)
+    : platform_(platform),
+      stage_(stage),
+      scenes_(scenes),
+      settings_(settings),
+      web_(*platform.clock, *platform.http, *platform.files, settings, state_),
+      unread_(web_, *platform.clock, state_),
+      context_{platform, stage, scenes, settings, state_, web_} {}
+
+App::~App() {
+  scenes_.removeCurrent();
+}
+
+void App::start() {
+  AppState& s = state_;
+  // Values screens test before they are filled.
+  s.searchFilter.clear();
+  s.updateImgCtr = 0;
+  s.googleRegistrationId.reset();
+
+  // The push client; its ids are asked for a second later and may never come.
+  platform_.push->init(settings_.push("applicationId"), settings_.push("senderNumber"),
+                       [](const std::string&) {});
+  platform_.clock->startTimer(kPushIdDelayMs, [this, watch = life_.watch()] {
+    if (watch.expired()) return;
+    platform_.push->requestIds([this, watch](const std::string& id, const std::string&) {
+      if (!watch.expired()) state_.googleRegistrationId = id;
+    });
+  });
+
+  s.disclaimerShown = false;
+  platform_.system->setIdleTimer(false);
+  s.user_Count = "0";
+  s.sceneName.clear();
+  s.newMsgCount = 0;
+  s.stBarH = platform_.system->statusBarHeight();
+  stage_.setBackgroundColor(colors::white);
+  s.sourceID = 1;
+  s.timerTimeWS = 500;
+  s.bLang.reset();
+
+  s.platformName = lowerCase(platform_.system->platformName());
+  s.modelName = platform_.system->modelName();
+  s.device_ID = platform_.system->deviceId();
+  s.currVersion = 104;
+  s.AndroidV = 0;
+  s.lastBroadCast1 = readLastBroadcast(*platform_.files);
+
+  s.langID = kLangRightToLeft;
+  s.currNatID.clear();
+  s.currUpdateURL.clear();
+  s.currFont = s.currFontE;
+  s.currFontSiz = 60;
+  s.userPwd.clear();
+  s.userEm.clear();
+
+  s.resetMembers();
+  s.user.C_User_ID = readCred(*platform_.files).value_or("");
+
+  s.contactUSW.clear();
+  s.contactUSPh.clear();
+  s.contactUsE.clear();
+  s.l_Country_ID.clear();
+  s.l_Country_NameA.clear();
+  s.l_Country_NameE.clear();
+  s.l_Country_Symbol.clear();
+  s.l_RightToLeft.clear();
+  s.RightToLeft = "0";
+  s.v_Country_Symbol = "jj";
+  Insets insets = platform_.system->safeAreaInsets();
+  s.topInset = insets.top;
+  s.leftInset = insets.left;
+  s.bottomInset = insets.bottom;
+  s.rightInset = insets.right;
+
+  registerScreens(scenes_, context_);
+  // Added to the root after the scene layer, so it stays above every screen.
+  drawBottomRule();
+
+  unread_.start();
+  scenes_.gotoScene("intro");
+}
+
+void App::drawBottomRule() {
+  const double y = Stage::kCanvasHeight - state_.bottomInset - 50;
+  state_.bottomRuleY = y;
+  Line* rule = newLine(stage_.root(), 75, y, Stage::kCanvasWidth - 75, y);
+  rule->setStrokeColor(colors::black);
+  rule->setStrokeWidth(2);
+  rule->setId("rect2");
+}
+
+}  // namespace velk

@@ -1,0 +1,43 @@
+#pragma once
+// The app: owns the shared state, the web-service client and the unread counter, registers
+// every screen and runs the start-up sequence. Borrows the platform, the stage, the scene
+// manager and the settings for its whole life; destroy it before them.
+#include "core/context.h"
+#include "core/state.h"
+#include "core/unread_counter.h"
+#include "core/web_service.h"
+
+namespace velk {
+
+class App {
+ public:
+  App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings& settings);
+  // Takes the current screen down first, since screens borrow the app's context.
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The start-up sequence: push client and its 1000 ms id request, device values, br.br and
+  // cred.velk, the first unread count after 5000 ms, the screens, then `intro`.
+  void start();
+
+  AppState& state() { return state_; }
+  const AppState& state() const { return state_; }
+  WebService& web() { return web_; }
+  AppContext& context() { return context_; }
+
+ private:
+  void drawBottomRule();
+
+  Platform& platform_;
+  Stage& stage_;
+  SceneManager& scenes_;
+  const Settings& settings_;
+  AppState state_;
+  WebService web_;
+  UnreadCounter unread_;
+  AppContext context_;
+  Lifetime life_;
+};
+
+}  // namespace velk

@@ -1,0 +1,142 @@
+// The member records: filling from a sign-in row, start values and sign-out.
+#include "core/state.h"
+
+#include <gtest/gtest.h>
+
+#include "core/rows.h"
+
+namespace velk {
+namespace {
+
+TEST(Rows, ParseAcceptsArraysOnly) {
+  EXPECT_TRUE(parseRows("[]"));
+  EXPECT_TRUE(parseRows(R"([{"a":1}])"));
+  for (const char* bad : {"", "{}", "\"[]\"", "nope", "[1,", "<html></html>"}) {
+    EXPECT_FALSE(parseRows(bad)) << bad;
+  }
+}
+
+TEST(Rows, TextAndNumberAccessors) {
+  Json r = Json::parse(R"({"s":"x","i":104,"f":104.0,"g":1.5,"n":null,"t":"  105 ","b":true})");
+  EXPECT_EQ(rowString(r, "s"), "x");
+  EXPECT_EQ(rowString(r, "i"), "104");
+  EXPECT_EQ(rowString(r, "f"), "104");
+  EXPECT_EQ(rowString(r, "g"), "1.5");
+  EXPECT_FALSE(rowText(r, "n"));
+  EXPECT_FALSE(rowText(r, "missing"));
+  EXPECT_EQ(*rowNumber(r, "t"), 105);
+  EXPECT_EQ(*rowNumber(r, "i"), 104);
+  EXPECT_FALSE(rowNumber(r, "s"));
+  EXPECT_FALSE(rowNumber(r, "missing"));
+  EXPECT_FALSE(rowNumber(Json("not an object"), "i"));
+  for (const char* bad : {"", " ", "1e3", "abc", "1.2.3", "-", "12a"}) {
+    EXPECT_FALSE(parseNumber(bad)) << bad;
+  }
+}
+
+TEST(AppState, FillCurrentUserUsesReplyKeysAndDecodesMarkedFields) {
+  AppState s;
+  Json row = Json::parse(R"({
+    "C_User_ID": 42, "C_User_Name": "Sam_010_s", "C_User_Notes": "a_025__026_b",
+    "C_User_GPS": "31.9", "C_User_GPS2": "35.9", "C_User_Phone": "00_012_1",
+    "Opp_Gender_Search": "1", "Account_Deleted": 0, "C_DeleteCache": "1",
+    "C_User_Mathhab": "x_016_y", "C_User_Email": "a@b.c"})");
+  s.user.C_User_Religion = "old";
+  s.fillCurrentUser(row);
+  EXPECT_EQ(s.user.C_User_ID, "42");
+  EXPECT_EQ(s.user.C_User_Name, "Sam's");
+  EXPECT_EQ(s.user.C_User_Notes, "a\nb");
+  EXPECT_EQ(s.user.C_User_GPS1, "31.9");
+  EXPECT_EQ(s.user.C_User_GPS2, "35.9");
+  EXPECT_EQ(s.user.C_User_Phone, "00_012_1");  // not a decoded field
+  EXPECT_EQ(s.user.C_Opp_Gender_Search, "1");
+  EXPECT_EQ(s.user.C_Account_Deleted, "0");
+  EXPECT_EQ(s.user.C_DeleteCache, "1");
+  EXPECT_EQ(s.user.C_User_Mathhab, "x:y");
+  EXPECT_EQ(s.user.C_User_Religion, "");  // missing key: no value
+  EXPECT_EQ(s.user.C_User_Gender, "");
+  EXPECT_EQ(s.userEm, "a@b.c");
+}
+
+TEST(AppState, FieldTableCoversEveryMemberOnce) {
+  // Filling from a row that names every reply key must touch every field.
+  Json row = Json::object();
+  for (const auto& f : currentUserFields()) row[f.replyKey] = std::string("v_") + f.name;
+  AppState s;
+  s.fillCurrentUser(row);
+  for (const auto& f : currentUserFields()) EXPECT_EQ(s.user.*f.member, std::string("v_") + f.name);
+  std::set<std::string> names;
+  for (const auto& f : currentUserFields()) EXPECT_TRUE(names.insert(f.name).second) << f.name;
+  std::set<std::string> viewed;
+  for (const auto& f : viewedMemberFields()) EXPECT_TRUE(viewed.insert(f.name).second) << f.name;
+}
+
+TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
+  AppState s;
+  Json row = Json::object();
+  for (const auto& f : currentUserFields()) row[f.replyKey] = "1";
+  s.fillCurrentUser(row);
+  s.viewed.U_User_Names = "x";
+  s.userEm = "e";
+  s.userPwd = "p";
+  s.langID = "229";
+  s.RightToLeft = "1";
+  s.v_Country_Symbol = "GB";
+  s.l_Country_ID = {"229"};
+  s.signOutReset();
+  EXPECT_EQ(s.user.C_User_ID, "");
+  EXPECT_EQ(s.user.C_User_Gender, "");
+  EXPECT_EQ(s.user.C_User_Mathhab, "");
+  EXPECT_EQ(s.user.C_Enable_Not, "1");
+  EXPECT_EQ(s.user.C_Account_Deleted, "1");
+  EXPECT_EQ(s.user.C_DeleteCache, "1");
+  EXPECT_EQ(s.viewed.U_User_Names, "");
+  EXPECT_EQ(s.userEm, "");
+  EXPECT_EQ(s.userPwd, "");
+  EXPECT_EQ(s.langID, "229");
+  EXPECT_EQ(s.RightToLeft, "0");
+  EXPECT_EQ(s.v_Country_Symbol, "jj");
+  EXPECT_TRUE(s.l_Country_ID.empty());
+}
+
+TEST(AppState, ResetMembersRestoresStartValues) {
+  AppState s;
+  s.user.C_User_Gender = "2";
+  s.user.C_User_ID = "9";
+  s.viewed.U_Did_I_Likes = "1";
+  s.resetMembers();
+  EXPECT_EQ(s.user.C_User_Gender, "1");
+  EXPECT_EQ(s.user.C_User_ID, "");
+  EXPECT_EQ(s.viewed.U_Did_I_Likes, "");
+}
+
+struct FontCase {
+  std::string langID, rtl;
+  std::string byLangFont;
+  double byLangSize;
+  std::string byDirFont;
+  double byDirSize;
+};
+
+TEST(AppState, FontsByLanguageAndByDirection) {
+  const std::vector<FontCase> cases = {
+      {"229", "0", "calibrib", 52, "calibrib", 52},
+      {"241", "1", "GE_SS_Two_Medium", 46, "GE_SS_Two_Medium", 46},
+      {"7", "0", "GE_SS_Two_Medium", 46, "calibrib", 52},
+      {"229", "1", "calibrib", 52, "GE_SS_Two_Medium", 46},
+  };
+  for (const auto& c : cases) {
+    AppState s;
+    s.langID = c.langID;
+    s.RightToLeft = c.rtl;
+    s.chooseFontsByLanguage();
+    EXPECT_EQ(s.currFont, c.byLangFont) << c.langID;
+    EXPECT_EQ(s.currFontSiz, c.byLangSize) << c.langID;
+    s.chooseFontsByDirection();
+    EXPECT_EQ(s.currFont, c.byDirFont) << c.rtl;
+    EXPECT_EQ(s.currFontSiz, c.byDirSize) << c.rtl;
+  }
+}
+
+}  // namespace
+}  // namespace velk

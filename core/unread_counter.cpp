@@ -1,0 +1,57 @@
+#include "core/unread_counter.h"
+
+#include <cmath>
+
+#include "core/state.h"
+#include "core/statements.h"
+#include "core/web_service.h"
+
+namespace velk {
+
+namespace {
+constexpr int kPeriodMs = 5000;
+}
+
+UnreadCounter::UnreadCounter(WebService& service, Clock& clock, AppState& state)
+    : service_(service), clock_(clock), state_(state) {}
+
+void UnreadCounter::start() {
+  again();
+}
+
+void UnreadCounter::again() {
+  clock_.startTimer(kPeriodMs, [this, watch = life_.watch()] {
+    if (!watch.expired()) checkMsgs();
+  });
+}
+
+void UnreadCounter::checkMsgs() {
+  auto statement = statements::unreadCount(state_.user.C_User_ID);
+  if (!statement) {
+    again();
+    return;
+  }
+  DataRequest request;
+  request.url = service_.urls().selectWS;
+  request.field = "QueryValueS1";
+  request.value = *statement;
+  request.seal = service_.seals().sealSelectUser;
+  request.slot = slot_;
+  request.retry = Retry::ByCaller;
+  request.onNoConnection = [this] { again(); };
+  request.onFailed = [this] {
+    state_.newMsgCount = 0;
+    again();
+  };
+  request.onRows = [this](const Json& rows) {
+    std::optional<double> count;
+    if (const Json* row = firstRow(rows)) count = rowNumber(*row, "MsgCount");
+    state_.newMsgCount = count && std::isfinite(*count) && *count >= 0 && *count < 1e9
+                             ? static_cast<int>(*count)
+                             : 0;
+    again();
+  };
+  service_.data(life_.watch(), std::move(request));
+}
+
+}  // namespace velk

@@ -1,0 +1,15 @@
+#pragma once
+// Everything a screen needs from the stage, in one include.
+#include "engine/colour.h"
+#include "engine/display_object.h"
+#include "engine/group.h"
+#include "engine/image.h"
+#include "engine/scene_manager.h"
+#include "engine/scroll_view.h"
+#include "engine/shapes.h"
+#include "engine/sprite.h"
+#include "engine/stage.h"
+#include "engine/stage_query.h"
+#include "engine/text.h"
+#include "engine/transitions.h"
+#include "engine/widgets.h"

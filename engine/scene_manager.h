@@ -1,0 +1,79 @@
+#pragma once
+// Screens by name. Exactly one scene is current; changing scenes always destroys the current
+// one before creating the next.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace velk {
+
+class Group;
+class Stage;
+
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  // Builds the scene's objects inside `view` (owned by the manager, destroyed after destroy()).
+  virtual void create(Group& view) = 0;
+  // After create(), once the scene is on the stage.
+  virtual void show() {}
+  // Before destroy(), when another scene is about to replace it.
+  virtual void hide() {}
+  // Releases what the view does not own (native fields, timers); the view is still alive.
+  virtual void destroy() {}
+};
+
+using SceneFactory = std::function<std::unique_ptr<Scene>()>;
+
+class SceneManager {
+ public:
+  // Puts a layer for scene views on the stage's root; objects added to the root later stay
+  // above every scene. Destroy the manager before the stage (it removes the current scene).
+  explicit SceneManager(Stage& stage);
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
+  // A later registration under the same name replaces the earlier one.
+  void registerScene(const std::string& name, SceneFactory factory);
+  bool hasScene(const std::string& name) const;
+
+  // Asks for a scene change on the next turn of the loop (a 0 ms timer), so it is safe from any
+  // handler, including the current scene's own. Then: the current scene's hide() and destroy()
+  // run, its view and everything in it are destroyed (cancelling their transitions), and only
+  // then is the new scene made: factory, create(view), show(). With `fadeMs` > 0 the new view
+  // fades in from alpha 0 over that time. Unknown names leave the current scene as it is.
+  // When several changes are asked for before that turn, the last one wins.
+  void gotoScene(const std::string& name, int fadeMs = 0);
+  // Destroys the current scene (as gotoScene does) and leaves none, at once. Not from inside a
+  // handler of that scene.
+  void removeCurrent();
+
+  // "" before the first change and after removeCurrent().
+  const std::string& currentName() const { return currentName_; }
+  Scene* current() const { return current_.get(); }
+  Group* currentView() const { return view_; }
+  // The name a gotoScene() will switch to on the next turn, or "" when none is pending.
+  const std::string& pendingName() const { return pendingName_; }
+  // Runs after each change, with the new scene's name (after its show()).
+  void setOnSceneChanged(std::function<void(const std::string&)> handler) {
+    onChanged_ = std::move(handler);
+  }
+
+ private:
+  void switchNow(const std::string& name, int fadeMs);
+
+  Stage& stage_;
+  Group* layer_;
+  std::map<std::string, SceneFactory> factories_;
+  std::unique_ptr<Scene> current_;
+  Group* view_ = nullptr;
+  std::string currentName_;
+  std::string pendingName_;
+  int pendingFade_ = 0;
+  std::uint64_t pendingTimer_ = 0;
+  std::function<void(const std::string&)> onChanged_;
+};
+
+}  // namespace velk

@@ -1,0 +1,217 @@
+#include "engine/stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+
+namespace velk {
+
+Stage::Stage(Platform& platform)
+    : platform_(platform), transitions_(*this), root_(std::make_unique<Group>()) {
+  root_->attach(nullptr, this);
+}
+
+Stage::~Stage() {
+  root_.reset();
+  retired_.clear();
+  if (platform_.clock) {
+    if (flushTimer_) platform_.clock->cancelTimer(flushTimer_);
+    if (frameTimer_) platform_.clock->cancelTimer(frameTimer_);
+  }
+}
+
+void Stage::setBackgroundColor(const Color& color) {
+  background_ = color;
+  markChanged();
+}
+
+Letterbox Stage::fit(double windowWidth, double windowHeight) {
+  if (windowWidth <= 0 || windowHeight <= 0) return {};
+  double scale = std::min(windowWidth / kCanvasWidth, windowHeight / kCanvasHeight);
+  return {scale, (windowWidth - kCanvasWidth * scale) / 2,
+          (windowHeight - kCanvasHeight * scale) / 2};
+}
+
+void Stage::setWindowSize(double width, double height) {
+  letterbox_ = fit(width, height);
+  markChanged();
+}
+
+Point Stage::windowToCanvas(Point w) const {
+  return {(w.x - letterbox_.offsetX) / letterbox_.scale,
+          (w.y - letterbox_.offsetY) / letterbox_.scale};
+}
+
+Point Stage::canvasToWindow(Point c) const {
+  return {c.x * letterbox_.scale + letterbox_.offsetX, c.y * letterbox_.scale + letterbox_.offsetY};
+}
+
+void Stage::markChanged() {
+  ++revision_;
+  if (onChanged_) onChanged_();
+}
+
+// --- taps ---
+
+namespace {
+
+bool shown(const DisplayObject& o) {
+  return o.isVisible() && o.alpha() > 0;
+}
+
+// Visits the children of `group` top-down; `visit` returns true to stop. Returns whether one did.
+template <class Fn>
+bool topDown(const Group& group, Point p, Fn&& visit) {
+  if (group.clipsChildren() && !group.containsPoint(p)) return false;
+  for (std::size_t i = group.numChildren(); i-- > 0;) {
+    DisplayObject* c = group.child(i);
+    if (!c || !shown(*c)) continue;
+    if (auto* g = dynamic_cast<Group*>(c)) {
+      if (topDown(*g, p, visit)) return true;
+    }
+    if (visit(*c)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Stage::tap(Point canvas) {
+  if (!shown(*root_)) return false;
+  return topDown(*root_, canvas, [&](DisplayObject& o) {
+    return o.tappable() && o.containsPoint(canvas) && o.handleTap();
+  });
+}
+
+DisplayObject* Stage::topmostTappableAt(Point canvas) const {
+  DisplayObject* found = nullptr;
+  if (!shown(*root_)) return nullptr;
+  topDown(*root_, canvas, [&](DisplayObject& o) {
+    if (o.tappable() && o.containsPoint(canvas)) found = &o;
+    return found != nullptr;
+  });
+  return found;
+}
+
+ScrollView* Stage::scrollViewAt(Group& group, Point p) const {
+  ScrollView* found = nullptr;
+  topDown(group, p, [&](DisplayObject& o) {
+    if (o.kind() == Kind::Scroll && o.containsPoint(p)) found = static_cast<ScrollView*>(&o);
+    return found != nullptr;
+  });
+  return found;
+}
+
+ImageButton* Stage::buttonAt(Group& group, Point p) const {
+  ImageButton* found = nullptr;
+  topDown(group, p, [&](DisplayObject& o) {
+    if (o.kind() == Kind::Button && o.containsPoint(p)) found = static_cast<ImageButton*>(&o);
+    // Another tappable object above stops the search: it would take the tap.
+    return found != nullptr || (o.tappable() && o.containsPoint(p));
+  });
+  return found;
+}
+
+void Stage::pointerDown(Point canvas) {
+  pointerActive_ = true;
+  dragging_ = false;
+  downAt_ = lastAt_ = canvas;
+  dragView_ = shown(*root_) ? scrollViewAt(*root_, canvas) : nullptr;
+  dragAlive_ = dragView_ ? dragView_->aliveToken() : std::weak_ptr<const char>();
+  pressed_ = shown(*root_) ? buttonAt(*root_, canvas) : nullptr;
+  pressAlive_ = pressed_ ? pressed_->aliveToken() : std::weak_ptr<const char>();
+  if (pressed_) pressed_->setPressed(true);
+}
+
+void Stage::pointerMove(Point canvas) {
+  if (!pointerActive_) return;
+  if (!dragging_ && std::hypot(canvas.x - downAt_.x, canvas.y - downAt_.y) > kDragThreshold) {
+    dragging_ = true;
+    if (pressed_ && !pressAlive_.expired()) pressed_->setPressed(false);
+    pressed_ = nullptr;
+  }
+  if (dragging_ && dragView_ && !dragAlive_.expired()) {
+    dragView_->dragBy(canvas.x - lastAt_.x, canvas.y - lastAt_.y);
+  }
+  lastAt_ = canvas;
+}
+
+void Stage::pointerUp(Point canvas) {
+  if (!pointerActive_) return;
+  pointerMove(canvas);
+  pointerActive_ = false;
+  if (pressed_ && !pressAlive_.expired()) pressed_->setPressed(false);
+  pressed_ = nullptr;
+  if (dragging_) {
+    dragging_ = false;
+    if (dragView_ && !dragAlive_.expired()) dragView_->notifyDragEnded();
+    dragView_ = nullptr;
+    return;
+  }
+  dragView_ = nullptr;
+  tap(downAt_);
+}
+
+// --- deferred deletion and frames ---
+
+void Stage::retire(std::unique_ptr<DisplayObject> object) {
+  retired_.push_back(std::move(object));
+  if (flushTimer_ == 0 && platform_.clock) {
+    flushTimer_ = platform_.clock->startTimer(0, [this] {
+      flushTimer_ = 0;
+      flushRetired();
+    });
+  }
+}
+
+void Stage::flushRetired() {
+  while (!retired_.empty()) {
+    auto batch = std::move(retired_);
+    retired_.clear();
+    batch.clear();
+  }
+}
+
+void Stage::spriteStarted(Sprite* sprite) {
+  sprites_.insert(sprite);
+  scheduleFrame();
+}
+
+void Stage::spriteGone(Sprite* sprite) {
+  sprites_.erase(sprite);
+}
+
+void Stage::scheduleFrame() {
+  if (frameTimer_ != 0 || !platform_.clock) return;
+  frameTimer_ = platform_.clock->startTimer(0, [this] { frame(); });
+}
+
+void Stage::frame() {
+  frameTimer_ = 0;
+  std::int64_t now = platform_.clock->nowMs();
+  std::int64_t next = transitions_.step(now);
+  std::vector<Sprite*> sprites(sprites_.begin(), sprites_.end());
+  for (Sprite* s : sprites) {
+    if (!sprites_.count(s)) continue;  // destroyed by an earlier handler of this frame
+    if (s->aliveToken().expired()) {   // removed from the stage, not yet freed
+      sprites_.erase(s);
+      continue;
+    }
+    std::int64_t due = s->advanceTo(now);
+    if (!sprites_.count(s)) continue;  // its end handler destroyed it
+    if (due < 0 && !s->isPlaying()) {
+      sprites_.erase(s);
+    } else if (due >= 0 && (next < 0 || due < next)) {
+      next = due;
+    }
+  }
+  // A handler above may already have asked for a frame at once.
+  if (frameTimer_ != 0 || next < 0) return;
+  frameTimer_ =
+      platform_.clock->startTimer(std::max<std::int64_t>(1, next - now), [this] { frame(); });
+}
+
+}  // namespace velk

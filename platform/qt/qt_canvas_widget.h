@@ -1,0 +1,53 @@
+#pragma once
+// The phone-shaped window: paints the stage letterboxed into whatever size the window has,
+// turns mouse and touch input into the stage's pointer events in canvas units, and reports
+// the window's lifecycle (deactivation, minimising, Escape as the back key) to the system
+// service. Repaints are coalesced: a stage change asks for one update.
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+
+namespace velk {
+
+class Stage;
+class StagePainter;
+class QtNativeUi;
+class QtSystem;
+
+class CanvasWidget : public QWidget {
+ public:
+  CanvasWidget(Stage& stage, StagePainter& painter, bool headless);
+  // Set once the services exist (they need this widget as their host).
+  void attach(QtNativeUi* ui, QtSystem* system) {
+    ui_ = ui;
+    system_ = system;
+  }
+  // Runs after each painted frame (for the start-up measurement).
+  void setOnFramePainted(std::function<void()> fn) { onFrame_ = std::move(fn); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // A wheel or touchpad scroll drags the scroll view under the pointer, as a finger would.
+  void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void pointer(int phase, QPointF widgetPos);
+
+  Stage& stage_;
+  StagePainter& painter_;
+  bool headless_;
+  QtNativeUi* ui_ = nullptr;
+  QtSystem* system_ = nullptr;
+  bool pointerDown_ = false;
+  double wheelCanvas_ = 0;  // wheel movement not yet turned into a drag, in canvas units
+  std::function<void()> onFrame_;
+};
+
+}  // namespace velk

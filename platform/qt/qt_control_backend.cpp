@@ -1,0 +1,135 @@
+#include "platform/qt/qt_control_backend.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "engine/stage.h"
+#include "platform/qt/qt_control_server.h"
+#include "platform/qt/qt_native_ui.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_system.h"
+
+namespace velk {
+
+std::vector<ControlField> QtControlBackend::fields() {
+  std::vector<ControlField> out;
+  for (const FieldInfo& f : platform_.ui().fields()) out.push_back({f.id, f.text, f.focused});
+  return out;
+}
+
+std::string QtControlBackend::type(const std::string& field, const std::string& text) {
+  return platform_.ui().typeInto(field, text) ? "" : "no shown field " + field;
+}
+
+std::string QtControlBackend::submit(const std::string& field) {
+  return platform_.ui().submit(field) ? "" : "no shown field " + field;
+}
+
+std::optional<ControlAlert> QtControlBackend::alert() {
+  const AlertInfo* top = platform_.ui().topAlert();
+  if (!top) return std::nullopt;
+  return ControlAlert{top->title, top->message, top->buttons};
+}
+
+std::string QtControlBackend::press(int button) {
+  if (!platform_.ui().topAlert()) return "no alert is shown";
+  return platform_.ui().pressTopAlert(button) ? ""
+                                              : "the alert has no button " + std::to_string(button);
+}
+
+std::string QtControlBackend::key(const std::string& key) {
+  if (key != "back") return "unknown key " + key;
+  QtSystem& system = platform_.system();
+  if (!system.hasBackKey()) return "platform " + system.platformName() + " has no back key";
+  system.pressBack();
+  return "";
+}
+
+void QtControlBackend::suspend() {
+  platform_.system().suspendNow();
+}
+
+std::vector<std::string> QtControlBackend::openedLinks() {
+  return platform_.system().openedLinks();
+}
+
+std::string QtControlBackend::screenshot(const std::string& path) {
+  return screenshot(path, 1);
+}
+
+std::string QtControlBackend::screenshot(const std::string& path, double scale) {
+  if (!(scale >= 0.1 && scale <= 4)) return "scale must be between 0.1 and 4";
+  const QString file = QString::fromStdString(path);
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return "cannot write " + path;
+  if (!platform_.screenshot(scale).save(&out, "PNG")) {
+    out.cancelWriting();
+    return "cannot encode the screenshot";
+  }
+  return out.commit() ? "" : "cannot write " + path;
+}
+
+QtControl::QtControl(QtPlatform& platform, std::function<std::string()> sceneName)
+    : platform_(platform),
+      backend_(platform),
+      protocol_(platform.stage(), backend_, std::move(sceneName)),
+      lines_(protocol_) {
+  server_ =
+      std::make_unique<ControlServer>([this](const std::string& line) { return handleLine(line); });
+}
+
+QtControl::~QtControl() = default;
+
+bool QtControl::listen(int port) {
+  return port >= 0 && port <= 65535 && server_->listen(static_cast<quint16>(port));
+}
+
+int QtControl::port() const {
+  return server_->port();
+}
+
+nlohmann::json QtControl::drag(const nlohmann::json& request) {
+  for (const char* key : {"x", "y", "dx", "dy"}) {
+    if (!request.contains(key) || !request[key].is_number()) {
+      return {{"ok", false}, {"error", "drag needs numbers x, y, dx and dy"}};
+    }
+  }
+  const double x = request["x"].get<double>(), y = request["y"].get<double>();
+  const double dx = request["dx"].get<double>(), dy = request["dy"].get<double>();
+  Stage& stage = platform_.stage();
+  // A finger's path in steps, as the window's pointer events would deliver it.
+  constexpr int kSteps = 8;
+  stage.pointerDown({x, y});
+  for (int i = 1; i <= kSteps; ++i) {
+    stage.pointerMove({x + dx * i / kSteps, y + dy * i / kSteps});
+  }
+  stage.pointerUp({x + dx, y + dy});
+  return {{"ok", true}};
+}
+
+std::string QtControl::handleLine(const std::string& line) {
+  const nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
+  // Dragging (scroll views) is ours to add to the protocol's operations.
+  if (request.is_object() && request.value("op", "") == "drag") return dumpReply(drag(request));
+  // So is a screenshot at another scale than the canvas's own.
+  if (request.is_object() && request.value("op", "") == "screenshot" && request.contains("scale")) {
+    const auto& scale = request["scale"];
+    const auto& path = request.value("path", "");
+    nlohmann::json reply;
+    if (!scale.is_number() || path.empty()) {
+      reply = {{"ok", false}, {"error", "screenshot needs path and a numeric scale"}};
+    } else {
+      const std::string error = backend_.screenshot(path, scale.get<double>());
+      reply = error.empty() ? nlohmann::json{{"ok", true}}
+                            : nlohmann::json{{"ok", false}, {"error", error}};
+    }
+    return dumpReply(reply);
+  }
+  std::string reply = lines_.handleLine(line);
+  while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.pop_back();
+  return reply;
+}
+
+}  // namespace velk

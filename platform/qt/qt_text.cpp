@@ -1,0 +1,94 @@
+#include "platform/qt/qt_text.h"
+
+#include <QPainter>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace velk {
+namespace {
+
+constexpr const char* kLatinFamily = "Carlito";
+constexpr const char* kArabicFamily = "Noto Sans Arabic";
+
+}  // namespace
+
+QFont qtFont(const std::string& name, double size) {
+  QFont font;
+  const bool arabic = name == "GE_SS_Two_Medium";
+  // The first family that holds a glyph wins, so Latin text in the Arabic font and Arabic text
+  // in the Latin font both draw with proper glyphs and shaping.
+  if (arabic) {
+    font.setFamilies({kArabicFamily, kLatinFamily});
+    font.setWeight(QFont::Medium);
+  } else {
+    font.setFamilies({kLatinFamily, kArabicFamily});
+    font.setWeight(name == "calibrib" || name.empty() ? QFont::Bold : QFont::Normal);
+  }
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+  // Unhinted outlines scale evenly, so the layout does not change with the window size.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+TextBlock::TextBlock(const QString& text, const QFont& font, double wrapWidth, TextAlign align,
+                     bool rightToLeft) {
+  QString body = text;
+  body.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  layout_ = std::make_unique<QTextLayout>(body, font);
+  QTextOption option;
+  Qt::Alignment h = align == TextAlign::Center  ? Qt::AlignHCenter
+                    : align == TextAlign::Right ? Qt::AlignRight
+                                                : Qt::AlignLeft;
+  option.setAlignment(h | Qt::AlignAbsolute);
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setWrapMode(wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                   : QTextOption::NoWrap);
+  layout_->setTextOption(option);
+  layout_->setCacheEnabled(true);
+
+  // First pass without a width to find the natural width of a single-line text.
+  const double lineWidth = wrapWidth > 0 ? wrapWidth : 1e7;
+  double y = 0;
+  double widest = 0;
+  layout_->beginLayout();
+  for (;;) {
+    QTextLine line = layout_->createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(lineWidth);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout_->endLayout();
+  width_ = wrapWidth > 0 ? wrapWidth : std::ceil(widest);
+  height_ = std::ceil(y);
+
+  if (wrapWidth <= 0) {
+    // Align single lines inside their own natural width.
+    y = 0;
+    layout_->beginLayout();
+    for (;;) {
+      QTextLine line = layout_->createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width_);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout_->endLayout();
+  }
+}
+
+void TextBlock::draw(QPainter& painter, double x, double y) const {
+  layout_->draw(&painter, QPointF(x, y));
+}
+
+TextExtent QtTextMetrics::measure(const std::string& utf8, const std::string& font, double size,
+                                  double wrapWidth) const {
+  TextBlock block(QString::fromStdString(utf8), qtFont(font, size), wrapWidth, TextAlign::Left,
+                  false);
+  return {block.width(), block.height(), std::max(1, block.lines())};
+}
+
+}  // namespace velk

@@ -1,0 +1,48 @@
+#pragma once
+// Fonts and text layout shared by measuring and painting, so that a text measured for layout
+// draws at exactly the measured size. Font names are the app's own ("calibrib",
+// "GE_SS_Two_Medium"); sizes are pixel sizes in the units of the painter they are drawn with.
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <string>
+
+#include "engine/platform/text_metrics.h"
+#include "engine/text.h"  // TextAlign
+
+class QPainter;
+
+namespace velk {
+
+// The installed font for one of the app's font names ("calibrib" is the bold Latin font); other
+// names get the Latin font at normal weight, "" the bold one. Arabic glyphs come from the
+// Arabic font whichever name is asked for.
+QFont qtFont(const std::string& name, double size);
+
+// One laid-out text. Wrapping at `wrapWidth` (<= 0: a single line, line breaks still count);
+// alignment is literal (Left is left even for right-to-left text).
+class TextBlock {
+ public:
+  TextBlock(const QString& text, const QFont& font, double wrapWidth, TextAlign align,
+            bool rightToLeft);
+  // The box of the text: the wrap width (or the widest line) by the sum of line heights.
+  double width() const { return width_; }
+  double height() const { return height_; }
+  int lines() const { return layout_->lineCount(); }
+  // Draws with the top-left corner of the box at (x, y) in the painter's current pen.
+  void draw(QPainter& painter, double x, double y) const;
+
+ private:
+  std::unique_ptr<QTextLayout> layout_;
+  double width_ = 0;
+  double height_ = 0;
+};
+
+class QtTextMetrics : public TextMetrics {
+ public:
+  TextExtent measure(const std::string& utf8, const std::string& font, double size,
+                     double wrapWidth) const override;
+};
+
+}  // namespace velk

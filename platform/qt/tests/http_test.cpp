@@ -1,0 +1,198 @@
+// QtHttp against a loopback server: what goes on the wire and what the callers get back.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+
+#include "event_loop.h"
+#include "fake_http_server.h"
+#include "platform/qt/qt_http.h"
+
+namespace velk {
+namespace {
+
+using testing::FakeHttpServer;
+using testing::runUntil;
+
+const HttpHeaders kServiceHeaders = {{"accept", "application/json"},
+                                     {"Content-Type", "application/x-www-form-urlencoded"},
+                                     {"Accept-Language", "en-US"},
+                                     {"User-Agent", "zzzz"}};
+
+std::string fixture(const std::string& name) {
+  QFile f(QString(VELK_QT_FIXTURE_DIR) + "/" + QString::fromStdString(name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+std::string readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+void writeFile(const QString& path, const std::string& data) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data.data(), static_cast<qint64>(data.size()));
+}
+
+std::optional<HttpReply> postAndWait(QtHttp& http, const std::string& url,
+                                     const std::string& body) {
+  std::optional<HttpReply> reply;
+  http.post(url, kServiceHeaders, body, [&](const HttpReply& r) { reply = r; });
+  runUntil([&] { return reply.has_value(); });
+  return reply;
+}
+
+TEST(QtHttpPost, SendsBodyBytesAndHeadersExactlyAsGiven) {
+  FakeHttpServer server;
+  server.answer(200, "[{\"a\":\"1\"}]");
+  QtHttp http;
+  // Spaces, '=', quotes, '#', '@', ',', '%', '+', '&' and UTF-8 must all go out untouched.
+  const std::string body =
+      "QueryValueS1=Select * From Captions Where Lang_ID=229 And Name='a b' #@,@, 50% 1+1 &x "
+      "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"
+      "Cp6Vb3QzR8g";
+  auto reply = postAndWait(http, server.url("/webservice1.asmx/GeneralSQL"), body);
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->transportOk);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, "[{\"a\":\"1\"}]");
+  ASSERT_EQ(server.requests().size(), 1u);
+  const auto& req = server.requests()[0];
+  EXPECT_EQ(req.method, "POST");
+  EXPECT_EQ(req.path, "/webservice1.asmx/GeneralSQL");
+  EXPECT_EQ(req.body, body);
+  EXPECT_EQ(req.header("accept"), "application/json");
+  EXPECT_EQ(req.header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(req.header("Accept-Language"), "en-US");
+  EXPECT_EQ(req.header("User-Agent"), "zzzz");
+}
+
+TEST(QtHttpPost, ErrorPageIsAReplyAndRefusedConnectionIsNot) {
+  FakeHttpServer server;
+  const std::string page = fixture("error_page.html");
+  ASSERT_FALSE(page.empty());
+  server.answer(500, page);
+  QtHttp http;
+  auto reply = postAndWait(http, server.url("/webservice1.asmx/GeneralSQL"), "x=1");
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->transportOk);  // the caller decides that it does not decode
+  EXPECT_EQ(reply->status, 500);
+  EXPECT_EQ(reply->body, page);
+
+  const std::string closed =
+      "http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/webservice1.asmx/X";
+  auto refused = postAndWait(http, closed, "x=1");
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->transportOk);
+  EXPECT_TRUE(refused->body.empty());
+}
+
+class QtHttpDownload : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString dest() const { return dir.filePath("client_7.jpg"); }
+  std::optional<bool> download(QtHttp& http, const std::string& url) {
+    std::optional<bool> ok;
+    http.download(url, dest().toStdString(), [&](bool r) { ok = r; });
+    runUntil([&] { return ok.has_value(); });
+    return ok;
+  }
+};
+
+TEST_F(QtHttpDownload, StoresTheBodyAndReplacesAnOlderFile) {
+  FakeHttpServer server;
+  const std::string photo = fixture("photo_40x30.png");
+  ASSERT_FALSE(photo.empty());
+  server.answer(200, photo);
+  writeFile(dest(), "old photo");
+  QtHttp http;
+  auto ok = download(http, server.url("/upload/client_7.jpg"));
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(*ok);
+  EXPECT_EQ(readFile(dest()), photo);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].method, "GET");
+  EXPECT_EQ(server.requests()[0].path, "/upload/client_7.jpg");
+  // No temporary file is left beside it.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(QtHttpDownload, FailureKeepsTheOlderFile) {
+  QtHttp http;
+  writeFile(dest(), "old photo");
+  {
+    FakeHttpServer server;
+    server.answer(404, fixture("error_page.html"));
+    auto ok = download(http, server.url("/upload/client_7.jpg"));
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(readFile(dest()), "old photo");
+  }
+  auto ok = download(http, "http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/x.jpg");
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(*ok);
+  EXPECT_EQ(readFile(dest()), "old photo");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+struct UploadLog {
+  std::vector<UploadPhase> phases;
+  bool error = false;
+  bool ended() const { return !phases.empty() && phases.back() == UploadPhase::Ended; }
+};
+
+TEST(QtHttpUpload, PostsTheFileBytesWithItsNameAndTypeAndReportsPhases) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("client_7.jpg");
+  const std::string photo = fixture("photo_40x30.png");
+  writeFile(path, photo);
+  FakeHttpServer server;
+  server.answer(200, "ok");
+  QtHttp http;
+  UploadLog log;
+  http.upload(server.url("/upload.php/"), path.toStdString(), {{"filename", "client_7.jpg"}},
+              "image/jpeg", 60000, [&](UploadPhase p, bool error) {
+                log.phases.push_back(p);
+                log.error = error;
+              });
+  ASSERT_TRUE(runUntil([&] { return log.ended(); }));
+  EXPECT_FALSE(log.error);
+  EXPECT_EQ(log.phases.front(), UploadPhase::Began);
+  EXPECT_EQ(std::count(log.phases.begin(), log.phases.end(), UploadPhase::Ended), 1);
+  ASSERT_EQ(server.requests().size(), 1u);
+  const auto& req = server.requests()[0];
+  EXPECT_EQ(req.method, "POST");
+  EXPECT_EQ(req.header("filename"), "client_7.jpg");
+  EXPECT_EQ(req.header("Content-Type"), "image/jpeg");
+  EXPECT_EQ(req.body, photo);
+}
+
+TEST(QtHttpUpload, MissingFileOrRefusedHostEndsWithTheErrorFlag) {
+  QtHttp http;
+  const std::string closed =
+      "http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/upload.php/";
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("v.wav");
+  writeFile(existing, "RIFF....");
+  for (const std::string& file :
+       {dir.filePath("nothing.jpg").toStdString(), existing.toStdString()}) {
+    UploadLog log;
+    http.upload(closed, file, {{"filename", "x"}}, "text/plain", 60000,
+                [&](UploadPhase p, bool error) {
+                  log.phases.push_back(p);
+                  log.error = error;
+                });
+    EXPECT_TRUE(log.phases.empty()) << "phases are reported later, not from inside upload()";
+    ASSERT_TRUE(runUntil([&] { return log.ended(); })) << file;
+    EXPECT_EQ(log.phases.front(), UploadPhase::Began);
+    EXPECT_TRUE(log.error) << file;
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,166 @@
+// Alerts and text fields as a screen and the control interface use them.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QWidget>
+
+#include "event_loop.h"
+#include "platform/qt/qt_native_ui.h"
+
+namespace velk {
+namespace {
+
+using Phase = TextInputEvent::Phase;
+
+class NativeUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.resize(432, 768);
+    host.show();
+    // An active window delivers focus events at once, as a desktop does.
+    QApplication::setActiveWindow(&host);
+    testing::spin();
+  }
+  QWidget host;
+  QtNativeUi ui{&host};
+};
+
+TEST_F(NativeUiTest, AlertPressRunsItsHandlerLaterExactlyOnce) {
+  std::vector<int> pressed;
+  ui.showAlert("Update", "A new version is available", {"Later", "Update"},
+               [&](int b) { pressed.push_back(b); });
+  ASSERT_NE(ui.topAlert(), nullptr);
+  EXPECT_EQ(ui.topAlert()->title, "Update");
+  EXPECT_EQ(ui.topAlert()->buttons, (std::vector<std::string>{"Later", "Update"}));
+  EXPECT_FALSE(ui.pressTopAlert(2));  // no third button
+  EXPECT_TRUE(ui.pressTopAlert(1));
+  EXPECT_TRUE(pressed.empty()) << "the handler runs on a later turn of the loop";
+  EXPECT_EQ(ui.topAlert(), nullptr);
+  EXPECT_FALSE(ui.pressTopAlert(0));
+  testing::spin();
+  EXPECT_EQ(pressed, std::vector<int>{1});
+}
+
+TEST_F(NativeUiTest, StackedAlertsAndCancel) {
+  std::vector<std::string> log;
+  const int first = ui.showAlert("A", "", {"OK"}, [&](int) { log.push_back("A"); });
+  ui.showAlert("B", "", {"OK"}, [&](int) { log.push_back("B"); });
+  EXPECT_EQ(ui.topAlert()->title, "B");
+  ui.cancelAlert(first);
+  EXPECT_EQ(ui.topAlert()->title, "B");
+  ui.pressTopAlert(0);
+  testing::spin();
+  EXPECT_EQ(ui.topAlert(), nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"B"});  // a cancelled alert's handler never runs
+}
+
+TEST_F(NativeUiTest, TypingReportsBeganThenEditingWithTheChange) {
+  std::vector<TextInputEvent> events;
+  TextInputSpec spec;
+  spec.frame = {100, 200, 800, 100};
+  spec.text = "Hello";
+  spec.placeholder = "Name";
+  auto field = ui.createTextInput(spec, [&](const TextInputEvent& e) { events.push_back(e); });
+  auto fields = ui.fields();
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].text, "Hello");
+  EXPECT_FALSE(fields[0].focused);
+
+  EXPECT_EQ(fields[0].id, "field1");
+  ASSERT_TRUE(ui.typeInto(fields[0].id, "Hi, you"));
+  // Began, the clearing of "Hello", then one event per character.
+  ASSERT_EQ(events.size(), 2u + 7u);
+  EXPECT_EQ(events[0].phase, Phase::Began);
+  EXPECT_EQ(events[1].phase, Phase::Editing);
+  EXPECT_EQ(events[1].oldText, "Hello");
+  EXPECT_EQ(events[1].text, "");
+  const TextInputEvent& last = events.back();
+  EXPECT_EQ(last.phase, Phase::Editing);
+  EXPECT_EQ(last.oldText, "Hi, yo");
+  EXPECT_EQ(last.newCharacters, "u");
+  EXPECT_EQ(last.startPosition, 6);
+  EXPECT_EQ(last.text, "Hi, you");
+  EXPECT_TRUE(ui.fields()[0].focused);
+  EXPECT_EQ(field->text(), "Hi, you");
+
+  // setText is the screen's own change: no event.
+  field->setText("Hi");
+  EXPECT_EQ(events.size(), 9u);
+  EXPECT_EQ(field->text(), "Hi");
+  EXPECT_FALSE(ui.typeInto("field99", "x"));
+}
+
+TEST_F(NativeUiTest, SubmitEndsEditingAndTheHandlerMayDestroyTheField) {
+  std::vector<Phase> phases;
+  std::unique_ptr<TextInput> field;
+  TextInputSpec spec;
+  spec.frame = {100, 200, 800, 100};
+  field = ui.createTextInput(spec, [&](const TextInputEvent& e) {
+    phases.push_back(e.phase);
+    if (e.phase == Phase::Submitted) field.reset();  // a screen that leaves on "done"
+  });
+  const std::string id = ui.fields()[0].id;
+  ui.typeInto(id, "ab");
+  ASSERT_TRUE(ui.submit(id));
+  EXPECT_EQ(phases,
+            (std::vector<Phase>{Phase::Began, Phase::Editing, Phase::Editing, Phase::Submitted}));
+  EXPECT_EQ(field, nullptr);
+  EXPECT_TRUE(ui.fields().empty());
+  testing::spin();  // the widget's deferred deletion must not call back
+  EXPECT_EQ(phases.size(), 4u);
+}
+
+TEST_F(NativeUiTest, SubmitWithoutDestroyingEndsAndHiddenFieldsAreNotListed) {
+  std::vector<Phase> phases;
+  TextInputSpec spec;
+  spec.multiline = true;
+  auto box = ui.createTextInput(spec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
+  const std::string id = ui.fields()[0].id;
+  EXPECT_TRUE(ui.fields()[0].multiline);
+  ui.typeInto(id, "line one\nline two");
+  EXPECT_EQ(box->text(), "line one\nline two");
+  ui.submit(id);
+  EXPECT_EQ(phases.back(), Phase::Ended);
+  EXPECT_FALSE(ui.fields()[0].focused);
+  box->setVisible(false);
+  EXPECT_TRUE(ui.fields().empty());
+  EXPECT_FALSE(ui.typeInto(id, "x")) << "a hidden field cannot be typed into";
+}
+
+TEST_F(NativeUiTest, ScreensTypingRulesSeeEveryKeyAndMayRewriteTheText) {
+  std::unique_ptr<TextInput> field;
+  TextInputSpec spec;
+  spec.id = "name";
+  // A screen that keeps at most three characters.
+  field = ui.createTextInput(spec, [&](const TextInputEvent& e) {
+    if (e.phase == Phase::Editing && e.text.size() > 3) field->setText(e.text.substr(0, 3));
+  });
+  ASSERT_TRUE(ui.typeInto("name", "abcdef"));
+  EXPECT_EQ(field->text(), "abc");
+  EXPECT_EQ(ui.fields()[0].text, "abc");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(NativeUiTest, FocusChangesAskedForByTheScreenAreReportedLaterOnce) {
+  std::vector<Phase> phases;
+  TextInputSpec spec;
+  auto field =
+      ui.createTextInput(spec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
+  field->setFocus(true);
+  EXPECT_TRUE(phases.empty()) << "not from inside setFocus";
+  testing::spin();
+  EXPECT_EQ(phases, std::vector<Phase>{Phase::Began});
+  EXPECT_TRUE(ui.fields()[0].focused);
+  ui.dismissKeyboard();
+  EXPECT_EQ(phases.size(), 1u);
+  testing::spin();
+  EXPECT_EQ(phases, (std::vector<Phase>{Phase::Began, Phase::Ended}));
+  EXPECT_FALSE(ui.fields()[0].focused);
+}
+
+}  // namespace
+}  // namespace velk

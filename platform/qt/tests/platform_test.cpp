@@ -1,0 +1,86 @@
+// The assembled Qt platform: screenshots show what the member sees (native overlays too), and
+// the services without hardware behind them fail gracefully, later, never inside the call.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include "engine/engine.h"
+#include "event_loop.h"
+#include "platform/qt/qt_canvas_widget.h"
+#include "platform/qt/qt_native_ui.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_system.h"
+
+namespace velk {
+namespace {
+
+class QtPlatformTest : public ::testing::Test {
+ protected:
+  QtPlatformConfig config(const std::string& platformName) {
+    QtPlatformConfig c;
+    c.options.headless = true;
+    c.options.documentsDir = dir.filePath("documents").toStdString();
+    c.options.tempDir = dir.filePath("temp").toStdString();
+    c.options.assetDir = dir.filePath("assets").toStdString();
+    c.options.platform = platformName;
+    c.options.deviceId = "dev-1";
+    return c;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(QtPlatformTest, ScreenshotsShowAlertsAndFieldsOverTheCanvas) {
+  QtPlatform qp(config("linux"));
+  qp.show();
+  Rect* red = newRect(qp.stage().root(), 540, 300, 1080, 200);
+  red->setFillColor(Color::rgb255(255, 0, 0));
+  QImage plain = qp.screenshot();
+  ASSERT_EQ(plain.size(), QSize(1080, 1920));
+  EXPECT_EQ(plain.pixelColor(540, 300), QColor(255, 0, 0));
+  EXPECT_EQ(plain.pixelColor(540, 1500), QColor(255, 255, 255));
+
+  TextInputSpec spec;
+  spec.frame = {100, 1400, 880, 200};
+  spec.text = "typed";
+  auto field = qp.platform().ui->createTextInput(spec, nullptr);
+  qp.platform().ui->showAlert("Title", "Message", {"OK"}, nullptr);
+  testing::spin();
+  QImage shot = qp.screenshot();
+  // The alert dims the whole canvas and the field's frame is drawn where it sits.
+  EXPECT_LT(shot.pixelColor(540, 300).red(), 240);
+  EXPECT_NE(shot.pixelColor(540, 1500), plain.pixelColor(540, 1500));
+  EXPECT_EQ(qp.screenshot(0.5).size(), QSize(540, 960));
+}
+
+TEST_F(QtPlatformTest, HeadlessPickersCancelAndSilentAudioEndsUncompleted) {
+  QtPlatform qp(config("linux"));
+  const Platform& p = qp.platform();
+  EXPECT_FALSE(p.camera->available());
+  std::vector<std::string> log;
+  p.camera->capture(dir.filePath("temp/cam.jpg").toStdString(),
+                    [&](bool ok) { log.push_back(ok ? "camera ok" : "camera cancel"); });
+  p.photos->pick(dir.filePath("temp/pick.jpg").toStdString(),
+                 [&](bool ok) { log.push_back(ok ? "photo ok" : "photo cancel"); });
+  p.audio->play(dir.filePath("assets/none.mp3").toStdString(), 1.0,
+                [&](bool completed) { log.push_back(completed ? "played" : "not played"); });
+  EXPECT_TRUE(log.empty());
+  ASSERT_TRUE(testing::runUntil([&] { return log.size() == 3; }));
+  EXPECT_EQ(log, (std::vector<std::string>{"camera cancel", "photo cancel", "not played"}));
+}
+
+TEST_F(QtPlatformTest, EscapeIsTheBackKeyOnAndroidOnly) {
+  for (const std::string name : {"android", "linux"}) {
+    QtPlatform qp(config(name));
+    int backs = 0;
+    qp.platform().system->onBackKey([&] { return ++backs > 0; });
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&qp.window(), &esc);
+    EXPECT_EQ(backs, name == "android" ? 1 : 0) << name;
+    EXPECT_EQ(qp.platform().system->platformName(), name);
+    EXPECT_EQ(qp.platform().system->deviceId(), "dev-1");
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,54 @@
+#pragma once
+// The base of every screen: the shared context, a liveness token that silences the screen's
+// requests, timers and alert callbacks once it is destroyed, and small helpers every screen
+// uses. A screen reads like its flow: create() builds it and starts its work, handlers follow,
+// destroy() releases what the view does not own.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/lifetime.h"
+#include "core/state.h"
+#include "core/web_service.h"
+#include "engine/engine.h"
+
+namespace velk {
+
+class Screen : public Scene {
+ public:
+  explicit Screen(AppContext& ctx) : ctx_(ctx), state_(ctx.state) {}
+  // Cancels the alerts this screen still shows; nothing of the screen runs afterwards.
+  void destroy() override;
+
+ protected:
+  Watch watch() const { return life_.watch(); }
+  Platform& platform() const { return ctx_.platform; }
+  WebService& web() const { return ctx_.web; }
+  Files& files() const { return *ctx_.platform.files; }
+  Transitions& transitions() const { return ctx_.stage.transitions(); }
+
+  // Caption screen/phrase of the current caption table.
+  const std::string& caption(int screen, int phrase) const {
+    return state_.caption(screen, phrase);
+  }
+  // Runs `fn` after `ms` on the event thread, unless the screen is gone by then.
+  void later(int ms, std::function<void()> fn);
+  // Leaves this screen for `name` (the change happens on the next turn of the loop).
+  void go(const std::string& name, int fadeMs = 0) { ctx_.scenes.gotoScene(name, fadeMs); }
+  // A native alert whose button callback runs only while the screen exists.
+  void alert(const std::string& title, const std::string& message,
+             const std::vector<std::string>& buttons, std::function<void(int)> pressed = {});
+
+  // A data request to GeneralSQL with field QueryValueS1: the usual select of a screen.
+  DataRequest select(const std::string& statement, const std::string& seal, ReplySlot slot);
+
+  AppContext& ctx_;
+  AppState& state_;
+
+ private:
+  Lifetime life_;
+  std::vector<int> alerts_;
+};
+
+}  // namespace velk

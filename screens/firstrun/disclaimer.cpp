@@ -1,0 +1,63 @@
+#include "screens/firstrun/disclaimer.h"
+
+#include "core/local_files.h"
+#include "screens/common/widgets.h"
+
+namespace velk {
+
+namespace {
+constexpr int kCaptionScreen = 16;
+constexpr double kSideMargin = 100;  // the terms are 200 narrower than the screen
+}  // namespace
+
+void DisclaimerScreen::create(Group& view) {
+  const std::string name = fromMenu_ ? "disclaimer2" : "disclaimer";
+  state_.sceneName = name;
+  state_.sourceID = kCaptionScreen;
+  const double cx = Stage::kCanvasWidth / 2;
+
+  newStatusStrip(view, state_);
+  Text* title = newLabel(view, state_, caption(kCaptionScreen, 3), cx, state_.stBarH + 80,
+                         state_.currFont, state_.currFontSiz, kColour1, 0, name + ".title");
+
+  // The scrolling area runs from below the title to 200 above the bottom of the safe area.
+  const double top = title->y() + title->height() / 2 + 30;
+  const double bottom = Stage::kCanvasHeight - state_.bottomInset - 200;
+  ScrollOptions o;
+  o.width = Stage::kCanvasWidth;
+  o.height = bottom - top;
+  o.x = cx;
+  o.y = top + o.height / 2;
+  o.horizontalScrollDisabled = true;
+  ScrollView* area = newScrollView(view, o);
+  area->setId(name + ".area");
+
+  Group& content = area->content();
+  Text* terms = newLabel(content, state_, caption(kCaptionScreen, 1), cx, 0, state_.currFont,
+                         fromMenu_ ? 50 : 60, colors::black, Stage::kCanvasWidth - 2 * kSideMargin,
+                         name + ".terms");
+  terms->setAnchor(0.5, 0);
+  terms->setPosition(cx, 20);
+
+  ButtonOptions b;
+  b.defaultImage = "images/basket/bt11.png";
+  b.overImage = "images/basket/bt22.png";
+  b.label = caption(kCaptionScreen, 2);
+  b.font = state_.currFont;
+  b.fontSize = state_.currFontSiz;
+  b.labelColor = colors::white;
+  b.labelOverColor = colors::white;
+  b.onRelease = [this] { accept(); };
+  ImageButton* button = newImageButton(content, b);
+  button->setPosition(cx, terms->y() + terms->height() + 60 + button->height() / 2);
+  button->setId(name + ".accept");
+}
+
+void DisclaimerScreen::accept() {
+  if (accepted_) return;
+  accepted_ = true;
+  writeLanguageFile(files(), state_.langID, state_.v_Country_Symbol);
+  go(fromMenu_ ? "home" : "gender");
+}
+
+}  // namespace velk

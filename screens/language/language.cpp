@@ -1,0 +1,118 @@
+#include "screens/language/language.h"
+
+#include <cctype>
+
+#include "core/local_files.h"
+#include "core/sql.h"
+#include "core/statements.h"
+#include "screens/common/widgets.h"
+
+namespace velk {
+
+namespace {
+constexpr double kRowHeight = 170;
+constexpr double kListTop = 780;
+constexpr int kFadeMs = 500;
+constexpr int kLeaveDelayMs = 150;
+}  // namespace
+
+std::string flagImagePath(const std::string& symbol) {
+  if (symbol.empty()) return "";
+  std::string lower;
+  for (unsigned char c : symbol) {
+    if (!std::isalnum(c) && c != '-' && c != '_') return "";
+    lower += static_cast<char>(std::tolower(c));
+  }
+  return "images/flags/" + lower + ".png";
+}
+
+void LanguageScreen::create(Group& view) {
+  state_.sceneName = "language";
+  const double cx = Stage::kCanvasWidth / 2;
+  newImage(view, "images/general/logo2.png")->setPosition(cx, 260);
+  newImage(view, "images/general/velk.png")->setPosition(cx, 480);
+  Line* rule = newLine(view, 100, 600, Stage::kCanvasWidth - 100, 600);
+  rule->setStrokeColor(Color::rgb255(200, 200, 200));
+  rule->setStrokeWidth(2);
+  newLabel(view, state_, "Select Language", cx, 690, state_.currFontA, 60,
+           Color::rgb255(128, 128, 128), 0, "language.title");
+
+  ScrollOptions o;
+  o.width = Stage::kCanvasWidth;
+  o.height = state_.bottomRuleY - 20 - kListTop;
+  o.x = cx;
+  o.y = kListTop + o.height / 2;
+  o.horizontalScrollDisabled = true;
+  list_ = newScrollView(view, o);
+  list_->setId("language.list");
+  fetchLanguages();
+}
+
+void LanguageScreen::fetchLanguages() {
+  DataRequest request = select(statements::languages(), web().seals().sealSelectGlobal, slot_);
+  request.screen = "language";
+  request.retry = Retry::AtOnce;
+  request.onFailed = [] {};  // the list stays empty
+  request.onRows = [this](const Json& rows) { showLanguages(rows); };
+  web().data(watch(), std::move(request));
+}
+
+void LanguageScreen::showLanguages(const Json& rows) {
+  state_.l_Country_ID.clear();
+  state_.l_Country_NameA.clear();
+  state_.l_Country_NameE.clear();
+  state_.l_Country_Symbol.clear();
+  state_.l_RightToLeft.clear();
+  for (const Json& row : rows) {
+    // The id becomes langID and goes into the captions select unquoted: only digits qualify.
+    std::string id = rowString(row, "Country_ID");
+    if (!isDecimalId(id)) continue;
+    state_.l_Country_ID.push_back(id);
+    state_.l_Country_NameA.push_back(rowString(row, "Country_NameA"));
+    state_.l_Country_NameE.push_back(rowString(row, "Country_NameE"));
+    state_.l_Country_Symbol.push_back(rowString(row, "Country_Symbol"));
+    state_.l_RightToLeft.push_back(rowString(row, "RightToLeft"));
+  }
+
+  Group& content = list_->content();
+  for (size_t i = 0; i < state_.l_Country_ID.size(); ++i) {
+    const double y = kRowHeight * i + kRowHeight / 2;
+    auto onTap = [this, i] {
+      choose(i);
+      return true;
+    };
+    const std::string flagPath = flagImagePath(state_.l_Country_Symbol[i]);
+    if (!flagPath.empty()) {
+      Image* flag = newImage(content, flagPath, 150, 100);
+      flag->setPosition(220, y);
+      flag->setId("language.flag." + std::to_string(i));
+      flag->setOnTap(onTap);
+      flag->setAlpha(0);
+      transitions().to(*flag, {.alpha = 1}, kFadeMs);
+    }
+    Text* name = newLabel(content, state_, state_.l_Country_NameA[i], 330, y, state_.currFontA, 60,
+                          colors::black, 0, "language.row." + std::to_string(i));
+    name->setAnchor(0, 0.5);
+    name->setPosition(330, y);
+    name->setOnTap(onTap);
+    name->setAlpha(0);
+    transitions().to(*name, {.alpha = 1}, kFadeMs);
+  }
+}
+
+void LanguageScreen::choose(size_t index) {
+  if (chosen_ || index >= state_.l_Country_ID.size()) return;
+  chosen_ = true;
+  state_.langID = state_.l_Country_ID[index];
+  state_.RightToLeft = state_.l_RightToLeft[index];
+  state_.v_Country_Symbol = state_.l_Country_Symbol[index];
+  // Only rewritten here; on a first start the disclaimer creates it.
+  if (files().exists(Folder::Documents, kLanguageFile)) {
+    writeLanguageFile(files(), state_.langID, state_.v_Country_Symbol);
+  }
+  state_.chooseFontsByDirection();
+  if (!state_.user.C_User_ID.empty()) writeCred(files(), state_.user.C_User_ID);
+  later(kLeaveDelayMs, [this] { go("loadlanguages"); });
+}
+
+}  // namespace velk

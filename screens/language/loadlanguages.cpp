@@ -1,0 +1,76 @@
+#include "screens/language/loadlanguages.h"
+
+#include "core/local_files.h"
+#include "core/statements.h"
+#include "screens/common/widgets.h"
+
+namespace velk {
+
+void LoadLanguagesScreen::create(Group& view) {
+  const double cx = Stage::kCanvasWidth / 2;
+  spinner_ = newSpinner(view, cx, Stage::kCanvasHeight / 2, "loadlanguages.spinner");
+  noConnection_ = newImage(view, "images/general/noconn.png");
+  noConnection_->setPosition(cx, 400);
+  noConnection_->setId("loadlanguages.noconn");
+  noConnection_->setVisible(false);
+  const char* text = state_.langID == kLangEnglish ? "Loading...." : "جاري التحميل....";
+  loading_ = newLabel(view, state_, text, cx, state_.stBarH + 150, state_.currFont, 50,
+                      colors::black, 0, "loadlanguages.text");
+
+  state_.bLang.reset();
+  if (auto cached = files().read(Folder::Documents, kCaptionCache)) {
+    if (state_.bLang.buildFromReply(*cached)) {
+      route();
+      return;
+    }
+  }
+  fetchCaptions();
+}
+
+void LoadLanguagesScreen::fetchCaptions() {
+  auto statement = statements::captions(state_.langID);
+  if (!statement) {
+    // A language id that is not digits cannot be asked for.
+    spinner_->setVisible(false);
+    showError();
+    return;
+  }
+  DataRequest request = select(*statement, web().seals().sealSelectCaptions, slot_);
+  request.retry = Retry::AtOnce;
+  request.onNoConnection = [this] {
+    noConnection_->setVisible(true);
+    loading_->setVisible(false);
+    spinner_->setVisible(false);
+  };
+  request.onFailed = [this] {
+    noConnection_->setVisible(false);
+    spinner_->setVisible(false);
+    showError();
+  };
+  request.onRowsAndText = [this](const Json& rows, const std::string& text) {
+    onCaptions(rows, text);
+  };
+  web().data(watch(), std::move(request));
+}
+
+void LoadLanguagesScreen::onCaptions(const Json& rows, const std::string& text) {
+  noConnection_->setVisible(false);
+  spinner_->setVisible(false);
+  if (!state_.bLang.build(rows)) {
+    showError();
+    return;
+  }
+  files().writeAtomic(Folder::Documents, kCaptionCache, text);
+  route();
+}
+
+void LoadLanguagesScreen::showError() {
+  loading_->setText("Error Accessing Database");
+  loading_->setVisible(true);
+}
+
+void LoadLanguagesScreen::route() {
+  go(state_.disclaimerShown ? "login" : "disclaimer");
+}
+
+}  // namespace velk

@@ -1,0 +1,34 @@
+#include "screens/registry.h"
+
+#include <memory>
+
+#include "engine/scene_manager.h"
+#include "screens/firstrun/disclaimer.h"
+#include "screens/firstrun/gender.h"
+#include "screens/home/home.h"
+#include "screens/language/language.h"
+#include "screens/language/loadlanguages.h"
+#include "screens/signin/login.h"
+#include "screens/start/intro.h"
+
+namespace velk {
+
+namespace {
+template <class T, class... Args>
+SceneFactory make(AppContext& ctx, Args... args) {
+  return [&ctx, args...] { return std::make_unique<T>(ctx, args...); };
+}
+}  // namespace
+
+void registerScreens(SceneManager& scenes, AppContext& ctx) {
+  scenes.registerScene("intro", make<IntroScreen>(ctx));
+  scenes.registerScene("language", make<LanguageScreen>(ctx));
+  scenes.registerScene("loadlanguages", make<LoadLanguagesScreen>(ctx));
+  scenes.registerScene("disclaimer", make<DisclaimerScreen>(ctx, false));
+  scenes.registerScene("disclaimer2", make<DisclaimerScreen>(ctx, true));
+  scenes.registerScene("gender", make<GenderScreen>(ctx));
+  scenes.registerScene("login", make<LoginScreen>(ctx));
+  scenes.registerScene("home", make<HomeScreen>(ctx));
+}
+
+}  // namespace velk

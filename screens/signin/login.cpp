@@ -1,0 +1,155 @@
+#include "screens/signin/login.h"
+
+#include "core/local_files.h"
+#include "core/sql.h"
+#include "core/statements.h"
+#include "screens/common/widgets.h"
+
+namespace velk {
+
+namespace {
+constexpr int kCaptionScreen = 1;
+constexpr int kStatusFadeDelayMs = 2500;
+constexpr int kStatusFadeMs = 500;
+constexpr double kBusyY = 1550;
+
+bool isOne(const Json& row, const char* key) {
+  return rowNumber(row, key).value_or(0) == 1;
+}
+}  // namespace
+
+void LoginScreen::create(Group& view) {
+  view_ = &view;
+  state_.sceneName = "login";
+  state_.sourceID = kCaptionScreen;
+  ctx_.stage.setBackgroundColor(colors::white);
+  const double cx = Stage::kCanvasWidth / 2;
+
+  newStatusStrip(view, state_);
+  newImage(view, "images/general/logo2.png")->setPosition(cx, 420);
+  newImage(view, "images/general/velk.png")->setPosition(cx, 640);
+  status_ = newLabel(view, state_, caption(kCaptionScreen, 1), cx, 800, state_.currFont,
+                     state_.currFontSiz, colors::black, Stage::kCanvasWidth - 120, "login.status");
+  spinner_ = newSpinner(view, cx, kBusyY, "login.spinner");
+  spinner_->setVisible(false);
+  noConnection_ = newImage(view, "images/general/noconn.png");
+  noConnection_->setPosition(cx, kBusyY);
+  noConnection_->setId("login.noconn");
+  noConnection_->setVisible(false);
+
+  if (state_.user.C_User_ID.empty()) {
+    loginWithUDID();
+    return;
+  }
+  spinner_->setVisible(true);
+  status_->setText(caption(kCaptionScreen, 8));
+  transitions().to(*status_, {.alpha = 0}, kStatusFadeMs, kStatusFadeDelayMs);
+  checkBlocked();
+}
+
+void LoginScreen::checkBlocked() {
+  auto statement = statements::blockedCheck(state_.user.C_User_ID, state_.device_ID);
+  if (!statement) {
+    // A stored id that is not digits cannot be asked about; the device sign-in decides.
+    loginWithUDID();
+    return;
+  }
+  DataRequest request = select(*statement, web().seals().sealSelectUser, slot_);
+  request.screen = "login";
+  request.retry = Retry::AtOnce;
+  request.onFailed = [this] { loginWithUDID(); };
+  request.onRows = [this](const Json& rows) { onBlockedRows(rows); };
+  web().data(watch(), std::move(request));
+}
+
+void LoginScreen::onBlockedRows(const Json& rows) {
+  const Json* row = firstRow(rows);
+  const double blocked = row ? rowNumber(*row, "Is_Blocked").value_or(0) : 0;
+  if (blocked <= 0) {
+    loginWithUDID();
+    return;
+  }
+  spinner_->setVisible(false);
+  newLabel(*view_, state_, kBlockedText, Stage::kCanvasWidth / 2, 900, state_.currFont, 60,
+           Color{1, 0, 0, 1}, 0, "login.blocked");
+}
+
+void LoginScreen::loginWithUDID() {
+  DataRequest request;
+  request.url = web().urls().selectLogin2;
+  request.field = "Phone_UDIDs";
+  request.value = statements::loginValue(state_.device_ID, state_.modelName, state_.platformName,
+                                         state_.user.C_User_Gender);
+  request.seal = web().seals().sealLogin;
+  request.slot = slot_;
+  request.screen = "login";
+  request.retry = Retry::AtOnce;
+  request.onNoConnection = [this] {
+    noConnection_->setVisible(true);
+    status_->setVisible(false);
+    spinner_->setVisible(false);
+  };
+  request.onFailed = [this] { loginFailed(); };
+  request.onRows = [this](const Json& rows) { onLoginRows(rows); };
+  web().data(watch(), std::move(request));
+}
+
+void LoginScreen::loginFailed() {
+  noConnection_->setVisible(false);
+  spinner_->setVisible(false);
+  alert(caption(kCaptionScreen, 12), caption(kCaptionScreen, 7), {caption(kCaptionScreen, 14)});
+  transitions().cancel(*status_);
+  status_->setVisible(true);
+  status_->setAlpha(1);
+  transitions().to(*status_, {.alpha = 0}, kStatusFadeMs, kStatusFadeDelayMs);
+}
+
+void LoginScreen::onLoginRows(const Json& rows) {
+  noConnection_->setVisible(false);
+  spinner_->setVisible(false);
+  // The id is written to cred.velk and goes into later statements: only digits are a member.
+  const Json* first = firstRow(rows);
+  if (!first || !isDecimalId(rowString(*first, "C_User_ID"))) {
+    loginFailed();
+    return;
+  }
+  const Json& row = *first;
+  state_.fillCurrentUser(row);
+
+  if (isOne(row, "C_DeleteCache")) {
+    // Back through the caption loader; cred.velk is not written on this path.
+    state_.user.C_DeleteCache = "0";
+    clearLocalCaches(files(), state_.user.C_User_ID);
+    go("loadlanguages");
+    return;
+  }
+  if (isOne(row, "Account_Deleted")) {
+    alert(caption(kCaptionScreen, 12), caption(kCaptionScreen, 21),
+          {caption(kCaptionScreen, 14), caption(kCaptionScreen, 22)}, [this](int button) {
+            if (button == 0) reactivate();
+          });
+    return;
+  }
+  writeCred(files(), state_.user.C_User_ID);
+  go("home");
+}
+
+void LoginScreen::reactivate() {
+  auto statement = statements::reactivateAccount(state_.user.C_User_ID);
+  if (!statement) return;
+  StatusRequest request;
+  request.url = web().urls().UpdateWS2;
+  request.field = "QueryValueU";
+  request.value = *statement;
+  request.seal = web().seals().sealUpdate2;
+  request.slot = state_.updatedF;
+  // The handler acts at once, without a poll; a failed transfer leaves the member here.
+  web().statusOnce(watch(), std::move(request), [this](bool ok) {
+    if (!ok) return;
+    state_.user.C_Enable_Not = "1";
+    state_.user.C_Account_Deleted = "0";
+    go("home");
+  });
+}
+
+}  // namespace velk

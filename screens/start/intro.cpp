@@ -1,0 +1,80 @@
+#include "screens/start/intro.h"
+
+#include "core/codec.h"
+#include "core/local_files.h"
+#include "core/settings.h"
+#include "core/statements.h"
+#include "screens/common/widgets.h"
+
+namespace velk {
+
+namespace {
+constexpr double kLogoY = Stage::kCanvasHeight / 2;
+}
+
+void IntroScreen::create(Group& view) {
+  view_ = &view;
+  state_.sceneName = "intro";
+  Image* logo = newImage(view, "images/intro/logo.png");
+  logo->setPosition(Stage::kCanvasWidth / 2, kLogoY);
+  logo->setId("intro.logo");
+  fetchSettings();
+}
+
+void IntroScreen::fetchSettings() {
+  DataRequest request = select(statements::globalSettings(), web().seals().sealSelectGlobal, slot_);
+  request.screen = "intro";
+  request.retry = Retry::AtOnce;
+  request.onFailed = [this] { alert("Alert", "Unknown Error Try Again Please", {"Ok"}); };
+  request.onRows = [this](const Json& rows) { onSettings(rows); };
+  web().data(watch(), std::move(request));
+}
+
+void IntroScreen::onSettings(const Json& rows) {
+  const Json* first = firstRow(rows);
+  if (!first) {
+    alert("Alert", "Unknown Error Try Again Please", {"Ok"});
+    return;
+  }
+  const Json& row = *first;
+  state_.contactUSW = reClean(rowString(row, "contactUS_W"));
+  std::string phone = reClean(rowString(row, "contactUS_Ph"));
+  if (phone.rfind("00", 0) == 0) phone = "+" + phone.substr(2);
+  state_.contactUSPh = phone;
+  state_.contactUsE = reClean(rowString(row, "contactUs_E"));
+  // A missing or non-numeric store version never blocks the app: it counts as 0.
+  state_.AndroidV = rowNumber(row, "Andriod_V").value_or(0);
+  if (auto count = rowText(row, "user_Count")) state_.user_Count = *count;
+
+  if (state_.currVersion < state_.AndroidV) {
+    showUpdatePrompt();
+  } else {
+    route();
+  }
+}
+
+void IntroScreen::showUpdatePrompt() {
+  Text* prompt = newLabel(*view_, state_, "Tap me to update App", Stage::kCanvasWidth / 2,
+                          kLogoY + 300, state_.currFont, 60, Color{0, 0, 1, 1}, 0, "intro.update");
+  prompt->setOnTap([this] {
+    const std::string url = ctx_.settings.link("storeListing");
+    if (platform().system->canOpenUrl(url)) platform().system->openUrl(url);
+    return true;
+  });
+}
+
+void IntroScreen::route() {
+  if (applyLanguageFile(files(), state_)) {
+    state_.disclaimerShown = true;
+    state_.chooseFontsByLanguage();
+    go("loadlanguages");
+  } else if (auto cred = readCred(files())) {
+    state_.user.C_User_ID = *cred;
+    state_.chooseFontsByLanguage();
+    go("loadlanguages");
+  } else {
+    go("language");
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,100 @@
+// The start-up sequence: device values, local files, the push client, the unread counter's
+// first pass and the first screen.
+#include <gtest/gtest.h>
+
+#include "core/tests/sim_app.h"
+
+namespace velk {
+namespace {
+
+using namespace velk::testing;
+
+class AppStart : public SimApp {};
+
+TEST_F(AppStart, ReadsTheDeviceLowerCasesThePlatformAndOpensIntro) {
+  sim.system.setPlatformName("Android");
+  sim.system.setModelName("Pixel 7");
+  sim.system.setDeviceId("A1B2");
+  start();
+  EXPECT_EQ(state().platformName, "android");
+  EXPECT_EQ(state().modelName, "Pixel 7");
+  EXPECT_EQ(state().device_ID, "A1B2");
+  EXPECT_FALSE(sim.system.idleTimerEnabled());
+  EXPECT_EQ(scene(), "intro");
+  EXPECT_EQ(state().sceneName, "intro");
+  EXPECT_EQ(state().langID, "241");
+  EXPECT_EQ(state().currFont, "calibrib");
+  EXPECT_EQ(state().currFontSiz, 60);
+  EXPECT_EQ(state().user.C_User_Gender, "1");
+  EXPECT_EQ(state().v_Country_Symbol, "jj");
+  EXPECT_EQ(state().bLang.text(1, 1), "");
+  EXPECT_TRUE(byId("rect2"));
+}
+
+TEST_F(AppStart, PushClientIsSetUpAndAskedForItsIdsAfterOneSecond) {
+  sim.push.setIds("push-id-1", "other");
+  start();
+  EXPECT_TRUE(sim.push.initialised());
+  EXPECT_EQ(sim.push.applicationId(), "3f6c2a1e-9b4d-4e7a-8c21-5d0f9e6b7a13");
+  EXPECT_EQ(sim.push.senderNumber(), "104385562917");
+  sim.clock.advance(999);
+  EXPECT_EQ(sim.push.requestCount(), 0);
+  EXPECT_FALSE(state().googleRegistrationId);
+  sim.clock.advance(1);
+  EXPECT_EQ(sim.push.requestCount(), 1);
+  sim.clock.advance(1);
+  EXPECT_EQ(state().googleRegistrationId, "push-id-1");
+}
+
+TEST_F(AppStart, PushClientThatNeverAnswersLeavesNoValue) {
+  start();
+  sim.clock.advance(20000);
+  EXPECT_FALSE(state().googleRegistrationId);
+}
+
+TEST_F(AppStart, LocalFilesAtStart) {
+  struct Case {
+    std::optional<std::string> br, cred;
+    std::int64_t lastBroadcast;
+    std::string userId;
+  };
+  const std::vector<Case> cases = {{std::nullopt, std::nullopt, 0, ""},
+                                   {"17", "42", 17, "42"},
+                                   {"17\n", "", 17, ""},
+                                   // Decided: a br.br that is not a whole number reads as 0.
+                                   {"seventeen", "42\nextra", 0, "42"},
+                                   {"", std::nullopt, 0, ""}};
+  for (const auto& c : cases) {
+    SimPlatform fresh;
+    if (c.br) fresh.files.writeAtomic(Folder::Documents, "br.br", *c.br);
+    if (c.cred) fresh.files.writeAtomic(Folder::Documents, "cred.velk", *c.cred);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    a.start();
+    EXPECT_EQ(a.state().lastBroadCast1, c.lastBroadcast) << c.br.value_or("<none>");
+    EXPECT_EQ(a.state().user.C_User_ID, c.userId) << c.cred.value_or("<none>");
+  }
+}
+
+TEST_F(AppStart, UnreadCounterStartsAfterFiveSecondsWithAStoredId) {
+  writeDoc("cred.velk", "42");
+  service.serve(kUnreadSelect, fixture("unread_3.txt"));
+  start();
+  sim.clock.advance(4999);
+  EXPECT_TRUE(requestsWith(kUnreadSelect).empty());
+  sim.clock.advance(1);
+  ASSERT_EQ(requestsWith(kUnreadSelect).size(), 1u);
+  sim.clock.advance(500);
+  EXPECT_EQ(state().newMsgCount, 3);
+}
+
+TEST_F(AppStart, ScreensOutliveNothing) {
+  // Destroying the app with a screen waiting for its reply must leave nothing to run.
+  service.serve(kGlobalSelect, std::vector<SimResponse>{});
+  start();
+  app.reset();
+  sim.clock.advance(20000);
+  EXPECT_EQ(scene(), "");
+}
+
+}  // namespace
+}  // namespace velk

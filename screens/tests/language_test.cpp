@@ -1,0 +1,97 @@
+// language: the list from Countries, the first tap only, and what the choice writes.
+#include <gtest/gtest.h>
+
+#include "core/tests/sim_app.h"
+#include "screens/language/language.h"
+
+namespace velk {
+namespace {
+
+using namespace velk::testing;
+
+class Language : public SimApp {
+ protected:
+  // Reaches the language screen (neither velk.ini nor cred.velk) and lets the list arrive.
+  void open() {
+    service.serve(kGlobalSelect, fixture("global_settings.txt"));
+    service.serve(kCaptionsSelect, std::vector<SimResponse>{});  // loadlanguages waits
+    start();
+    sim.clock.advance(500);
+    ASSERT_EQ(scene(), "language");
+    sim.clock.advance(1100);  // the list's reply and its fade-in
+  }
+};
+
+TEST_F(Language, ShowsOneRowPerLanguageWithItsLowerCaseFlag) {
+  service.serve(kCountriesSelect, fixture("countries.txt"));
+  open();
+  auto sent = requestsWith(kCountriesSelect);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body,
+            "QueryValueS1=Select Country_ID, Country_NameA, Country_NameE, Country_Symbol, "
+            "RightToLeft from Countries where ShowMe=1 order by Order_ByGl2Xc7MwN5f");
+  EXPECT_TRUE(sim.find("Select Language"));
+  EXPECT_EQ(state().sceneName, "language");
+  ASSERT_TRUE(shown("language.row.0"));
+  EXPECT_EQ(byId("language.row.0")->shownText(), "العربية");
+  EXPECT_EQ(byId("language.flag.0")->shownImage(), "images/flags/jo.png");
+  EXPECT_EQ(byId("language.row.1")->shownText(), "English");
+  EXPECT_EQ(byId("language.flag.1")->shownImage(), "images/flags/gb.png");
+  EXPECT_EQ(byId("language.row.1")->alpha(), 1);
+  // The row whose id is not digits is not offered.
+  EXPECT_FALSE(byId("language.row.2"));
+  EXPECT_EQ(state().l_Country_ID, (std::vector<std::string>{"241", "229"}));
+  EXPECT_EQ(state().l_Country_NameE, (std::vector<std::string>{"Arabic", "English"}));
+  EXPECT_EQ(state().l_RightToLeft, (std::vector<std::string>{"1", "0"}));
+}
+
+TEST_F(Language, FlagPathsAcceptOnlyPlainSymbols) {
+  EXPECT_EQ(flagImagePath("JO"), "images/flags/jo.png");
+  EXPECT_EQ(flagImagePath("ps-1_a"), "images/flags/ps-1_a.png");
+  for (const char* bad : {"", "../x", "a/b", "a.b", "a b"})
+    EXPECT_EQ(flagImagePath(bad), "") << bad;
+}
+
+TEST_F(Language, OnlyTheFirstTapCountsAndFirstStartWritesNoFile) {
+  service.serve(kCountriesSelect, fixture("countries.txt"));
+  open();
+  ASSERT_TRUE(tapId("language.row.1"));
+  ASSERT_TRUE(tapId("language.flag.0"));
+  EXPECT_EQ(state().langID, "229");
+  EXPECT_EQ(state().v_Country_Symbol, "gb");
+  EXPECT_EQ(state().RightToLeft, "0");
+  EXPECT_EQ(state().currFont, "calibrib");
+  EXPECT_EQ(state().currFontSiz, 52);
+  sim.clock.advance(149);
+  EXPECT_EQ(scene(), "language");
+  sim.clock.advance(1);
+  EXPECT_EQ(scene(), "loadlanguages");
+  EXPECT_FALSE(readDoc("velk.ini"));
+  EXPECT_FALSE(readDoc("cred.velk"));
+}
+
+TEST_F(Language, ExistingFilesAreRewrittenWithTheSymbolAsReceived) {
+  service.serve(kCountriesSelect, fixture("countries.txt"));
+  open();
+  // As when the home menu opens this screen: velk.ini exists and a member is signed in.
+  writeDoc("velk.ini", "229\ngb");
+  state().user.C_User_ID = "42";
+  ASSERT_TRUE(tapId("language.flag.0"));
+  EXPECT_EQ(*readDoc("velk.ini"), "241\nJO");
+  EXPECT_EQ(*readDoc("cred.velk"), "42");
+  // A right-to-left language gets the Arabic font.
+  EXPECT_EQ(state().currFont, "GE_SS_Two_Medium");
+  EXPECT_EQ(state().currFontSiz, 46);
+}
+
+TEST_F(Language, NoConnectionRetriesAndAFailedReplyLeavesTheListEmpty) {
+  service.serve(kCountriesSelect, {SimResponse::noConnection(), SimResponse::text("Server busy")});
+  open();
+  sim.clock.advance(5000);
+  EXPECT_EQ(requestsWith(kCountriesSelect).size(), 2u);
+  EXPECT_FALSE(byId("language.row.0"));
+  EXPECT_EQ(scene(), "language");
+}
+
+}  // namespace
+}  // namespace velk

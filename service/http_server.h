@@ -1,0 +1,59 @@
+// A small multi-threaded HTTP/1.1 server on Boost.Beast: keep-alive, one io_context run by N
+// worker threads, a body size limit per listener and one log line per request to stderr.
+#pragma once
+
+#include <boost/beast/http.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velk::service {
+
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
+
+// What a handler answers: the response and a short note for the log line (a shape name, a
+// method or the reason of a refusal). The note must never hold a seal or member text.
+struct Handled {
+  HttpResponse response;
+  std::string logNote;
+};
+
+// Runs on a worker thread, possibly on several at once; must be thread-safe. Exceptions are
+// caught by the server and answered with 500.
+using HttpHandler = std::function<Handled(const HttpRequest&)>;
+
+Handled textReply(unsigned status, std::string body, std::string note,
+                  std::string contentType = "text/plain; charset=utf-8");
+
+class HttpServer {
+ public:
+  explicit HttpServer(unsigned threads);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds at once (throws std::runtime_error with the address when that fails) and accepts once
+  // start() runs. port 0 picks a free port; the bound port is returned. Bodies above bodyLimit
+  // bytes are refused with 413 without reaching the handler.
+  unsigned short listen(const std::string& address, unsigned short port, HttpHandler handler,
+                        std::size_t bodyLimit);
+
+  void start();
+  // Stops accepting and ends every connection; returns once the workers have finished.
+  void stop();
+
+  void setQuiet(bool quiet);  // no log lines (benchmarks)
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes one log line to stderr atomically with respect to other log lines.
+void logLine(const std::string& line);
+
+}  // namespace velk::service

@@ -1,0 +1,64 @@
+#include "service/list_filter.h"
+
+#include <algorithm>
+#include <cctype>
+
+#if VELK_HAVE_SERVICE_SQL
+#include "service/sql/member_filter.h"
+#endif
+
+namespace velk::service {
+namespace {
+
+#if VELK_HAVE_SERVICE_SQL
+// The column goes into our query text, so besides the grammar's allowlist we insist on a plain
+// identifier here as well.
+bool plainIdentifier(const std::string& s) {
+  return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_';
+  });
+}
+
+std::optional<std::vector<ListCondition>> convert(std::optional<std::vector<sql::Condition>> conds,
+                                                  std::string* whyNot) {
+  if (!conds) return std::nullopt;
+  std::vector<ListCondition> out;
+  for (const auto& c : *conds) {
+    if (!plainIdentifier(c.column)) {
+      if (whyNot) *whyNot = "column not allowed";
+      return std::nullopt;
+    }
+    const char* op = c.op == sql::Condition::Op::Eq   ? "="
+                     : c.op == sql::Condition::Op::Ge ? ">="
+                                                      : "<=";
+    out.push_back({c.column, op, c.value});
+  }
+  return out;
+}
+#endif
+
+}  // namespace
+
+std::optional<std::vector<ListCondition>> parseGenderFragment(std::string_view text,
+                                                              std::string* whyNot) {
+#if VELK_HAVE_SERVICE_SQL
+  return convert(sql::parseGenderFragment(text, whyNot), whyNot);
+#else
+  if (text.empty()) return std::vector<ListCondition>{};
+  if (whyNot) *whyNot = "not of the grammar";
+  return std::nullopt;
+#endif
+}
+
+std::optional<std::vector<ListCondition>> parseSearchFilter(std::string_view text,
+                                                            std::string* whyNot) {
+#if VELK_HAVE_SERVICE_SQL
+  return convert(sql::parseSearchFilter(text, whyNot), whyNot);
+#else
+  if (text.empty()) return std::vector<ListCondition>{};
+  if (whyNot) *whyNot = "not of the grammar";
+  return std::nullopt;
+#endif
+}
+
+}  // namespace velk::service

@@ -1,0 +1,83 @@
+// velk-service --config FILE --data DIR [--demo] [--demo-photos DIR]
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <pthread.h>
+
+#include "service/http_server.h"
+#include "service/service.h"
+
+namespace {
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: velk-service --config FILE --data DIR [--demo] [--demo-photos DIR]\n"
+               "  --config FILE       settings file ([service], [seals], [server])\n"
+               "  --data DIR          database and media folder\n"
+               "  --demo              create DIR if needed and fill a new database with demo data\n"
+               "  --demo-photos DIR   member photos for the demo (default: the build's assets)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace velk::service;
+  std::string configPath, dataDir, photoDir = VELK_DEMO_PHOTO_DIR;
+  bool demo = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--config" && i + 1 < argc) {
+      configPath = argv[++i];
+    } else if (a == "--data" && i + 1 < argc) {
+      dataDir = argv[++i];
+    } else if (a == "--demo") {
+      demo = true;
+    } else if (a == "--demo-photos" && i + 1 < argc) {
+      photoDir = argv[++i];
+    } else {
+      usage();
+      return 2;
+    }
+  }
+  if (configPath.empty() || dataDir.empty()) {
+    usage();
+    return 2;
+  }
+  auto settings = Settings::load(configPath);
+  if (!settings) {
+    std::fprintf(stderr, "velk-service: cannot read %s\n", configPath.c_str());
+    return 1;
+  }
+
+  // Block the stop signals in every thread; the main thread waits for them below.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  try {
+    ServiceConfig config;
+    config.settings = std::move(*settings);
+    config.dataDir = dataDir;
+    config.demo = demo;
+    config.demoPhotoDir = photoDir;
+    Service service(std::move(config));
+    service.start();
+    logLine("velk-service: web service on port " + std::to_string(service.port('W')) +
+            ", media hosts A " + std::to_string(service.port('A')) + ", B " +
+            std::to_string(service.port('B')) + ", C " + std::to_string(service.port('C')) +
+            ", store " + service.store().name());
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    logLine("velk-service: stopping");
+    service.stop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velk-service: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+// GeneralSQL, generalUpdate1 and generalUpdate2: statements from the app run only as the
+// service's own parameterised query of the allowed shape they match.
+#include "service/methods.h"
+
+#if VELK_HAVE_SERVICE_SQL
+#include "service/sql/statement_matcher.h"
+#endif
+
+namespace velk::service {
+
+Handled runStatement(WebService& ws, StatementChannel channel, std::string_view statement,
+                     const std::function<bool(const std::string& sealName)>& sealOk) {
+#if VELK_HAVE_SERVICE_SQL
+  const auto ch = channel == StatementChannel::Select    ? sql::Channel::Select
+                  : channel == StatementChannel::Update1 ? sql::Channel::Update1
+                                                         : sql::Channel::Update2;
+  std::string why;
+  auto m = sql::match(ch, statement, &why);
+  if (!m) return badRequest("statement not allowed: " + why);
+  if (!sealOk(m->seal)) return textReply(403, "wrong seal\n", "refused: wrong seal");
+  sql::fillNow(*m, ws.now());
+  std::vector<SqlValue> params;
+  params.reserve(m->params.size());
+  for (const auto& p : m->params) {
+    if (p.isText)
+      params.emplace_back(p.text);
+    else
+      params.emplace_back(p.number);
+  }
+  auto rows = ws.store().exec(m->query, params);
+  if (m->returnsRows) return jsonReply(rows, m->shape);
+  return jsonReply(Rows::array({{{"Changed", ws.store().changes()}}}), m->shape);
+#else
+  (void)ws;
+  (void)channel;
+  (void)statement;
+  (void)sealOk;
+  return badRequest("statement not allowed: no statement matcher in this build");
+#endif
+}
+
+}  // namespace velk::service

@@ -1,0 +1,190 @@
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+#include "service/store.h"
+
+namespace velk::service {
+
+std::string toDollarPlaceholders(const std::string& sql) {
+  std::string out;
+  out.reserve(sql.size() + 8);
+  char quote = 0;  // inside '...' or "..."
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (quote) {
+      out += c;
+      if (c == quote) quote = 0;  // a doubled quote closes and reopens: same result
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      out += c;
+    } else if (c == '?' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+      out += '$';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+thread_local std::unordered_map<unsigned long, PGconn*> tlsConnections;
+std::atomic<unsigned long> nextSerial{1};
+
+// Type oids of the built-in types that we hand back as JSON numbers.
+constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+class PostgresStore final : public Store {
+ public:
+  explicit PostgresStore(std::string conninfo)
+      : conninfo_(std::move(conninfo)), serial_(nextSerial++) {
+    conn();
+  }
+
+  ~PostgresStore() override {
+    std::lock_guard lock(mutex_);
+    for (auto* c : all_) PQfinish(c);
+  }
+
+  Rows exec(const std::string& sql, const std::vector<SqlValue>& params) override {
+    PGconn* c = conn();
+    const std::string text = toDollarPlaceholders(sql);
+    std::vector<std::string> values(params.size());
+    std::vector<const char*> ptrs(params.size(), nullptr);
+    std::vector<Oid> types(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      if (const auto* n = std::get_if<long long>(&params[i])) {
+        values[i] = std::to_string(*n);
+        types[i] = kInt8;
+      } else if (const auto* d = std::get_if<double>(&params[i])) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", *d);
+        values[i] = buf;
+        types[i] = kFloat8;
+      } else if (const auto* s = std::get_if<std::string>(&params[i])) {
+        values[i] = *s;
+        types[i] = 0;  // let the server infer (a text compared with a text column, etc.)
+      } else {
+        continue;  // NULL: pointer stays null
+      }
+      ptrs[i] = values[i].c_str();
+    }
+    PGresult* r = PQexecParams(c, text.c_str(), static_cast<int>(params.size()), types.data(),
+                               ptrs.data(), nullptr, nullptr, 0);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
+    const auto status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+      std::string msg = PQresultErrorMessage(r);
+      if (PQstatus(c) == CONNECTION_BAD) PQreset(c);
+      throw StoreError("postgresql: " + msg);
+    }
+    lastChanges_() = 0;
+    if (const char* n = PQcmdTuples(r); n && *n) lastChanges_() = std::atoll(n);
+    Rows rows = Rows::array();
+    if (status != PGRES_TUPLES_OK) return rows;
+    const int nrow = PQntuples(r), ncol = PQnfields(r);
+    for (int i = 0; i < nrow; ++i) {
+      Row row = Row::object();
+      for (int k = 0; k < ncol; ++k) {
+        const char* key = PQfname(r, k);
+        if (PQgetisnull(r, i, k)) {
+          row[key] = "";
+          continue;
+        }
+        const char* v = PQgetvalue(r, i, k);
+        const Oid t = PQftype(r, k);
+        if (t == kInt8 || t == kInt2 || t == kInt4) {
+          row[key] = std::atoll(v);
+        } else if (t == kFloat4 || t == kFloat8 || t == kNumeric) {
+          row[key] = std::strtod(v, nullptr);
+        } else {
+          row[key] = std::string(v, static_cast<std::size_t>(PQgetlength(r, i, k)));
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  long long changes() override { return lastChanges_(); }
+
+  void transaction(const std::function<void()>& fn) override {
+    exec("BEGIN ISOLATION LEVEL SERIALIZABLE", {});
+    try {
+      fn();
+      exec("COMMIT", {});
+    } catch (...) {
+      // Also after a failed COMMIT: the connection must not stay inside the transaction.
+      try {
+        exec("ROLLBACK", {});
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+
+  void execScript(const std::string& script) override {
+    PGresult* r = PQexec(conn(), script.c_str());
+    std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
+    const auto status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+      throw StoreError(std::string("postgresql script: ") + PQresultErrorMessage(r));
+  }
+
+  std::vector<std::string> columns(const std::string& table) override {
+    std::vector<std::string> out;
+    for (const auto& r : exec("SELECT lower(column_name) AS n FROM information_schema.columns "
+                              "WHERE table_schema = current_schema() AND table_name = lower(?1) "
+                              "ORDER BY ordinal_position",
+                              {table}))
+      out.push_back(r["n"].get<std::string>());
+    return out;
+  }
+
+  std::string name() const override { return "postgresql"; }
+
+ private:
+  long long& lastChanges_() {
+    thread_local std::unordered_map<unsigned long, long long> counts;
+    return counts[serial_];
+  }
+
+  PGconn* conn() {
+    auto it = tlsConnections.find(serial_);
+    if (it != tlsConnections.end()) return it->second;
+    PGconn* c = PQconnectdb(conninfo_.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+      // The message names host and port, never the password.
+      std::string msg = PQerrorMessage(c);
+      PQfinish(c);
+      throw StoreError("postgresql connect: " + msg);
+    }
+    PGresult* q = PQexec(c, "SET client_min_messages TO warning");
+    PQclear(q);
+    {
+      std::lock_guard lock(mutex_);
+      all_.push_back(c);
+    }
+    tlsConnections[serial_] = c;
+    return c;
+  }
+
+  std::string conninfo_;
+  unsigned long serial_;
+  std::mutex mutex_;
+  std::vector<PGconn*> all_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> openPostgresStore(const std::string& conninfo) {
+  return std::make_unique<PostgresStore>(conninfo);
+}
+
+}  // namespace velk::service

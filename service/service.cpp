@@ -1,0 +1,235 @@
+#include "service/service.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "service/demo_sink.h"
+#include "service/http_server.h"
+#include "service/web_service.h"
+
+namespace velk::service {
+namespace fs = std::filesystem;
+namespace http = boost::beast::http;
+
+namespace {
+
+constexpr std::size_t kWebBodyLimit = 1 << 20;
+constexpr long long kDefaultUploadLimit = 10LL << 20;
+
+const char* const kSealNames[] = {"sealService",    "sealUpdate",       "sealUpdate2",
+                                  "sealLogin",      "sealSelectGlobal", "sealSelectCaptions",
+                                  "sealSelectUser", "sealSelectMsg",    "sealUpdateMsg"};
+
+struct Route {
+  enum Kind { Web, Get, Post } kind;
+  char host;           // 'W' for the web service
+  std::string folder;  // "upload" or "anns" for media
+  std::string path;    // the setting's path part, e.g. "/upload" or "/upload.php/"
+};
+
+// The settings that place each endpoint: role, setting name, kind, folder.
+struct Placement {
+  char role;
+  const char* setting;
+  Route::Kind kind;
+  const char* folder;
+};
+const Placement kPlacements[] = {
+    {'W', "mainURL1", Route::Web, ""},       {'A', "mainURL2", Route::Get, "upload"},
+    {'A', "mainURL5", Route::Get, "anns"},   {'A', "phpURL", Route::Post, "upload"},
+    {'B', "mainURL3", Route::Get, "upload"}, {'B', "phpURL2", Route::Post, "upload"},
+    {'C', "mainURL4", Route::Get, "upload"}, {'C', "phpURL3", Route::Post, "upload"},
+};
+
+std::string stripSlash(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+}  // namespace
+
+struct Service::Impl {
+  ServiceConfig config;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<MediaStore> media;
+  std::unique_ptr<WebService> web;
+  std::unique_ptr<HttpServer> server;
+  std::map<char, unsigned short> ports;
+
+  Handled route(const std::vector<Route>& routes, const HttpRequest& req) {
+    std::string target(req.target());
+    if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
+    for (const auto& r : routes) {
+      if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
+        if (req.method() != http::verb::post)
+          return textReply(405, "POST only\n", "refused: not a POST");
+        return web->handle(std::string_view(target).substr(r.path.size()), req.body());
+      }
+      if (r.kind == Route::Post && stripSlash(target) == stripSlash(r.path)) {
+        if (req.method() != http::verb::post)
+          return textReply(405, "POST only\n", "refused: not a POST");
+        return upload(r.host, req);
+      }
+    }
+    for (const auto& r : routes) {
+      const std::string prefix = stripSlash(r.path) + "/";
+      if (r.kind == Route::Get && target.rfind(prefix, 0) == 0) {
+        if (req.method() != http::verb::get && req.method() != http::verb::head)
+          return textReply(405, "GET only\n", "refused: not a GET");
+        return download(r.host, r.folder, target.substr(prefix.size()));
+      }
+    }
+    return textReply(404, "not found\n", "refused: no such path");
+  }
+
+  Handled upload(char host, const HttpRequest& req) {
+    const auto it = req.find("filename");
+    if (it == req.end()) return textReply(400, "filename header missing\n", "refused: no name");
+    const std::string name(it->value());
+    if (auto why = media->checkUpload(host, name, req.body())) {
+      const unsigned status = *why == "file too large"                                  ? 413
+                              : (*why == "not a JPEG file" || *why == "not a WAV file") ? 415
+                                                                                        : 400;
+      return textReply(status, *why + "\n", std::string("refused: ") + *why);
+    }
+    if (!media->put(host, "upload", name, req.body()))
+      return textReply(500, "could not store the file\n", "failed: write " + name);
+    return textReply(200, "ok\n", std::string("stored ") + host + " " + name);
+  }
+
+  Handled download(char host, const std::string& folder, const std::string& name) {
+    if (!isSafeMediaName(name))
+      return textReply(400, "file name not allowed\n", "refused: file name");
+    auto bytes = media->get(host, folder, name);
+    if (!bytes) return textReply(404, "not found\n", std::string("missing ") + host + " " + name);
+    Handled h = textReply(200, std::move(*bytes), std::string("served ") + host + " " + name,
+                          contentTypeFor(name));
+    h.response.set("X-Content-Type-Options", "nosniff");
+    return h;
+  }
+};
+
+std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::string& dataDir,
+                                           bool* fresh) {
+  const std::string kind = settings.get("server", "store", "sqlite");
+  std::unique_ptr<Store> store;
+  if (kind == "sqlite") {
+    store = openSqliteStore(dataDir + "/velk.sqlite3");
+  } else if (kind == "postgresql") {
+    store = openPostgresStore(settings.get("server", "postgresConninfo", ""));
+  } else {
+    throw std::runtime_error("[server] store must be sqlite or postgresql, not " + kind);
+  }
+  const bool isNew = store->columns("Users_Info").empty();
+  if (isNew) store->execScript(schemaScript());
+  // The member list searches boxes around the caller's position; with these columns in the
+  // index it reads the table only for members inside the box.
+  store->exec(
+      "CREATE INDEX IF NOT EXISTS Users_Info_Position ON Users_Info (User_Lat, User_Lon, "
+      "User_Gender, Account_Deleted, Is_Blocked)",
+      {});
+  // Lists without a position (visitors) are the most recently active members.
+  store->exec("CREATE INDEX IF NOT EXISTS Users_Info_Last_Login ON Users_Info (Last_Login)", {});
+  if (fresh) *fresh = isNew;
+  return store;
+}
+
+Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
+  auto& I = *impl_;
+  I.config = std::move(config);
+  if (!I.config.clock)
+    I.config.clock = [] {
+      return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    };
+  const Settings& s = I.config.settings;
+  if (I.config.dataDir.empty()) throw std::runtime_error("no data folder given");
+  std::error_code ec;
+  if (I.config.demo) fs::create_directories(I.config.dataDir, ec);
+  if (!fs::is_directory(I.config.dataDir))
+    throw std::runtime_error("data folder " + I.config.dataDir + " does not exist");
+
+  bool fresh = false;
+  I.store = openConfiguredStore(s, I.config.dataDir, &fresh);
+  const auto uploadLimit = s.getInt("server", "maxUploadBytes", kDefaultUploadLimit, 1, 1LL << 32);
+  I.media = std::make_unique<MediaStore>(I.config.dataDir + "/media",
+                                         static_cast<std::size_t>(uploadLimit));
+  // A database that is new, or that an interrupted first start left without any content, gets
+  // the demo content (it is written in one transaction: all of it or nothing).
+  const auto empty = [&](const char* table) {
+    return I.store->exec(std::string("SELECT 1 AS \"x\" FROM ") + table + " LIMIT 1", {}).empty();
+  };
+  if (I.config.demo && (fresh || (empty("Users_Info") && empty("Countries"))))
+    fillDemoData(*I.store, *I.media, I.config.demoPhotoDir, I.config.demoMembers);
+
+  WebServiceOptions wo;
+  for (const auto* name : kSealNames) {
+    if (auto v = s.get("seals", name)) wo.seals[name] = *v;
+  }
+  wo.clock = I.config.clock;
+  I.web = std::make_unique<WebService>(*I.store, std::move(wo));
+
+  const auto hw = std::max(2u, std::thread::hardware_concurrency());
+  I.server = std::make_unique<HttpServer>(
+      static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)));
+  I.server->setQuiet(I.config.quiet);
+  const std::string address = s.get("server", "bindAddress", "127.0.0.1");
+
+  // One listener per port; a port of 0 (tests) gets one listener per role.
+  std::map<std::string, std::pair<unsigned short, std::vector<Route>>> listeners;
+  std::map<char, std::string> roleKey;
+  for (const auto& p : kPlacements) {
+    const auto url = s.get("service", p.setting);
+    if (!url) throw std::runtime_error(std::string("[service] ") + p.setting + " is not set");
+    const auto ep = parseHttpUrl(*url);
+    if (!ep)
+      throw std::runtime_error(std::string("[service] ") + p.setting + " is not an http URL");
+    const std::string key = ep->port ? std::to_string(ep->port) : std::string("role-") + p.role;
+    for (const auto& other : listeners[key].second) {
+      if (stripSlash(other.path) == stripSlash(ep->path) && other.host != p.role)
+        throw std::runtime_error(std::string("[service] ") + p.setting +
+                                 " shares its port and path with another host");
+    }
+    listeners[key].first = ep->port;
+    listeners[key].second.push_back({p.kind, p.role, p.folder, ep->path});
+    roleKey[p.role] = key;
+  }
+  const std::size_t mediaLimit = static_cast<std::size_t>(uploadLimit) + 1;
+  std::map<std::string, unsigned short> bound;
+  for (auto& [key, lp] : listeners) {
+    auto routes = lp.second;
+    const std::size_t limit = std::max(kWebBodyLimit, mediaLimit);
+    bound[key] = I.server->listen(
+        address, lp.first,
+        [this, routes](const HttpRequest& req) { return impl_->route(routes, req); }, limit);
+  }
+  for (const auto& [role, key] : roleKey) I.ports[role] = bound[key];
+}
+
+Service::~Service() {
+  stop();
+}
+
+void Service::start() {
+  impl_->server->start();
+}
+void Service::stop() {
+  if (impl_ && impl_->server) impl_->server->stop();
+}
+
+unsigned short Service::port(char role) const {
+  const auto it = impl_->ports.find(role);
+  return it == impl_->ports.end() ? 0 : it->second;
+}
+Store& Service::store() {
+  return *impl_->store;
+}
+MediaStore& Service::media() {
+  return *impl_->media;
+}
+
+}  // namespace velk::service

@@ -1,0 +1,43 @@
+// INI settings shared with the app (config/velk.ini): "[section]" headers, "key=value" lines,
+// ";" or "#" comment lines. The service reads its own keys from the same file so that one file
+// configures both sides.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velk::service {
+
+class Settings {
+ public:
+  // Parses INI text. Never throws: lines that are neither a header, a comment nor a key=value
+  // pair are ignored; keys and values are trimmed; a repeated key keeps its last value.
+  static Settings parse(std::string_view text);
+  // Reads and parses a file; nullopt when it cannot be read.
+  static std::optional<Settings> load(const std::string& path);
+
+  std::optional<std::string> get(std::string_view section, std::string_view key) const;
+  std::string get(std::string_view section, std::string_view key, std::string fallback) const;
+  // A decimal setting; the fallback when missing or not a whole number in [min, max].
+  long long getInt(std::string_view section, std::string_view key, long long fallback,
+                   long long min, long long max) const;
+
+  void set(std::string section, std::string key, std::string value);
+
+ private:
+  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> sections_;
+};
+
+// host, port and path of an "http://host:port/path" setting.
+struct Endpoint {
+  std::string host;
+  unsigned short port = 0;
+  std::string path;  // starts with "/", never empty
+};
+// nullopt for anything but a plain http URL with a host (port defaults to 80; port 0 asks
+// for any free port, used by the tests).
+std::optional<Endpoint> parseHttpUrl(std::string_view url);
+
+}  // namespace velk::service

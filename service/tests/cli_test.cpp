@@ -1,0 +1,138 @@
+// The velk-service program itself: command line, --demo on a new folder, the request log,
+// and a clean stop on SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "service/tests/http_client.h"
+
+namespace velk::service::test {
+namespace {
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/velk-cli-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::ofstream(dir_ + "/velk.ini")
+        << "[service]\nmainURL1=http://127.0.0.1:0/webservice1.asmx/\n"
+           "mainURL2=http://127.0.0.1:0/upload\nmainURL3=http://127.0.0.1:0/upload\n"
+           "mainURL4=http://127.0.0.1:0/upload\nmainURL5=http://127.0.0.1:0/anns\n"
+           "phpURL=http://127.0.0.1:0/upload.php/\nphpURL2=http://127.0.0.1:0/upload.php/\n"
+           "phpURL3=http://127.0.0.1:0/upload.php/\n[seals]\nsealLogin=LOGlog00004\n"
+           "sealSelectUser=USRusr00007\n";
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Starts the program with its stderr in a file; returns the web service port, 0 on failure.
+  unsigned short start(const std::vector<std::string>& args) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const std::string log = dir_ + "/service.log";
+      if (!freopen(log.c_str(), "w", stderr)) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(VELK_SERVICE_BINARY)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(VELK_SERVICE_BINARY, argv.data());
+      _exit(127);
+    }
+    // Wait for the start line (the demo fill comes first) or for the program to end.
+    const std::regex started(R"(web service on port (\d+))");
+    for (int i = 0; i < 600; ++i) {
+      std::smatch m;
+      const std::string text = readFile(dir_ + "/service.log");
+      if (std::regex_search(text, m, started)) return static_cast<unsigned short>(std::stoi(m[1]));
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        exitStatus_ = status;
+        return 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+  }
+  std::string dir_;
+  pid_t pid_ = -1;
+  int exitStatus_ = 0;
+};
+
+TEST_F(CliTest, DemoFolderServesTheFirstMemberAndStopsCleanly) {
+  const auto port = start({"--config", dir_ + "/velk.ini", "--data", dir_ + "/data", "--demo",
+                           "--demo-photos", dir_ + "/no-photos"});
+  ASSERT_NE(port, 0) << readFile(dir_ + "/service.log");
+  const auto login = httpRequest(port, "POST", "/webservice1.asmx/getLoginData2",
+                                 "Phone_UDIDs=first-device@_#_@m@_#_@android@_#_@1LOGlog00004");
+  ASSERT_EQ(login.status, 200);
+  const auto rows = nlohmann::json::parse(login.body);
+  ASSERT_EQ(rows.size(), 1u);
+  const auto id = rows[0]["C_User_ID"].get<long long>();
+  // The demo leaves unread messages for the first member who registers.
+  const auto unread = httpRequest(
+      port, "POST", "/webservice1.asmx/GeneralSQL",
+      "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=" +
+          std::to_string(id) + "USRusr00007");
+  ASSERT_EQ(unread.status, 200);
+  EXPECT_GT(nlohmann::json::parse(unread.body)[0]["MsgCount"].get<long long>(), 0);
+
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  pid_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string log = readFile(dir_ + "/service.log");
+  EXPECT_NE(log.find("POST /webservice1.asmx/getLoginData2 getLoginData2 member"),
+            std::string::npos);
+  EXPECT_NE(log.find("GeneralSQL unread_count 200"), std::string::npos);
+  EXPECT_EQ(log.find("LOGlog00004"), std::string::npos);  // never a seal
+  EXPECT_EQ(log.find("USRusr00007"), std::string::npos);
+}
+
+TEST_F(CliTest, RefusesBadCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{}, 2},
+      {{"--config", "/nonexistent/velk.ini", "--data", "/tmp"}, 1},
+      {{"--config", "CONFIG", "--data", "/nonexistent/folder"}, 1},  // no --demo: must exist
+      {{"--config", "CONFIG", "--data", "DATA", "--bogus"}, 2},
+  };
+  for (auto& c : cases) {
+    for (auto& a : c.args) {
+      if (a == "CONFIG") a = dir_ + "/velk.ini";
+      if (a == "DATA") a = dir_;
+    }
+    EXPECT_EQ(start(c.args), 0);
+    ASSERT_EQ(pid_, -1) << "still running";
+    EXPECT_TRUE(WIFEXITED(exitStatus_));
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), c.code) << (c.args.empty() ? "" : c.args.back());
+  }
+}
+
+}  // namespace
+}  // namespace velk::service::test

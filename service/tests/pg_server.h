@@ -1,0 +1,33 @@
+// A throw-away PostgreSQL 15 server for the protocol tests: initdb and pg_ctl from Debian's
+// packages in a temporary folder, reachable only through a Unix socket in that folder. When
+// the tests run as root the server runs as the "postgres" system user (PostgreSQL refuses
+// root).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace velk::service::test {
+
+class PgServer {
+ public:
+  // The shared server of this test process, started on first use; nullptr with a reason when
+  // PostgreSQL cannot be started here.
+  static PgServer* shared(std::string* whyNot);
+
+  // A new empty database; returns its libpq conninfo.
+  std::string createDatabase();
+
+  ~PgServer();
+
+ private:
+  PgServer() = default;
+  bool start(std::string* whyNot);
+  std::string dir_;
+  std::string runAs_;  // "" or "postgres"
+  int port_ = 0;
+  int databases_ = 0;
+  bool running_ = false;
+};
+
+}  // namespace velk::service::test

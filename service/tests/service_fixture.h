@@ -1,0 +1,52 @@
+// A running velk-service on loopback for the protocol tests, on SQLite or PostgreSQL, with a
+// pinned clock, test seals and a little reference data (two languages, a few countries and
+// lookup texts). Each test gets a fresh data folder (and a fresh PostgreSQL database).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "service/service.h"
+#include "service/tests/http_client.h"
+
+namespace velk::service::test {
+
+enum class StoreKind { Sqlite, Postgres };
+std::string storeName(const ::testing::TestParamInfo<StoreKind>& info);
+
+inline constexpr long long kNow = 1800000000;  // the pinned clock
+inline constexpr long long kEnglish = 229, kArabic = 241;
+
+class ServiceTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The test value of a seal setting ("sealService" -> 11 characters).
+  static std::string seal(const std::string& name);
+  // POST field=value<seal of sealName> to the method.
+  HttpResult call(const std::string& method, const std::string& field, const std::string& value,
+                  const std::string& sealName);
+  HttpResult post(const std::string& method, const std::string& body);
+  // The decoded JSON reply of call(); fails the test on a non-200 status or bad JSON.
+  nlohmann::json rows(const std::string& method, const std::string& field, const std::string& value,
+                      const std::string& sealName);
+
+  Rows sql(const std::string& query, const std::vector<SqlValue>& params = {});
+  // Inserts a member with User_ID id and the given columns (defaults elsewhere).
+  void addMember(long long id, const std::map<std::string, SqlValue>& columns = {});
+  // Every row of every table, comparable before and after a request.
+  std::string snapshot();
+
+  unsigned short port(char role) const { return service_->port(role); }
+  Service& service() { return *service_; }
+  std::string dataDir_;
+
+ private:
+  std::unique_ptr<Service> service_;
+};
+
+}  // namespace velk::service::test

@@ -1,0 +1,105 @@
+#include "service/web_service.h"
+
+#include "service/methods.h"
+
+namespace velk::service {
+namespace {
+
+constexpr std::size_t kSealLength = 11;
+
+using Method = Handled (*)(WebService&, std::string_view);
+
+struct MethodEntry {
+  std::string_view name;
+  std::string_view field;
+  std::string_view seal;  // empty: the statement's shape names the seal
+  Method fn;
+  StatementChannel channel;
+};
+
+const MethodEntry kMethods[] = {
+    {"GeneralSQL", "QueryValueS1", "", nullptr, StatementChannel::Select},
+    {"generalUpdate1", "QueryValueU", "", nullptr, StatementChannel::Update1},
+    {"generalUpdate2", "QueryValueU", "", nullptr, StatementChannel::Update2},
+    {"GeneralSQLSearch", "QueryValueMain", "sealService", generalSqlSearch, {}},
+    {"generalUpdate3", "UID_NotID", "sealUpdate2", generalUpdate3, {}},
+    {"getLoginData2", "Phone_UDIDs", "sealLogin", getLoginData2, {}},
+    {"insertMsg", "I_U_C", "sealService", insertMsg, {}},
+    {"favUnFav", "U1_U2_FV", "sealService", favUnFav, {}},
+    {"getUserProfile", "L_ID_ID2", "sealService", getUserProfile, {}},
+    {"getUserProfile2", "L_ID", "sealService", getUserProfile2, {}},
+    {"blockUserByUser", "U1_U2", "sealService", blockUserByUser, {}},
+    {"reportUserSpam", "U1", "sealService", reportUserSpam, {}},
+    {"getLookupVals", "theCountryID", "sealService", getLookupVals, {}},
+    {"getLookupVals2", "theCountryID", "sealService", getLookupVals2, {}},
+};
+
+Handled forbidden(std::string_view method) {
+  return textReply(403, "wrong seal\n", std::string(method) + " refused: wrong seal");
+}
+
+}  // namespace
+
+WebService::WebService(Store& store, WebServiceOptions options)
+    : store_(store), options_(std::move(options)) {}
+
+bool WebService::sealMatches(const std::string& sealName, std::string_view seal) const {
+  const auto it = options_.seals.find(sealName);
+  // An unset seal refuses everything rather than accepting an empty trailer.
+  if (it == options_.seals.end() || it->second.size() != kSealLength) return false;
+  // Compare every byte so that the time taken says nothing about how much matched.
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < kSealLength; ++i)
+    diff |= static_cast<unsigned char>(it->second[i] ^ seal[i]);
+  return diff == 0;
+}
+
+long long WebService::hourDifference() {
+  const auto rows =
+      store_.exec("SELECT Hour_Difference AS \"h\" FROM Global_Variables ORDER BY ID LIMIT 1", {});
+  if (rows.empty() || !rows[0]["h"].is_number_integer()) return 0;
+  return rows[0]["h"].get<long long>();
+}
+
+Handled WebService::handle(std::string_view method, std::string_view body) {
+  const MethodEntry* entry = nullptr;
+  for (const auto& m : kMethods)
+    if (m.name == method) entry = &m;
+  if (!entry) return textReply(404, "no such method\n", "refused: unknown method");
+  const std::string name(entry->name);
+
+  // field "=" value seal, nothing else.
+  if (body.size() < entry->field.size() + 1 + kSealLength ||
+      body.substr(0, entry->field.size()) != entry->field || body[entry->field.size()] != '=')
+    return badRequest(name + ": expected " + std::string(entry->field) + "=...");
+  const std::string_view seal = body.substr(body.size() - kSealLength);
+  const std::string_view value =
+      body.substr(entry->field.size() + 1, body.size() - kSealLength - entry->field.size() - 1);
+
+  if (entry->fn) {
+    if (!sealMatches(std::string(entry->seal), seal)) return forbidden(name);
+    Handled h = entry->fn(*this, value);
+    h.logNote = name + " " + h.logNote;
+    return h;
+  }
+  bool sealChecked = false, sealGood = false;
+  Handled h = runStatement(*this, entry->channel, value, [&](const std::string& sealName) {
+    sealChecked = true;
+    sealGood = sealMatches(sealName, seal);
+    return sealGood;
+  });
+  if (sealChecked && !sealGood) return forbidden(name);
+  h.logNote = name + " " + h.logNote;
+  return h;
+}
+
+Handled jsonReply(const nlohmann::ordered_json& rows, std::string note) {
+  return textReply(200, rows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                   std::move(note), "application/json; charset=utf-8");
+}
+
+Handled badRequest(std::string why) {
+  return textReply(400, why + "\n", "refused: " + why);
+}
+
+}  // namespace velk::service

@@ -1,0 +1,47 @@
+// The web service: POST /webservice1.asmx/<method> with one form field "name=value<seal>".
+// Nothing is percent-decoded (the app sends the value as built). The last 11 characters are the
+// seal; a wrong seal is answered 403 before anything is read or changed. Statements sent to
+// GeneralSQL / generalUpdate1 / generalUpdate2 run only when they match an allowed shape, as
+// the service's own parameterised query; anything else is 400 with a short text.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "service/http_server.h"
+#include "service/store.h"
+
+namespace velk::service {
+
+struct WebServiceOptions {
+  // Seal setting name ("sealService" ...) -> its 11-character value ([seals] of the INI file).
+  std::map<std::string, std::string> seals;
+  // Seconds since 1970 UTC; tests pin it.
+  std::function<long long()> clock;
+};
+
+class WebService {
+ public:
+  WebService(Store& store, WebServiceOptions options);
+
+  // Answers one request to the named method with the raw request body. Thread-safe.
+  Handled handle(std::string_view method, std::string_view body);
+
+  Store& store() { return store_; }
+  long long now() const { return options_.clock(); }
+  // The service's local time shift in hours (Global_Variables.Hour_Difference, 0 when unset).
+  long long hourDifference();
+
+ private:
+  bool sealMatches(const std::string& sealName, std::string_view seal) const;
+  Store& store_;
+  WebServiceOptions options_;
+};
+
+// Reply helpers shared by the methods.
+Handled jsonReply(const nlohmann::ordered_json& rows, std::string note);
+Handled badRequest(std::string why);
+
+}  // namespace velk::service
