@@ -16,6 +16,7 @@
 #include "platform/qt/qt_options.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_system.h"
+#include "screens/registry.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
 
   velk::QtPlatform platform(config);
   velk::SceneManager scenes(platform.stage());
-  velk::App app(platform.platform(), platform.stage(), scenes, *settings);
+  velk::App app(platform.platform(), platform.stage(), scenes, *settings, velk::registerScreens);
 
   const bool printStartup = options.printStartupTime || envFlag("VELK_PRINT_STARTUP_TIME");
   bool firstFrameSeen = false;

@@ -8,7 +8,6 @@
 #include "engine/engine.h"
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
-#include "screens/registry.h"
 
 namespace velk {
 namespace {
@@ -23,11 +22,13 @@ constexpr int kPushIdDelayMs = 1000;
 
 }  // namespace
 
-App::App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings& settings)
+App::App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings& settings,
+         ScreenRegistrar registerScreens)
     : platform_(platform),
       stage_(stage),
       scenes_(scenes),
       settings_(settings),
+      registerScreens_(registerScreens),
       web_(*platform.clock, *platform.http, *platform.files, settings, state_),
       unread_(web_, *platform.clock, state_),
       context_{platform, stage, scenes, settings, state_, web_} {}
@@ -98,7 +99,7 @@ void App::start() {
   s.bottomInset = insets.bottom;
   s.rightInset = insets.right;
 
-  registerScreens(scenes_, context_);
+  if (registerScreens_) registerScreens_(scenes_, context_);
   // Added to the root after the scene layer, so it stays above every screen.
   drawBottomRule();
 

@@ -9,9 +9,14 @@
 
 namespace velk {
 
+// Registers every screen with the scene manager; supplied by whoever assembles the app (the
+// screens library sits above the core, so the core cannot name them itself).
+using ScreenRegistrar = void (*)(SceneManager& scenes, AppContext& context);
+
 class App {
  public:
-  App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings& settings);
+  App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings& settings,
+      ScreenRegistrar registerScreens);
   // Takes the current screen down first, since screens borrow the app's context.
   ~App();
   App(const App&) = delete;
@@ -33,6 +38,7 @@ class App {
   Stage& stage_;
   SceneManager& scenes_;
   const Settings& settings_;
+  ScreenRegistrar registerScreens_;
   AppState state_;
   WebService web_;
   UnreadCounter unread_;

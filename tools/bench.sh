@@ -4,15 +4,19 @@
 #      same wrk threads, connections and duration, in one run;
 #   2. the member-list latency (p50/p95/p99) at 100,000 members on SQLite.
 # Targets: at least half of nginx's rate; member list p95 under 20 ms.
-# Environment: BUILD (build folder, default build), DURATION (seconds, default 10),
+# The two rate runs alternate for ROUNDS rounds (default 3) and the medians are compared, so
+# that a change of load on the machine during the run hits both alike.
+# Environment: BUILD (build folder, default build), DURATION (seconds per run, default 10),
 # CONNECTIONS (rate runs, default 64), LIST_CONNECTIONS (latency run, default 4),
-# THREADS (wrk threads, default 4), MEMBERS (default 100000).
+# THREADS (wrk threads, default 4), MEMBERS (default 100000), SERVICE_THREADS (worker
+# threads of velk-service, default: the number of cores, like nginx's worker_processes auto).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$here/build}
 duration=${DURATION:-10}
 connections=${CONNECTIONS:-64}
 list_connections=${LIST_CONNECTIONS:-4}
+rounds=${ROUNDS:-3}
 threads=${THREADS:-4}
 members=${MEMBERS:-100000}
 bin=$build/bin
@@ -48,6 +52,8 @@ mainURL5=http://127.0.0.1:$a/anns
 phpURL=http://127.0.0.1:$a/upload.php/
 phpURL2=http://127.0.0.1:$b/upload.php/
 phpURL3=http://127.0.0.1:$c/upload.php/
+[server]
+threads=${SERVICE_THREADS:-$(nproc)}
 [seals]
 sealService=$seal_service
 sealSelectUser=$seal_user
@@ -97,20 +103,28 @@ check=$(curl -s -X POST --data-binary "$unread" "http://127.0.0.1:$web/webservic
 case "$check" in *MsgCount*) ;; *) echo "bench: unread count request failed: $check" >&2; exit 1 ;; esac
 
 echo "bench: $threads wrk threads, $connections connections (member list: $list_connections), ${duration}s each" >&2
-svc=$(run velk-unread "$connections" "http://127.0.0.1:$web/webservice1.asmx/GeneralSQL" "$unread")
-ngx=$(run nginx-fixed "$connections" "http://127.0.0.1:$ng/webservice1.asmx/GeneralSQL" "$unread")
-lst=$(run velk-member-list "$list_connections" "http://127.0.0.1:$web/webservice1.asmx/GeneralSQLSearch" "$list")
-echo "$svc"
-echo "$ngx"
-echo "$lst"
-
+svc_rates=()
+ngx_rates=()
 rate() { sed -n 's/.* rate=\([0-9]*\).*/\1/p' <<<"$1"; }
 p95() { sed -n 's/.* p95_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
-python3 - "$(rate "$svc")" "$(rate "$ngx")" "$(p95 "$lst")" "$members" <<'PY'
-import sys
-svc, ngx, p95, members = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+for r in $(seq 1 "$rounds"); do
+  svc=$(run velk-unread "$connections" "http://127.0.0.1:$web/webservice1.asmx/GeneralSQL" "$unread")
+  ngx=$(run nginx-fixed "$connections" "http://127.0.0.1:$ng/webservice1.asmx/GeneralSQL" "$unread")
+  echo "round $r: $svc"
+  echo "round $r: $ngx"
+  svc_rates+=("$(rate "$svc")")
+  ngx_rates+=("$(rate "$ngx")")
+done
+lst=$(run velk-member-list "$list_connections" "http://127.0.0.1:$web/webservice1.asmx/GeneralSQLSearch" "$list")
+echo "$lst"
+
+python3 - "${svc_rates[*]}" "${ngx_rates[*]}" "$(p95 "$lst")" "$members" <<'PY'
+import statistics, sys
+svc = statistics.median(float(x) for x in sys.argv[1].split())
+ngx = statistics.median(float(x) for x in sys.argv[2].split())
+p95, members = float(sys.argv[3]), sys.argv[4]
 ratio = svc / ngx if ngx else 0.0
-print(f"unread count: {svc:.0f} req/s, nginx fixed body: {ngx:.0f} req/s, ratio {ratio:.2f} "
+print(f"unread count (median): {svc:.0f} req/s, nginx fixed body: {ngx:.0f} req/s, ratio {ratio:.2f} "
       f"(target >= 0.50) {'OK' if ratio >= 0.5 else 'BELOW TARGET'}")
 print(f"member list at {members} members: p95 {p95:.2f} ms (target < 20 ms) "
       f"{'OK' if p95 < 20 else 'ABOVE TARGET'}")

@@ -12,6 +12,7 @@
 #include "core/app.h"
 #include "core/settings.h"
 #include "platform/sim/sim_platform.h"
+#include "screens/registry.h"
 
 namespace velk::testing {
 
@@ -104,7 +105,7 @@ class SimApp : public ::testing::Test {
   // Starts the app; documents-folder files must be in place before.
   void start() {
     sim.scenes.setOnSceneChanged([this](const std::string& name) { visited.push_back(name); });
-    app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings);
+    app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings, registerScreens);
     app->start();
     sim.clock.runUntilIdle();
   }

@@ -68,7 +68,7 @@ TEST_F(AppStart, LocalFilesAtStart) {
     SimPlatform fresh;
     if (c.br) fresh.files.writeAtomic(Folder::Documents, "br.br", *c.br);
     if (c.cred) fresh.files.writeAtomic(Folder::Documents, "cred.velk", *c.cred);
-    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     EXPECT_EQ(a.state().lastBroadCast1, c.lastBroadcast) << c.br.value_or("<none>");
     EXPECT_EQ(a.state().user.C_User_ID, c.userId) << c.cred.value_or("<none>");

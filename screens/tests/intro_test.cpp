@@ -61,7 +61,7 @@ TEST_F(Intro, PhoneStartingWithDoubleZeroGetsAPlus) {
     SimPlatform fresh;
     FakeService svc(fresh.http);
     svc.serve(kGlobalSelect, globalWith("00972500000001", c.stored));
-    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(500);
     EXPECT_EQ(a.state().contactUSPh, c.shown) << c.stored;
@@ -122,7 +122,7 @@ TEST_F(Intro, FailedReplyShowsTheAlertAndStays) {
     SimPlatform fresh;
     FakeService svc(fresh.http);
     svc.serve(kGlobalSelect, fixture(bad));
-    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(5000);
     const SimAlert* alert = fresh.ui.topAlert();

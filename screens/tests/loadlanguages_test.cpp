@@ -65,7 +65,7 @@ TEST_F(LoadLanguages, CorruptCacheIsFetchedAgainAndReplaced) {
     fresh.files.writeAtomic(Folder::Documents, "langs.lang", bad);
     svc.serve(kGlobalSelect, fixture("global_settings.txt"));
     svc.serve(kCaptionsSelect, fixture("captions.txt"));
-    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(1200);
     EXPECT_EQ(fresh.http.requestsTo("/GeneralSQL").size(), 2u) << bad;
@@ -111,7 +111,7 @@ TEST_F(LoadLanguages, FailedReplyShowsTheErrorAndStays) {
     fresh.files.writeAtomic(Folder::Documents, "velk.ini", "229\ngb");
     svc.serve(kGlobalSelect, fixture("global_settings.txt"));
     svc.serve(kCaptionsSelect, fixture(bad));
-    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(10000);
     EXPECT_EQ(fresh.scenes.currentName(), "loadlanguages") << bad;
@@ -143,7 +143,7 @@ TEST_F(LoadLanguages, LoadingTextFollowsTheLanguage) {
     fresh.files.writeAtomic(Folder::Documents, "velk.ini", c.langId + "\nxx");
     svc.serve(kGlobalSelect, fixture("global_settings.txt"));
     svc.serve(kCaptionsSelect, std::vector<SimResponse>{});
-    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(600);
     EXPECT_TRUE(fresh.find(c.text)) << c.langId;

@@ -137,7 +137,7 @@ TEST_F(Login, UnusableReplyShowsTheAlertAndStays) {
     fresh.files.writeAtomic(Folder::Documents, "langs.lang", fixture("captions_bare.txt"));
     svc.serve(kGlobalSelect, fixture("global_settings.txt"));
     svc.serve(kLogin, fixture(bad));
-    App a(fresh.platform, fresh.stage, fresh.scenes, settings);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(8000);
     const SimAlert* alert = fresh.ui.topAlert();

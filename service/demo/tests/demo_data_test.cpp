@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,8 @@ std::string readText(const std::string& path) {
 // man, 2 a woman, 4 a woman in hijab.
 std::string avatarDir() {
   static const std::string dir = [] {
-    auto path = std::filesystem::path(::testing::TempDir()) / "velk_demo_avatars";
+    auto path = std::filesystem::path(::testing::TempDir()) /
+                ("velk_demo_avatars_" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     for (int i = 1; i <= 4; ++i) {
       std::ofstream(path / (std::to_string(i) + ".jpg"), std::ios::binary) << avatar(i);

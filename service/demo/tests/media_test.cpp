@@ -1,6 +1,7 @@
 #include "service/demo/media.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JpegSizeTest,
 // A decoder of the system (ImageMagick) reads the colours back; skipped without it.
 TEST(JpegDecodeTest, ColoursSurviveADecoderOfTheSystem) {
   if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no convert";
-  auto path = std::filesystem::path(::testing::TempDir()) / "velk_demo_solid.jpg";
+  auto path = std::filesystem::path(::testing::TempDir()) /
+              ("velk_demo_solid_" + std::to_string(::getpid()) + ".jpg");
   std::ofstream(path, std::ios::binary) << encodeJpeg(37, 21, [](int x, int) {
     return x < 16 ? Rgb{200, 30, 90} : Rgb{20, 220, 60};
   });
