@@ -24,6 +24,48 @@ namespace {
 std::atomic<bool> quietLog{false};
 
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
+// At most PIPE_BUF bytes per write, so that batches stay whole even when stderr is a pipe.
+constexpr std::size_t kLogBatch = 4096;
+
+// A note may carry a database error text: keep each line single and of bounded length.
+void appendLine(std::string& out, const std::string& line) {
+  const std::size_t start = out.size();
+  out.append(line, 0, 2000);
+  for (std::size_t i = start; i < out.size(); ++i)
+    if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+  out += '\n';
+}
+
+void writeAll(const std::string& out) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const auto n = ::write(2, out.data() + done, out.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Request lines of one worker, written together once the worker has run the handlers that
+// are ready: one write(2) per busy moment instead of one per request, at once when idle.
+thread_local std::string pendingLog;
+
+void flushPendingLog() {
+  if (pendingLog.empty()) return;
+  writeAll(pendingLog);
+  pendingLog.clear();
+}
+
+template <class Executor>
+void queueLogLine(const Executor& ex, const std::string& line) {
+  if (!pendingLog.empty() && pendingLog.size() + line.size() + 1 > kLogBatch) flushPendingLog();
+  const bool first = pendingLog.empty();
+  appendLine(pendingLog, line);
+  if (first) asio::post(ex, [] { flushPendingLog(); });
+}
+
+}  // namespace
+
+namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
@@ -83,8 +125,9 @@ class Session : public std::enable_shared_from_this<Session> {
               .count();
       char timeText[32];
       std::snprintf(timeText, sizeof timeText, "%.2fms", ms < 0 ? 0.0 : ms);
-      logLine(method + " " + target + " " + h.logNote + " " +
-              std::to_string(h.response.result_int()) + " " + timeText);
+      queueLogLine(stream_.get_executor(), method + " " + target + " " + h.logNote + " " +
+                                               std::to_string(h.response.result_int()) + " " +
+                                               timeText);
     }
     h.response.prepare_payload();
     response_ = std::make_shared<HttpResponse>(std::move(h.response));
@@ -199,7 +242,10 @@ void HttpServer::start() {
   impl_->started = true;
   for (auto& l : impl_->listeners) l->accept();
   for (unsigned i = 0; i < impl_->threads; ++i)
-    impl_->workers.emplace_back([this, i] { impl_->pool[i]->run(); });
+    impl_->workers.emplace_back([this, i] {
+      impl_->pool[i]->run();
+      flushPendingLog();
+    });
 }
 
 void HttpServer::stop() {
@@ -227,18 +273,10 @@ Handled textReply(unsigned status, std::string body, std::string note, std::stri
 }
 
 void logLine(const std::string& line) {
-  // One write(2) per line: lines from several workers never interleave and no lock is held.
-  // A note may carry a database error text: keep it to one line of bounded length.
-  std::string out = line.substr(0, 2000);
-  for (char& c : out)
-    if (c == '\n' || c == '\r') c = ' ';
-  out += '\n';
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const auto n = ::write(2, out.data() + done, out.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+  // One write(2) per line: lines from several threads never interleave and no lock is held.
+  std::string out;
+  appendLine(out, line);
+  writeAll(out);
 }
 
 }  // namespace velk::service

@@ -53,7 +53,8 @@ class HttpServer {
   std::unique_ptr<Impl> impl_;
 };
 
-// Writes one log line to stderr atomically with respect to other log lines.
+// Writes one log line to stderr at once (request lines of the workers are batched per worker
+// and written whole, so lines never interleave).
 void logLine(const std::string& line);
 
 }  // namespace velk::service

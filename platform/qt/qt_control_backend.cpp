@@ -90,33 +90,16 @@ int QtControl::port() const {
   return server_->port();
 }
 
-nlohmann::json QtControl::drag(const nlohmann::json& request) {
-  for (const char* key : {"x", "y", "dx", "dy"}) {
-    if (!request.contains(key) || !request[key].is_number()) {
-      return {{"ok", false}, {"error", "drag needs numbers x, y, dx and dy"}};
-    }
-  }
-  const double x = request["x"].get<double>(), y = request["y"].get<double>();
-  const double dx = request["dx"].get<double>(), dy = request["dy"].get<double>();
-  Stage& stage = platform_.stage();
-  // A finger's path in steps, as the window's pointer events would deliver it.
-  constexpr int kSteps = 8;
-  stage.pointerDown({x, y});
-  for (int i = 1; i <= kSteps; ++i) {
-    stage.pointerMove({x + dx * i / kSteps, y + dy * i / kSteps});
-  }
-  stage.pointerUp({x + dx, y + dy});
-  return {{"ok", true}};
-}
-
 std::string QtControl::handleLine(const std::string& line) {
   const nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
-  // Dragging (scroll views) is ours to add to the protocol's operations.
-  if (request.is_object() && request.value("op", "") == "drag") return dumpReply(drag(request));
-  // So is a screenshot at another scale than the canvas's own.
-  if (request.is_object() && request.value("op", "") == "screenshot" && request.contains("scale")) {
+  const auto stringField = [&](const char* key) {
+    auto it = request.is_object() ? request.find(key) : request.end();
+    return it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  // A screenshot at another scale than the canvas's own is ours to add to the operations.
+  if (stringField("op") == "screenshot" && request.contains("scale")) {
     const auto& scale = request["scale"];
-    const auto& path = request.value("path", "");
+    const std::string path = stringField("path");
     nlohmann::json reply;
     if (!scale.is_number() || path.empty()) {
       reply = {{"ok", false}, {"error", "screenshot needs path and a numeric scale"}};

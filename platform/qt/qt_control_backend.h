@@ -34,8 +34,7 @@ class QtControlBackend : public ControlBackend {
 };
 
 // The protocol, its backend and the TCP listener together. Beyond the protocol's operations it
-// serves {"op":"drag","x","y","dx","dy"} (a finger drag in canvas units, for scroll views) and
-// {"op":"screenshot","path","scale"} (another size than 1080 x 1920).
+// serves {"op":"screenshot","path","scale"} (another size than 1080 x 1920).
 class QtControl {
  public:
   QtControl(QtPlatform& platform, std::function<std::string()> sceneName);
@@ -47,8 +46,6 @@ class QtControl {
   std::string handleLine(const std::string& line);
 
  private:
-  nlohmann::json drag(const nlohmann::json& request);
-
   QtPlatform& platform_;
   QtControlBackend backend_;
   ControlProtocol protocol_;

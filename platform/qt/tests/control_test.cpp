@@ -95,6 +95,9 @@ TEST_F(QtControlTest, DragScrollsTheViewUnderTheFinger) {
   EXPECT_EQ(ask({{"op", "drag"}, {"x", 540}})["ok"], false);
   // Everything else is the protocol's.
   EXPECT_EQ(ask({{"op", "scene"}})["scene"], "test");
+  // Fields of the wrong type are refused, never thrown out of the listener.
+  EXPECT_EQ(ask({{"op", 3}})["ok"], false);
+  EXPECT_EQ(ask({{"op", "screenshot"}, {"scale", 1}, {"path", 5}})["ok"], false);
 }
 
 TEST_F(QtControlTest, ScreenshotsAtTheCanvasSizeOrAStatedScale) {
