@@ -47,13 +47,14 @@ void App::start() {
   // The push client; its ids are asked for a second later and may never come.
   platform_.push->init(settings_.push("applicationId"), settings_.push("senderNumber"),
                        [](const std::string&) {});
-  platform_.clock->startTimer(kPushIdDelayMs, [this, watch = life_.watch()] {
-    if (watch.expired()) return;
-    platform_.push->requestIds([this, watch](const std::string& id, const std::string&) {
-      if (!watch.expired()) state_.googleRegistrationId = id;
-    });
+  startWatchedTimer(*platform_.clock, life_.watch(), kPushIdDelayMs, [this] {
+    platform_.push->requestIds(
+        [this, watch = life_.watch()](const std::string& id, const std::string&) {
+          if (!watch.expired()) state_.googleRegistrationId = id;
+        });
   });
 
+  platform_.system->setLightTransparentStatusBar();
   s.disclaimerShown = false;
   platform_.system->setIdleTimer(false);
   s.user_Count = "0";

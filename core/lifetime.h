@@ -2,8 +2,12 @@
 // Liveness tokens and reply slots: the two things a request's later callbacks hold on to so
 // that a reply, poll or download completion that arrives after its screen has gone does
 // nothing instead of touching freed memory.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/platform/clock.h"
 
 namespace velk {
 
@@ -24,6 +28,15 @@ class Lifetime {
  private:
   std::shared_ptr<char> token_;
 };
+
+// Starts a one-shot timer whose `fn` runs only while `watch` is alive: the one way the core and
+// the screens schedule their own later work, so that none of it outlives its owner.
+inline TimerId startWatchedTimer(Clock& clock, Watch watch, std::int64_t delayMs,
+                                 std::function<void()> fn) {
+  return clock.startTimer(delayMs, [watch = std::move(watch), fn = std::move(fn)] {
+    if (!watch.expired() && fn) fn();
+  });
+}
 
 // A reply slot: "" while nothing has arrived, "no internet" after a failed transfer, or the
 // unwrapped reply text. Copies share one text, so several requests can share a slot and the

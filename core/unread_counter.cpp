@@ -20,9 +20,7 @@ void UnreadCounter::start() {
 }
 
 void UnreadCounter::again() {
-  clock_.startTimer(kPeriodMs, [this, watch = life_.watch()] {
-    if (!watch.expired()) checkMsgs();
-  });
+  startWatchedTimer(clock_, life_.watch(), kPeriodMs, [this] { checkMsgs(); });
 }
 
 void UnreadCounter::checkMsgs() {

@@ -92,9 +92,7 @@ std::string WebService::unwrapReply(std::string_view reply) {
 }
 
 void WebService::later(std::int64_t ms, std::function<void()> fn) {
-  clock_.startTimer(ms, [self = self_.watch(), fn = std::move(fn)] {
-    if (!self.expired()) fn();
-  });
+  startWatchedTimer(clock_, self_.watch(), ms, std::move(fn));
 }
 
 bool WebService::onScreen(const std::string& screen) const {
@@ -227,8 +225,8 @@ void WebService::download(Watch watch, const std::string& base, const std::strin
                           std::function<void(bool)> done) {
   std::string dest = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
   if (dest.empty()) {
-    clock_.startTimer(0, [watch, done = std::move(done)] {
-      if (!watch.expired() && done) done(false);
+    startWatchedTimer(clock_, watch, 0, [done = std::move(done)] {
+      if (done) done(false);
     });
     return;
   }
@@ -242,8 +240,8 @@ void WebService::upload(Watch watch, const std::string& script, const std::strin
                         std::function<void(UploadPhase, bool)> phase) {
   std::string path = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
   if (path.empty() || !files_.exists(Folder::Temporary, fileName)) {
-    clock_.startTimer(0, [watch, phase = std::move(phase)] {
-      if (!watch.expired() && phase) phase(UploadPhase::Ended, true);
+    startWatchedTimer(clock_, watch, 0, [phase = std::move(phase)] {
+      if (phase) phase(UploadPhase::Ended, true);
     });
     return;
   }

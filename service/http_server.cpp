@@ -63,10 +63,6 @@ void queueLogLine(const Executor& ex, const std::string& line) {
   if (first) asio::post(ex, [] { flushPendingLog(); });
 }
 
-}  // namespace
-
-namespace {
-
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, std::shared_ptr<const HttpHandler> handler, std::size_t bodyLimit)

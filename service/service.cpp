@@ -185,9 +185,13 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   for (const auto& p : kPlacements) {
     const auto url = s.get("service", p.setting);
     if (!url) throw std::runtime_error(std::string("[service] ") + p.setting + " is not set");
-    const auto ep = parseHttpUrl(*url);
+    auto ep = parseHttpUrl(*url);
     if (!ep)
       throw std::runtime_error(std::string("[service] ") + p.setting + " is not an http URL");
+    // Behind a TLS proxy the app's addresses name the proxy; the service then listens on ports
+    // of its own ([server] webPort, mediaAPort, mediaBPort, mediaCPort).
+    const std::string portKey = p.role == 'W' ? "webPort" : std::string("media") + p.role + "Port";
+    ep->port = static_cast<unsigned short>(s.getInt("server", portKey, ep->port, 0, 65535));
     const std::string key = ep->port ? std::to_string(ep->port) : std::string("role-") + p.role;
     for (const auto& other : listeners[key].second) {
       if (stripSlash(other.path) == stripSlash(ep->path) && other.host != p.role)

@@ -77,14 +77,20 @@ void Settings::set(std::string section, std::string key, std::string value) {
 }
 
 std::optional<Endpoint> parseHttpUrl(std::string_view url) {
-  constexpr std::string_view scheme = "http://";
-  if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
-  url.remove_prefix(scheme.size());
+  unsigned short defaultPort = 80;
+  if (url.substr(0, 7) == "http://") {
+    url.remove_prefix(7);
+  } else if (url.substr(0, 8) == "https://") {
+    url.remove_prefix(8);
+    defaultPort = 443;
+  } else {
+    return std::nullopt;
+  }
   const auto slash = url.find('/');
   std::string_view authority = url.substr(0, slash);
   Endpoint ep;
   ep.path = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
-  ep.port = 80;
+  ep.port = defaultPort;
   if (const auto colon = authority.rfind(':'); colon != std::string_view::npos) {
     const auto portText = authority.substr(colon + 1);
     unsigned p = 0;

@@ -36,8 +36,8 @@ struct Endpoint {
   unsigned short port = 0;
   std::string path;  // starts with "/", never empty
 };
-// nullopt for anything but a plain http URL with a host (port defaults to 80; port 0 asks
-// for any free port, used by the tests).
+// nullopt for anything but an http or https URL with a host (port defaults to 80 or 443;
+// port 0 asks for any free port, used by the tests).
 std::optional<Endpoint> parseHttpUrl(std::string_view url);
 
 }  // namespace velk::service

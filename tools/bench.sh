@@ -85,7 +85,7 @@ nginx -c "$work/nginx/nginx.conf" -g 'daemon off;' &
 pids+=($!)
 
 for i in $(seq 1 50); do
-  curl -s -o /dev/null "http://127.0.0.1:$web/" && curl -s -o /dev/null "http://127.0.0.1:$ng/" && break
+  (exec 3<>"/dev/tcp/127.0.0.1/$web") 2>/dev/null && (exec 3<>"/dev/tcp/127.0.0.1/$ng") 2>/dev/null && break
   sleep 0.2
 done
 
@@ -99,7 +99,9 @@ run() {  # run NAME CONNECTIONS URL BODY
 unread="QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=201$seal_user"
 list="QueryValueMain=false,@,false,@, And a.User_Gender=2,@,31.9500,@,35.9100,@,,@,,@,40,@,241,@,201,@,,@,,@,false$seal_service"
 
-check=$(curl -s -X POST --data-binary "$unread" "http://127.0.0.1:$web/webservice1.asmx/GeneralSQL")
+check=$(python3 -c 'import sys, urllib.request
+r = urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=sys.argv[2].encode()))
+print(r.read().decode())' "http://127.0.0.1:$web/webservice1.asmx/GeneralSQL" "$unread" 2>&1 || true)
 case "$check" in *MsgCount*) ;; *) echo "bench: unread count request failed: $check" >&2; exit 1 ;; esac
 
 echo "bench: $threads wrk threads, $connections connections (member list: $list_connections), ${duration}s each" >&2

@@ -16,8 +16,11 @@ class System {
   virtual std::string modelName() const = 0;
   virtual std::string platformName() const = 0;  // as the platform names itself; callers lower-case
   virtual Insets safeAreaInsets() const = 0;
-  virtual double statusBarHeight() const = 0;    // canvas units
+  virtual double statusBarHeight() const = 0;  // canvas units
   virtual void setIdleTimer(bool enabled) = 0;
+  // Light status-bar content over a transparent bar, so that the strip each screen draws at the
+  // top shows through. Backends without a status bar (desktop, headless) ignore it.
+  virtual void setLightTransparentStatusBar() {}
   virtual bool canOpenUrl(const std::string& url) const = 0;
   // Hands a link to the system (browser, store, messenger); false when it could not.
   virtual bool openUrl(const std::string& url) = 0;

@@ -37,7 +37,10 @@ int QtNativeUi::showAlert(const std::string& title, const std::string& message,
                           const std::vector<std::string>& buttons,
                           std::function<void(int button)> pressed) {
   auto alert = std::make_unique<Alert>();
-  alert->info = {nextAlertId_++, title, message, buttons};
+  // An alert always has a button to close it; testers see the one that is drawn.
+  const std::vector<std::string> labels =
+      buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
+  alert->info = {nextAlertId_++, title, message, labels};
   alert->pressed = std::move(pressed);
   const int id = alert->info.id;
   if (host_) {
@@ -60,8 +63,6 @@ int QtNativeUi::showAlert(const std::string& title, const std::string& message,
       column->addWidget(label);
     }
     auto* row = new QHBoxLayout();
-    const std::vector<std::string> labels =
-        buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
     for (std::size_t i = 0; i < labels.size(); ++i) {
       auto* button = new QPushButton(QString::fromStdString(labels[i]), panel);
       button->setFocusPolicy(Qt::NoFocus);  // pressing must not end a field's editing
@@ -119,7 +120,7 @@ const AlertInfo* QtNativeUi::topAlert() const {
 bool QtNativeUi::pressTopAlert(int index) {
   if (alerts_.empty()) return false;
   const Alert& top = *alerts_.back();
-  const int count = static_cast<int>(std::max<std::size_t>(1, top.info.buttons.size()));
+  const int count = static_cast<int>(top.info.buttons.size());
   if (index < 0 || index >= count) return false;
   press(top.info.id, index);
   return true;

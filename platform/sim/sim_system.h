@@ -20,6 +20,7 @@ class SimSystem : public System {
   Insets safeAreaInsets() const override { return insets_; }
   double statusBarHeight() const override { return statusBar_; }
   void setIdleTimer(bool enabled) override { idleTimer_ = enabled; }
+  void setLightTransparentStatusBar() override { lightStatusBar_ = true; }
   bool canOpenUrl(const std::string& url) const override;
   bool openUrl(const std::string& url) override;
   bool showMailForm(const std::string& to, const std::string& subject,
@@ -48,6 +49,7 @@ class SimSystem : public System {
   const std::vector<std::string>& openedLinks() const { return links_; }
   const std::vector<SimMail>& mailForms() const { return mails_; }
   bool idleTimerEnabled() const { return idleTimer_; }
+  bool lightTransparentStatusBar() const { return lightStatusBar_; }
   bool exitRequested() const { return exitRequested_; }
 
  private:
@@ -57,6 +59,7 @@ class SimSystem : public System {
   Insets insets_;
   double statusBar_ = 60;
   bool idleTimer_ = true;
+  bool lightStatusBar_ = false;
   bool openable_ = true;
   bool mailAvailable_ = true;
   bool exitRequested_ = false;

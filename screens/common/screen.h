@@ -4,6 +4,8 @@
 // uses. A screen reads like its flow: create() builds it and starts its work, handlers follow,
 // destroy() releases what the view does not own.
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@ namespace velk {
 class Screen : public Scene {
  public:
   explicit Screen(AppContext& ctx) : ctx_(ctx), state_(ctx.state) {}
-  // Cancels the alerts this screen still shows; nothing of the screen runs afterwards.
+  // Cancels the alerts this screen still shows and the timers it started, and removes its
+  // native text fields; nothing of the screen runs afterwards. Screens that override it call
+  // it last.
   void destroy() override;
 
  protected:
@@ -32,8 +36,13 @@ class Screen : public Scene {
   const std::string& caption(int screen, int phrase) const {
     return state_.caption(screen, phrase);
   }
-  // Runs `fn` after `ms` on the event thread, unless the screen is gone by then.
+  // Runs `fn` after `ms` on the event thread; destroying the screen cancels it.
   void later(int ms, std::function<void()> fn);
+  // A native text field or box over the canvas, owned by the screen and removed when the
+  // screen is destroyed (or earlier with removeField); `onEvent` runs only while it exists.
+  TextInput* textField(const TextInputSpec& spec,
+                       std::function<void(const TextInputEvent&)> onEvent);
+  void removeField(TextInput* field);
   // Leaves this screen for `name` (the change happens on the next turn of the loop).
   void go(const std::string& name, int fadeMs = 0) { ctx_.scenes.gotoScene(name, fadeMs); }
   // A native alert whose button callback runs only while the screen exists.
@@ -49,6 +58,8 @@ class Screen : public Scene {
  private:
   Lifetime life_;
   std::vector<int> alerts_;
+  std::set<TimerId> timers_;  // started by later() and not yet run
+  std::vector<std::unique_ptr<TextInput>> fields_;
 };
 
 }  // namespace velk

@@ -20,6 +20,7 @@ TEST_F(AppStart, ReadsTheDeviceLowerCasesThePlatformAndOpensIntro) {
   EXPECT_EQ(state().modelName, "Pixel 7");
   EXPECT_EQ(state().device_ID, "A1B2");
   EXPECT_FALSE(sim.system.idleTimerEnabled());
+  EXPECT_TRUE(sim.system.lightTransparentStatusBar());
   EXPECT_EQ(scene(), "intro");
   EXPECT_EQ(state().sceneName, "intro");
   EXPECT_EQ(state().langID, "241");

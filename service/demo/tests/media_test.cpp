@@ -61,26 +61,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JpegSizeTest,
                          ::testing::Values(SizeCase{1, 1}, SizeCase{8, 8}, SizeCase{37, 21},
                                            SizeCase{640, 400}));
 
-// A decoder of the system (ImageMagick) reads the colours back; skipped without it.
+// A decoder of the system (libjpeg's djpeg, which writes binary PPM) reads the colours back.
 TEST(JpegDecodeTest, ColoursSurviveADecoderOfTheSystem) {
-  if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no convert";
+  if (std::system("command -v djpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no djpeg";
   auto path = std::filesystem::path(::testing::TempDir()) /
               ("velk_demo_solid_" + std::to_string(::getpid()) + ".jpg");
   std::ofstream(path, std::ios::binary) << encodeJpeg(37, 21, [](int x, int) {
     return x < 16 ? Rgb{200, 30, 90} : Rgb{20, 220, 60};
   });
-  std::string cmd = "convert '" + path.string() +
-                    "' -format '%[fx:int(255*p{4,10}.r)] %[fx:int(255*p{4,10}.g)] "
-                    "%[fx:int(255*p{4,10}.b)] %[fx:int(255*p{30,10}.r)] "
-                    "%[fx:int(255*p{30,10}.g)] %[fx:int(255*p{30,10}.b)]' info:";
+  std::string cmd = "djpeg -pnm '" + path.string() + "'";
   FILE* pipe = popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
-  int c[6] = {};
-  int read = std::fscanf(pipe, "%d %d %d %d %d %d", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+  int width = 0, height = 0, maxval = 0;
+  int header = std::fscanf(pipe, "P6 %d %d %d", &width, &height, &maxval);
+  std::fgetc(pipe);  // the single whitespace byte before the pixels
+  std::string pixels(static_cast<std::size_t>(width) * height * 3, '\0');
+  std::size_t got = std::fread(pixels.data(), 1, pixels.size(), pipe);
   pclose(pipe);
-  ASSERT_EQ(read, 6);
-  const int expected[6] = {200, 30, 90, 20, 220, 60};
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(c[i], expected[i], 6) << i;
+  std::filesystem::remove(path);
+  ASSERT_EQ(header, 3);
+  ASSERT_EQ(width, 37);
+  ASSERT_EQ(height, 21);
+  ASSERT_EQ(got, pixels.size());
+  auto at = [&](int x, int y, int channel) {
+    return static_cast<unsigned char>(
+        pixels[(static_cast<std::size_t>(y) * width + x) * 3 + channel]);
+  };
+  const int expected[2][3] = {{200, 30, 90}, {20, 220, 60}};
+  const int xs[2] = {4, 30};
+  for (int i = 0; i < 2; ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(at(xs[i], 10, c), expected[i][c], 6) << i << "," << c;
 }
 
 TEST(WavTest, HeaderDescribesMonoPcmOfTheRequestedLength) {

@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""End to end against the real velk-service: the service runs with its demo data on free
+loopback ports in a fresh data folder, the real app runs headless with its control interface
+and walks its first start to `home` in Arabic. Checked: the service accepted every request
+the app made (its request log holds no refusal), `cred.velk` holds the id the service
+registered, and home shows the member count the service reports. A second start with the
+same documents folder must go intro -> loadlanguages (from the cache) -> login -> home.
+
+Usage: real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
+Exit status 0 passed, 1 failed, 77 skipped (velk-service is not built).
+"""
+import argparse
+import importlib.util
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+SKIPPED = 77
+# A device id with an apostrophe: the block check sends it as a quoted literal.
+DEVICE_ID = "e2e'real-1"
+MODEL = "E2E Real Phone"
+LANGUAGE = "sa"  # the Arabic flag; Arabic is also the language the app starts in
+GENDER = "male"
+# "POST /webservice1.asmx/GeneralSQL GeneralSQL captions 200 1.33ms"
+LOG_LINE = re.compile(r"^(?P<method>[A-Z]+) (?P<path>\S+) (?P<note>.*?) ?(?P<status>\d{3}) "
+                      r"[0-9.]+ms$")
+GLOBAL_SETTINGS = ("select top 1 DATEPART(HOUR, DATEADD(hour, Hour_Difference, GETDATE())) as "
+                   "TheHour, Hour_Difference, contactUS_W, contactUS_Ph, contactUs_E, Andriod_V, "
+                   "Apple_V, admin_Google_ID, Is_System_Active, Admin_Message, user_Count from "
+                   "Global_Variables")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, message):
+    if not cond:
+        raise Failure(message)
+
+
+def wait_until(what, test, limit):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        value = test()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure("gave up after %.0f s waiting for %s" % (limit, what))
+
+
+def stop(proc):
+    """Stops a process this test started; returns its exit status (None if never started)."""
+    if proc is None:
+        return None
+    if proc.poll() is not None:
+        return proc.returncode
+    proc.terminate()
+    try:
+        return proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait(timeout=5)
+        return "killed"
+
+
+def free_ports(count):
+    """Ports that nothing listens on right now (held open together, so all differ)."""
+    socks = [socket.socket(socket.AF_INET, socket.SOCK_STREAM) for _ in range(count)]
+    try:
+        for s in socks:
+            s.bind(("127.0.0.1", 0))
+        return [s.getsockname()[1] for s in socks]
+    finally:
+        for s in socks:
+            s.close()
+
+
+def test_ini(source_text):
+    """The shipped settings with every [service] port replaced by a free one (addresses that
+    share a port keep sharing one); the seals stay as shipped. Returns (text, settings)."""
+    url = re.compile(r"^(\s*(?:mainURL\d|phpURL\d?)\s*=\s*http://[^:/]+:)(\d+)(/.*)$")
+    old = sorted({m.group(2) for m in map(url.match, source_text.splitlines()) if m})
+    check(old, "no service addresses in the settings file")
+    mapping = dict(zip(old, map(str, free_ports(len(old)))))
+    lines = []
+    for line in source_text.splitlines():
+        m = url.match(line)
+        lines.append(m.group(1) + mapping[m.group(2)] + m.group(3) if m else line)
+    text = "\n".join(lines) + "\n"
+    settings = {}
+    for line in lines:
+        key, eq, value = line.partition("=")
+        if eq and not line.lstrip().startswith(";"):
+            settings[key.strip()] = value.strip()
+    return text, settings
+
+
+def load_walker(path):
+    spec = importlib.util.spec_from_file_location("walk_first_start", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def requests_in(log_path):
+    """The request lines of the service's log as dicts (method, path, note, status)."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        return [m.groupdict() for m in map(LOG_LINE.match, f.read().splitlines()) if m]
+
+
+def check_all_accepted(entries, what):
+    check(entries, "%s: no request reached the service" % what)
+    # A photo that is not there may be a 404; a method that is not there may not.
+    refused = [e for e in entries if int(e["status"]) in (400, 403) or int(e["status"]) >= 500
+               or (e["method"] == "POST" and not 200 <= int(e["status"]) < 300)]
+    check(not refused, "%s: the service refused requests (400 = a body or statement it does not "
+          "know, 403 = a wrong seal):\n  %s" % (what, "\n  ".join(
+              "%(method)s %(path)s %(note)s -> %(status)s" % e for e in refused)))
+
+
+STATEMENT_METHODS = {"GeneralSQL", "generalUpdate1", "generalUpdate2"}
+
+
+def shapes(entries):
+    """What each request was, as the service names it: the statement's shape for the statement
+    methods ("GeneralSQL captions" -> "captions"), else the method."""
+    out = []
+    for e in entries:
+        method = e["path"].rsplit("/", 1)[-1]
+        words = e["note"].split(" ")
+        out.append(words[1] if method in STATEMENT_METHODS and len(words) > 1 else method)
+    return out
+
+
+def registered_id(entries):
+    for e in entries:
+        m = re.match(r'getLoginData2 member "?(\d+)"?$', e["note"])
+        if m:
+            return m.group(1)
+    return None
+
+
+def service_member_count(settings):
+    """Asks the service for its global settings row, as the intro screen does."""
+    body = "QueryValueS1=" + GLOBAL_SETTINGS + settings["sealSelectGlobal"]
+    request = urllib.request.Request(
+        settings["mainURL1"] + "GeneralSQL", data=body.encode("utf-8"),
+        headers={"accept": "application/json",
+                 "Content-Type": "application/x-www-form-urlencoded"})
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        rows = json.loads(reply.read().decode("utf-8"))
+    check(isinstance(rows, list) and rows and "user_Count" in rows[0],
+          "the service's settings row has no user_Count: %r" % rows)
+    return str(rows[0]["user_Count"])
+
+
+def in_order(seen, expected):
+    """True when `expected` occurs in `seen` in this order (other entries may lie between)."""
+    it = iter(seen)
+    return all(any(s == e for s in it) for e in expected)
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.work = tempfile.mkdtemp(prefix="velk-e2e-real-")
+        self.service = self.app = None
+        self.logs = []
+        self.service_log = os.path.join(self.work, "service.log")
+
+    def start_service(self, source_text):
+        """Starts velk-service on free ports; tries new ports if one was taken meanwhile."""
+        for attempt in range(3):
+            text, settings = test_ini(source_text)
+            self.ini = os.path.join(self.work, "velk.ini")
+            with open(self.ini, "w", encoding="utf-8") as f:
+                f.write(text)
+            data = os.path.join(self.work, "data-%d" % attempt)
+            log = open(self.service_log, "w", encoding="utf-8")
+            self.service = subprocess.Popen(
+                [self.args.service, "--config", self.ini, "--data", data, "--demo"],
+                stdout=subprocess.DEVNULL, stderr=log)
+            port = int(re.match(r"http://[^:/]+:(\d+)/", settings["mainURL1"]).group(1))
+
+            def answers():
+                if self.service.poll() is not None:
+                    return "exited"
+                try:
+                    socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                    return "up"
+                except OSError:
+                    return None
+
+            state = wait_until("velk-service to listen on port %d" % port, answers, 30)
+            if state == "up":
+                self.logs.append(self.service_log)
+                return settings
+            output = open(self.service_log, encoding="utf-8", errors="replace").read()
+            if "in use" not in output:
+                raise Failure("velk-service stopped at start:\n" + output)
+        raise Failure("velk-service found no free ports in three attempts")
+
+    def start_app(self, name):
+        log = os.path.join(self.work, name + ".log")
+        docs, temp = os.path.join(self.work, "documents"), os.path.join(self.work, "temp")
+        self.app = subprocess.Popen(
+            [self.args.app, "--headless", "--control", "0", "--documents", docs, "--temp", temp,
+             "--config", self.ini, "--device-id", DEVICE_ID, "--model", MODEL,
+             "--platform", "linux"],
+            stdout=open(log, "w"), stderr=subprocess.STDOUT)
+        self.logs.append(log)
+
+        def control_port():
+            check(self.app.poll() is None, "the app exited early:\n" + open(log).read())
+            m = re.search(r"control listening on 127\.0\.0\.1:(\d+)", open(log).read())
+            return m and int(m.group(1))
+
+        return wait_until("the app's control port", control_port, 30), docs
+
+    def stop_app(self):
+        status = stop(self.app)
+        self.app = None
+        check(status == 0, "the app did not exit cleanly when stopped: %s" % status)
+        # The service writes its log in batches right after each reply; let the last one land
+        # so that it is counted with this start, not the next.
+        time.sleep(0.3)
+
+    def wait_logged(self, count, what):
+        """The service batches its log lines: wait until `count` requests are written."""
+        return wait_until(what, lambda: len(requests_in(self.service_log)) >= count and
+                          requests_in(self.service_log), 10)
+
+    def home_texts(self, walker, port):
+        control = walker.Control(port)
+        try:
+            check(control.scene() == "home", "the app left home")
+            return [o.get("text", "") for o in control.tree() if o.get("kind") == "text"]
+        finally:
+            control.close()
+
+    def run(self):
+        with open(self.args.config, encoding="utf-8") as f:
+            settings = self.start_service(f.read())
+        count = service_member_count(settings)
+        asked = 1  # our own question above
+        self.wait_logged(asked, "the service to log our own request")
+        walker = load_walker(self.args.walker)
+        say = lambda m: print("walk: " + m)  # noqa: E731
+
+        # First start: intro, language (Arabic), terms, gender, sign-in, home.
+        port, docs = self.start_app("first")
+        shots, seen = walker.walk(port, os.path.join(self.work, "screens-first"),
+                                  language=LANGUAGE, gender=GENDER, timeout=30, log=say)
+        check(in_order(seen, ["language", "disclaimer", "gender", "login", "home"]) and
+              not set(seen) - {"intro", "language", "disclaimer", "gender", "login", "home"},
+              "first start went %s" % " -> ".join(seen))
+        texts = self.home_texts(walker, port)
+        number = re.compile(r"(?<![0-9])%s(?![0-9])" % re.escape(count))
+        check(any(number.search(t) for t in texts),
+              "home does not show the member count %s the service reports; its texts: %s"
+              % (count, json.dumps(texts, ensure_ascii=False)))
+        self.stop_app()
+
+        first = requests_in(self.service_log)[asked:]
+        check_all_accepted(first, "first start")
+        kinds = shapes(first)
+        check(in_order(kinds, ["global_settings", "language_list", "captions", "getLoginData2"]),
+              "first start asked the service for %s" % kinds)
+        member = registered_id(first)
+        check(member, "the service registered nobody: %s" % kinds)
+        with open(os.path.join(docs, "cred.velk"), encoding="utf-8") as f:
+            stored = f.read()
+        check(stored == member, "cred.velk holds %r, the service registered %s" % (stored, member))
+        with open(os.path.join(docs, "velk.ini"), encoding="utf-8") as f:
+            lang_id, _, symbol = f.read().partition("\n")
+        check(lang_id.isdigit() and symbol == LANGUAGE,
+              "velk.ini holds %r, not the chosen language" % (lang_id + "\n" + symbol))
+        check(os.path.exists(os.path.join(docs, "langs.lang")), "no caption cache was written")
+
+        # Second start with the same documents: captions from the cache, block check, sign-in.
+        port, _ = self.start_app("later")
+        shots2, seen2 = walker.walk(port, os.path.join(self.work, "screens-later"), timeout=30,
+                                    log=say)
+        check(seen2[-1:] == ["home"] and not set(seen2) - {"intro", "login", "home"},
+              "second start went %s" % " -> ".join(seen2))
+        self.stop_app()
+        later = requests_in(self.service_log)[asked + len(first):]
+        check_all_accepted(later, "second start")
+        kinds2 = shapes(later)
+        check(in_order(kinds2, ["global_settings", "blocked_flag", "getLoginData2"]),
+              "second start asked the service for %s" % kinds2)
+        check("captions" not in kinds2 and "language_list" not in kinds2,
+              "second start did not use its caption cache: %s" % kinds2)
+        check(registered_id(later) == member,
+              "the second sign-in found member %s, not %s" % (registered_id(later), member))
+        with open(os.path.join(docs, "cred.velk"), encoding="utf-8") as f:
+            check(f.read() == member, "cred.velk changed on the second start")
+        print("first start (%s) and second start (%s) reached home against velk-service; "
+              "member %s, member count %s, %d requests all accepted"
+              % (" -> ".join(seen), " -> ".join(seen2), member, count, len(first) + len(later)))
+        return 0
+
+    def close(self):
+        stop(self.app)
+        stop(self.service)
+        if self.args.keep:
+            print("kept " + self.work)
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--service", default="")
+    parser.add_argument("--config", required=True, help="the shipped settings file")
+    parser.add_argument("--walker", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+    if not args.service or not os.access(args.service, os.X_OK):
+        print("SKIPPED: velk-service is not built (%s); build the velk-service target to run "
+              "this test" % (args.service or "no such target"))
+        return SKIPPED
+    run = Run(args)
+    try:
+        return run.run()
+    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
+        print("FAILED: %s" % e, file=sys.stderr)
+        for log in run.logs:
+            if os.path.exists(log):
+                print("--- %s ---\n%s" % (os.path.basename(log), open(log).read()[-4000:]),
+                      file=sys.stderr)
+        return 1
+    finally:
+        run.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
