@@ -2,10 +2,19 @@
 
 #include <fstream>
 #include <sstream>
-
-#include "core/codec.h"
+#include <string_view>
 
 namespace velk {
+namespace {
+
+std::string trimString(std::string_view s) {
+  const auto* ws = " \t\r\n";
+  const auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(ws) - b + 1));
+}
+
+}  // namespace
 
 std::optional<Settings> Settings::load(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
@@ -54,6 +63,11 @@ std::string Settings::get(const std::string& section, const std::string& key) co
   if (s == values_.end()) return "";
   auto k = s->second.find(key);
   return k == s->second.end() ? "" : k->second;
+}
+
+bool Settings::has(const std::string& section, const std::string& key) const {
+  auto s = values_.find(section);
+  return s != values_.end() && s->second.count(key) > 0;
 }
 
 void Settings::set(const std::string& section, const std::string& key, const std::string& value) {

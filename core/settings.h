@@ -1,7 +1,8 @@
 #pragma once
 // The app's settings file (INI): sections [service], [seals], [push] and [links] of
 // config/velk.ini. Lines starting with ';' or '#' are comments; keys and values are trimmed.
-// A key that is missing reads "".
+// A key that is missing reads "". A repeated key keeps its last value. The app and velk-service
+// read the file through this one parser.
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ class Settings {
 
   // The value of `key` in `section`, or "" when either is missing.
   std::string get(const std::string& section, const std::string& key) const;
+  bool has(const std::string& section, const std::string& key) const;
   void set(const std::string& section, const std::string& key, const std::string& value);
 
   std::string service(const std::string& key) const { return get("service", key); }

@@ -6,13 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#if VELK_HAVE_SERVICE_DEMO
 #include "service/demo/demo_data.h"
-#endif
 
 namespace velk::service {
 
-#if VELK_HAVE_SERVICE_DEMO
 namespace {
 
 std::string lower(std::string s) {
@@ -84,12 +81,5 @@ void fillDemoData(Store& store, MediaStore& media, const std::string& photoDir, 
   store.transaction([&] { demo::fillDemo(sink, options); });
 }
 
-#else
-
-void fillDemoData(Store&, MediaStore&, const std::string&, int) {
-  throw std::runtime_error("this build has no demo data");
-}
-
-#endif
 
 }  // namespace velk::service

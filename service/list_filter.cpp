@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#if VELK_HAVE_SERVICE_SQL
 #include "service/sql/member_filter.h"
-#endif
 
 namespace velk::service {
 namespace {
 
-#if VELK_HAVE_SERVICE_SQL
 // The column goes into our query text, so besides the grammar's allowlist we insist on a plain
 // identifier here as well.
 bool plainIdentifier(const std::string& s) {
@@ -35,30 +32,17 @@ std::optional<std::vector<ListCondition>> convert(std::optional<std::vector<sql:
   }
   return out;
 }
-#endif
 
 }  // namespace
 
 std::optional<std::vector<ListCondition>> parseGenderFragment(std::string_view text,
                                                               std::string* whyNot) {
-#if VELK_HAVE_SERVICE_SQL
   return convert(sql::parseGenderFragment(text, whyNot), whyNot);
-#else
-  if (text.empty()) return std::vector<ListCondition>{};
-  if (whyNot) *whyNot = "not of the grammar";
-  return std::nullopt;
-#endif
 }
 
 std::optional<std::vector<ListCondition>> parseSearchFilter(std::string_view text,
                                                             std::string* whyNot) {
-#if VELK_HAVE_SERVICE_SQL
   return convert(sql::parseSearchFilter(text, whyNot), whyNot);
-#else
-  if (text.empty()) return std::vector<ListCondition>{};
-  if (whyNot) *whyNot = "not of the grammar";
-  return std::nullopt;
-#endif
 }
 
 }  // namespace velk::service

@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
-  auto settings = Settings::load(configPath);
+  std::string settingsError;
+  auto settings = Settings::load(configPath, &settingsError);
   if (!settings) {
-    std::fprintf(stderr, "velk-service: cannot read %s\n", configPath.c_str());
+    std::fprintf(stderr, "velk-service: %s\n", settingsError.c_str());
     return 1;
   }
 

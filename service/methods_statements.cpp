@@ -2,15 +2,12 @@
 // service's own parameterised query of the allowed shape they match.
 #include "service/methods.h"
 
-#if VELK_HAVE_SERVICE_SQL
 #include "service/sql/statement_matcher.h"
-#endif
 
 namespace velk::service {
 
 Handled runStatement(WebService& ws, StatementChannel channel, std::string_view statement,
                      const std::function<bool(const std::string& sealName)>& sealOk) {
-#if VELK_HAVE_SERVICE_SQL
   const auto ch = channel == StatementChannel::Select    ? sql::Channel::Select
                   : channel == StatementChannel::Update1 ? sql::Channel::Update1
                                                          : sql::Channel::Update2;
@@ -30,13 +27,6 @@ Handled runStatement(WebService& ws, StatementChannel channel, std::string_view 
   auto rows = ws.store().exec(m->query, params);
   if (m->returnsRows) return jsonReply(rows, m->shape);
   return jsonReply(Rows::array({{{"Changed", ws.store().changes()}}}), m->shape);
-#else
-  (void)ws;
-  (void)channel;
-  (void)statement;
-  (void)sealOk;
-  return badRequest("statement not allowed: no statement matcher in this build");
-#endif
 }
 
 }  // namespace velk::service

@@ -8,6 +8,7 @@
 
 #include "service/demo_sink.h"
 #include "service/http_server.h"
+#include "service/sql/schema.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -124,7 +125,7 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
     throw std::runtime_error("[server] store must be sqlite or postgresql, not " + kind);
   }
   const bool isNew = store->columns("Users_Info").empty();
-  if (isNew) store->execScript(schemaScript());
+  if (isNew) store->execScript(std::string(sql::schemaSql()));
   // The member list searches boxes around the caller's position; with these columns in the
   // index it reads the table only for members inside the box.
   store->exec(

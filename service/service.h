@@ -43,9 +43,6 @@ class Service {
   std::unique_ptr<Impl> impl_;
 };
 
-// The schema script, compiled in.
-const std::string& schemaScript();
-
 // Opens the store the settings name ([server] store = sqlite | postgresql) for dataDir and
 // creates the schema when the database is new. fresh tells whether it was.
 std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::string& dataDir,

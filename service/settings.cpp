@@ -1,58 +1,25 @@
 #include "service/settings.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace velk::service {
-namespace {
 
-std::string_view trim(std::string_view s) {
-  const auto ws = " \t\r\n";
-  const auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(ws);
-  return s.substr(b, e - b + 1);
+std::optional<Settings> Settings::parse(std::string_view text, std::string* error) {
+  auto ini = velk::Settings::parse(std::string(text), error);
+  if (!ini) return std::nullopt;
+  return Settings(std::move(*ini));
 }
 
-}  // namespace
-
-Settings Settings::parse(std::string_view text) {
-  Settings out;
-  std::string section;
-  while (!text.empty()) {
-    const auto nl = text.find('\n');
-    std::string_view line = trim(text.substr(0, nl));
-    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      if (line.back() == ']') section = std::string(trim(line.substr(1, line.size() - 2)));
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    const auto key = trim(line.substr(0, eq));
-    if (key.empty()) continue;
-    out.set(section, std::string(key), std::string(trim(line.substr(eq + 1))));
-  }
-  return out;
-}
-
-std::optional<Settings> Settings::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return parse(ss.str());
+std::optional<Settings> Settings::load(const std::string& path, std::string* error) {
+  auto ini = velk::Settings::load(path, error);
+  if (!ini) return std::nullopt;
+  return Settings(std::move(*ini));
 }
 
 std::optional<std::string> Settings::get(std::string_view section, std::string_view key) const {
-  const auto s = sections_.find(section);
-  if (s == sections_.end()) return std::nullopt;
-  const auto k = s->second.find(key);
-  if (k == s->second.end()) return std::nullopt;
-  return k->second;
+  const std::string s(section), k(key);
+  if (!ini_.has(s, k)) return std::nullopt;
+  return ini_.get(s, k);
 }
 
 std::string Settings::get(std::string_view section, std::string_view key,
@@ -73,7 +40,7 @@ long long Settings::getInt(std::string_view section, std::string_view key, long 
 }
 
 void Settings::set(std::string section, std::string key, std::string value) {
-  sections_[std::move(section)][std::move(key)] = std::move(value);
+  ini_.set(section, key, value);
 }
 
 std::optional<Endpoint> parseHttpUrl(std::string_view url) {

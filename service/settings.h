@@ -7,16 +7,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "core/settings.h"
 
 namespace velk::service {
 
 class Settings {
  public:
-  // Parses INI text. Never throws: lines that are neither a header, a comment nor a key=value
-  // pair are ignored; keys and values are trimmed; a repeated key keeps its last value.
-  static Settings parse(std::string_view text);
-  // Reads and parses a file; nullopt when it cannot be read.
-  static std::optional<Settings> load(const std::string& path);
+  Settings() = default;
+  // Parses INI text by the app's own rules (core/settings.h); nullopt, with the line and the
+  // reason in `error`, for a malformed line, so that a typo stops the service at start
+  // instead of leaving a setting silently unset.
+  static std::optional<Settings> parse(std::string_view text, std::string* error = nullptr);
+  // Reads and parses a file; nullopt when it cannot be read or does not parse.
+  static std::optional<Settings> load(const std::string& path, std::string* error = nullptr);
 
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
   std::string get(std::string_view section, std::string_view key, std::string fallback) const;
@@ -27,7 +32,8 @@ class Settings {
   void set(std::string section, std::string key, std::string value);
 
  private:
-  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> sections_;
+  explicit Settings(velk::Settings ini) : ini_(std::move(ini)) {}
+  velk::Settings ini_;
 };
 
 // host, port and path of an "http://host:port/path" setting.

@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 class DemoFillTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-#if !VELK_HAVE_SERVICE_DEMO
-    GTEST_SKIP() << "built without the demo library";
-#endif
     char tmpl[] = "/tmp/velk-demo-test-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;

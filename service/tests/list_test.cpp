@@ -137,9 +137,6 @@ TEST_P(Seeded, ListOptionsAndSettingsNarrowTheList) {
 }
 
 TEST_P(Seeded, GenderFragmentAndSearchFilterApply) {
-#if !VELK_HAVE_SERVICE_SQL
-  GTEST_SKIP() << "built without the statement library";
-#endif
   struct Case {
     std::string gender, filter;
     std::vector<long long> expected;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "service/sql/schema.h"
 #include "service/tests/pg_server.h"
 
 namespace velk::service::test {
@@ -131,7 +132,7 @@ void ServiceTest::addMember(long long id, const std::map<std::string, SqlValue>&
 std::string ServiceTest::snapshot() {
   static const std::vector<std::string> tables = [] {
     std::vector<std::string> out;
-    const std::string& s = schemaScript();
+    const std::string s(sql::schemaSql());
     const std::regex re(R"(CREATE TABLE (\w+))");
     for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
       out.push_back((*it)[1]);

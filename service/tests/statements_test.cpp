@@ -6,9 +6,7 @@
 
 #include "service/tests/service_fixture.h"
 
-#if VELK_HAVE_SERVICE_SQL
 #include "service/sql/columns.h"
-#endif
 
 namespace velk::service::test {
 namespace {
@@ -18,9 +16,6 @@ class StatementsTest : public ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     if (IsSkipped()) return;
-#if !VELK_HAVE_SERVICE_SQL
-    GTEST_SKIP() << "built without the statement library";
-#endif
     addMember(1, {{"User_Gender", 1LL}, {"Phone_UDID", std::string("dev-1")}});
     addMember(2, {{"User_Gender", 2LL},
                   {"User_Religion", 1LL},
@@ -56,10 +51,8 @@ class StatementsTest : public ServiceTest {
 
 std::string preferencesSelect() {
   std::string cols;
-#if VELK_HAVE_SERVICE_SQL
   for (const auto& c : sql::preferenceColumns())
     cols += (cols.empty() ? "" : ", ") + std::string(c.name);
-#endif
   return "select top 1 " + cols + " from Users_Info2 where User_ID=1";
 }
 

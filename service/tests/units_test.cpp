@@ -12,14 +12,23 @@ namespace {
 TEST(Settings, ReadsTheSharedIniFile) {
   const auto s = Settings::parse(
       "; comment\n[service]\r\nmainURL1 = http://127.0.0.1:18080/webservice1.asmx/\n"
-      "# another\n[seals]\nsealLogin=Lg9Fs4JpT2e\nbroken line\n=novalue\nsealLogin=Zz9Fs4JpT2e\n"
+      "# another\n[seals]\nsealLogin=Lg9Fs4JpT2e\nsealLogin=Zz9Fs4JpT2e\n"
       "[server]\nthreads=abc\nmaxUploadBytes=2048\n");
-  EXPECT_EQ(s.get("service", "mainURL1"), "http://127.0.0.1:18080/webservice1.asmx/");
-  EXPECT_EQ(s.get("seals", "sealLogin"), "Zz9Fs4JpT2e");  // the last one counts
-  EXPECT_FALSE(s.get("seals", "sealService"));
-  EXPECT_EQ(s.getInt("server", "threads", 4, 1, 64), 4);  // not a number: the fallback
-  EXPECT_EQ(s.getInt("server", "maxUploadBytes", 1, 1, 1 << 30), 2048);
-  EXPECT_EQ(s.getInt("server", "maxUploadBytes", 1, 1, 1000), 1);  // out of range
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->get("service", "mainURL1"), "http://127.0.0.1:18080/webservice1.asmx/");
+  EXPECT_EQ(s->get("seals", "sealLogin"), "Zz9Fs4JpT2e");  // the last one counts
+  EXPECT_FALSE(s->get("seals", "sealService"));
+  EXPECT_EQ(s->getInt("server", "threads", 4, 1, 64), 4);  // not a number: the fallback
+  EXPECT_EQ(s->getInt("server", "maxUploadBytes", 1, 1, 1 << 30), 2048);
+  EXPECT_EQ(s->getInt("server", "maxUploadBytes", 1, 1, 1000), 1);  // out of range
+}
+
+TEST(Settings, MalformedLinesStopTheReadWithTheLine) {
+  for (const char* text : {"[seals]\nbroken line\n", "[seals]\n=novalue\n", "k=v\n[seals\n"}) {
+    std::string why;
+    EXPECT_FALSE(Settings::parse(text, &why)) << text;
+    EXPECT_NE(why.find("line 2"), std::string::npos) << why;
+  }
 }
 
 TEST(Settings, TakesHostPortAndPathFromAddresses) {
