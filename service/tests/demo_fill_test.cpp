@@ -23,6 +23,7 @@ class DemoFillTest : public ::testing::TestWithParam<StoreKind> {
     if (GetParam() == StoreKind::Postgres) {
       std::string why;
       PgServer* pg = PgServer::shared(&why);
+      if (!pg && PgServer::required()) FAIL() << "PostgreSQL is required here: " << why;
       if (!pg) GTEST_SKIP() << "PostgreSQL cases skipped: " << why;
       s.set("server", "store", "postgresql");
       s.set("server", "postgresConninfo", pg->createDatabase());

@@ -39,7 +39,6 @@ std::string unescape(const std::string& s) {
 
 std::vector<HostileCase> loadCases() {
   std::vector<HostileCase> out;
-#ifdef VELK_SQL_HOSTILE_CASES
   std::ifstream f(VELK_SQL_HOSTILE_CASES);
   std::string line;
   int n = 0;
@@ -51,7 +50,6 @@ std::vector<HostileCase> loadCases() {
     out.push_back(
         {n, line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), unescape(line.substr(t2 + 1))});
   }
-#endif
   return out;
 }
 
@@ -89,7 +87,7 @@ const char* fieldOf(const std::string& channel) {
 
 TEST_P(HostileTest, RefusedStatementsChangeNothing) {
   const auto cases = loadCases();
-  if (cases.empty()) GTEST_SKIP() << "no shared hostile case file in this build";
+  ASSERT_FALSE(cases.empty()) << "the hostile case file holds no cases";
   const std::string before = snapshot();
   for (const auto& c : cases) {
     if (c.expect != "refuse") continue;
@@ -105,7 +103,7 @@ TEST_P(HostileTest, RefusedStatementsChangeNothing) {
 
 TEST_P(HostileTest, PayloadsOfAllowedShapesStayData) {
   const auto cases = loadCases();
-  if (cases.empty()) GTEST_SKIP() << "no shared hostile case file in this build";
+  ASSERT_FALSE(cases.empty()) << "the hostile case file holds no cases";
   const auto before = counts();
   for (const auto& c : cases) {
     if (c.expect.rfind("bind:", 0) != 0) continue;
@@ -135,9 +133,6 @@ TEST_P(HostileTest, PayloadsOfAllowedShapesStayData) {
 }
 
 TEST_P(HostileTest, MemberListFragmentsOfTheSharedTableAreRefusedWhole) {
-#ifndef VELK_SQL_HOSTILE_FRAGMENTS
-  GTEST_SKIP() << "no shared hostile fragment file in this build";
-#else
   std::ifstream f(VELK_SQL_HOSTILE_FRAGMENTS);
   std::string line;
   int n = 0, used = 0;
@@ -159,7 +154,6 @@ TEST_P(HostileTest, MemberListFragmentsOfTheSharedTableAreRefusedWhole) {
   }
   EXPECT_GT(used, 0) << "the fragment file holds no cases";
   EXPECT_EQ(snapshot(), before);
-#endif
 }
 
 TEST_P(HostileTest, NamedMethodsRefuseHostileValuesAndStoreTextsAsData) {

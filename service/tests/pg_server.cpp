@@ -101,4 +101,8 @@ PgServer::~PgServer() {
   if (!dir_.empty()) fs::remove_all(dir_, ec);
 }
 
+bool PgServer::required() {
+  return std::getenv("VELK_REQUIRE_POSTGRES") != nullptr;
+}
+
 }  // namespace velk::service::test

@@ -14,6 +14,9 @@ class PgServer {
   // The shared server of this test process, started on first use; nullptr with a reason when
   // PostgreSQL cannot be started here.
   static PgServer* shared(std::string* whyNot);
+  // True when the run must not skip the PostgreSQL cases (VELK_REQUIRE_POSTGRES set, as CI
+  // does): a missing server is then a failure, not a quiet skip.
+  static bool required();
 
   // A new empty database; returns its libpq conninfo.
   std::string createDatabase();

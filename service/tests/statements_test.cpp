@@ -44,9 +44,7 @@ class StatementsTest : public ServiceTest {
   nlohmann::json select(const std::string& statement, const std::string& seal) {
     return rows("GeneralSQL", "QueryValueS1", statement, seal);
   }
-  Row one(const std::string& query) {
-    return sql(query)[0];
-  }
+  Row one(const std::string& query) { return sql(query)[0]; }
 };
 
 std::string preferencesSelect() {
