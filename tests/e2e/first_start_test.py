@@ -7,7 +7,6 @@ straight to `home`, checking the member's block flag on the way.
 Usage: first_start_test.py --app PATH --fixtures DIR --walker PATH [--keep]
 """
 import argparse
-import importlib.util
 import json
 import os
 import re
@@ -16,8 +15,9 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_common import Failure, check, load_walker, stop, wait_until  # noqa: E402
 
 SEALS = {
     "sealService": "SvE2Etest01", "sealUpdate": "UpE2Etest02", "sealUpdate2": "U2E2Etest03",
@@ -34,52 +34,11 @@ DEVICE_ID = "e2e'dev-1"  # an apostrophe, which a statement must double
 MODEL = "E2E Phone"
 
 
-class Failure(Exception):
-    pass
-
-
-def check(cond, message):
-    if not cond:
-        raise Failure(message)
-
-
-def wait_until(what, test, limit):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        value = test()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failure("gave up waiting for " + what)
-
-
-def stop(proc):
-    """Stops a process we started; returns its exit status (None if it was never started)."""
-    if proc is None:
-        return None
-    if proc.poll() is not None:
-        return proc.returncode
-    proc.terminate()
-    try:
-        return proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait(timeout=5)
-        return "killed"
-
-
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
     check(head[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG" % path)
     return struct.unpack(">II", head[16:24])
-
-
-def load_walker(path):
-    spec = importlib.util.spec_from_file_location("walk_first_start", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def read_posts(log_path):

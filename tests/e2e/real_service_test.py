@@ -7,10 +7,9 @@ registered, and home shows the member count the service reports. A second start 
 same documents folder must go intro -> loadlanguages (from the cache) -> login -> home.
 
 Usage: real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
-Exit status 0 passed, 1 failed, 77 skipped (velk-service is not built).
+Exit status 0 passed, 1 failed.
 """
 import argparse
-import importlib.util
 import json
 import os
 import re
@@ -22,7 +21,9 @@ import tempfile
 import time
 import urllib.request
 
-SKIPPED = 77
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_common import Failure, check, load_walker, stop, wait_until  # noqa: E402
+
 # A device id with an apostrophe: the block check sends it as a quoted literal.
 DEVICE_ID = "e2e'real-1"
 MODEL = "E2E Real Phone"
@@ -35,40 +36,6 @@ GLOBAL_SETTINGS = ("select top 1 DATEPART(HOUR, DATEADD(hour, Hour_Difference, G
                    "TheHour, Hour_Difference, contactUS_W, contactUS_Ph, contactUs_E, Andriod_V, "
                    "Apple_V, admin_Google_ID, Is_System_Active, Admin_Message, user_Count from "
                    "Global_Variables")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(cond, message):
-    if not cond:
-        raise Failure(message)
-
-
-def wait_until(what, test, limit):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        value = test()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failure("gave up after %.0f s waiting for %s" % (limit, what))
-
-
-def stop(proc):
-    """Stops a process this test started; returns its exit status (None if never started)."""
-    if proc is None:
-        return None
-    if proc.poll() is not None:
-        return proc.returncode
-    proc.terminate()
-    try:
-        return proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait(timeout=5)
-        return "killed"
 
 
 def free_ports(count):
@@ -101,13 +68,6 @@ def test_ini(source_text):
         if eq and not line.lstrip().startswith(";"):
             settings[key.strip()] = value.strip()
     return text, settings
-
-
-def load_walker(path):
-    spec = importlib.util.spec_from_file_location("walk_first_start", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def requests_in(log_path):
@@ -320,15 +280,14 @@ class Run:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
-    parser.add_argument("--service", default="")
+    parser.add_argument("--service", required=True)
     parser.add_argument("--config", required=True, help="the shipped settings file")
     parser.add_argument("--walker", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
-    if not args.service or not os.access(args.service, os.X_OK):
-        print("SKIPPED: velk-service is not built (%s); build the velk-service target to run "
-              "this test" % (args.service or "no such target"))
-        return SKIPPED
+    if not os.access(args.service, os.X_OK):
+        print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
+        return 1
     run = Run(args)
     try:
         return run.run()
