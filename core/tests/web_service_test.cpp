@@ -78,6 +78,18 @@ TEST_F(WebServiceTest, ReplyUnwrapping) {
       {R"("[{\"a\":\"1\"}]")", R"([{"a":"1"}])"},
       {R"([{"a":"1"}])", R"([{"a":"1"}])"},
       {"", ""},
+      // Each replacement on its own.
+      {R"(x"[y)", "x[y"},
+      {R"(a\"b)", R"(a"b)"},
+      {R"(x]"y)", "x]y"},
+      // In order: a quote before a bracket goes first, so an escaped one keeps its backslash;
+      // an escaped quote after a bracket is unescaped before the bracket rule sees it.
+      {R"(\"[)", R"(\[)"},
+      {R"(]\")", "]"},
+      // Replaced text is not scanned again.
+      {R"(""[)", R"("[)"},
+      // A value that holds a quote next to a bracket is damaged in a bare array.
+      {R"([{"a":"[x]"}])", R"([{"a":[x]}])"},
   };
   for (const auto& c : cases) EXPECT_EQ(WebService::unwrapReply(c.reply), c.unwrapped) << c.reply;
 }

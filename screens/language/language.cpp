@@ -106,6 +106,10 @@ void LanguageScreen::choose(size_t index) {
   state_.langID = state_.l_Country_ID[index];
   state_.RightToLeft = state_.l_RightToLeft[index];
   state_.v_Country_Symbol = state_.l_Country_Symbol[index];
+  // The caption cache does not say which language it holds, and the caption loader uses it
+  // whatever langID says: captions cached for an earlier choice (a first start left before the
+  // terms were accepted) would otherwise stand in for the language chosen now.
+  files().remove(Folder::Documents, kCaptionCache);
   // Only rewritten here; on a first start the disclaimer creates it.
   if (files().exists(Folder::Documents, kLanguageFile)) {
     writeLanguageFile(files(), state_.langID, state_.v_Country_Symbol);

@@ -1,6 +1,7 @@
 #pragma once
 // `language`: the languages of the service's `Countries` list as flags and names; the first
-// tap chooses one, saves it where files already exist, and goes on to `loadlanguages`.
+// tap chooses one, saves it where files already exist, drops the caption cache (it may hold
+// another language) and goes on to `loadlanguages`.
 #include "screens/common/screen.h"
 
 namespace velk {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/sim_app.h"
+#include "engine/shapes.h"
 
 namespace velk {
 namespace {
@@ -30,6 +31,92 @@ TEST_F(AppStart, ReadsTheDeviceLowerCasesThePlatformAndOpensIntro) {
   EXPECT_EQ(state().v_Country_Symbol, "jj");
   EXPECT_EQ(state().bLang.text(1, 1), "");
   EXPECT_TRUE(byId("rect2"));
+}
+
+TEST_F(AppStart, StatusBarSafeAreaAndBottomRuleFollowTheDevice) {
+  sim.system.setStatusBarHeight(88);
+  sim.system.setInsets(Insets{.top = 40, .left = 5, .bottom = 30, .right = 6});
+  start();
+  EXPECT_EQ(state().stBarH, 88);
+  EXPECT_EQ(state().topInset, 40);
+  EXPECT_EQ(state().leftInset, 5);
+  EXPECT_EQ(state().bottomInset, 30);
+  EXPECT_EQ(state().rightInset, 6);
+  // 2 pixels, black, from 75 to the width less 75, 50 above the bottom of the visible area.
+  auto* rule = dynamic_cast<Line*>(byId("rect2"));
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->x(), 75);
+  EXPECT_EQ(rule->y(), 1920 - 30 - 50);
+  EXPECT_EQ(rule->x() + rule->end().x, 1080 - 75);
+  EXPECT_EQ(rule->end().y, 0);
+  EXPECT_EQ(rule->strokeWidth(), 2);
+  EXPECT_EQ(rule->strokeColor(), colors::black);
+  EXPECT_EQ(state().bottomRuleY, 1920 - 30 - 50);
+}
+
+TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
+  app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings, registerScreens);
+  AppState& s = app->state();
+  // Leftovers that start-up must not rely on being absent.
+  s.searchFilter = " And x=1";
+  s.updateImgCtr = 3;
+  s.googleRegistrationId = "old";
+  s.disclaimerShown = true;
+  s.user_Count = "9";
+  s.newMsgCount = 5;
+  s.sourceID = 16;
+  s.timerTimeWS = 1;
+  s.AndroidV = 200;
+  s.lastBroadCast1 = 8;
+  s.langID = "229";
+  s.currNatID = "2";
+  s.currUpdateURL = "x";
+  s.currFont = "other";
+  s.currFontSiz = 10;
+  s.userPwd = "p";
+  s.userEm = "e";
+  s.contactUSW = s.contactUSPh = s.contactUsE = "c";
+  s.user.C_User_ID = "9";
+  s.user.C_User_Name = "n";
+  s.user.C_User_Gender = "2";
+  s.viewed.U_User_Names = "v";
+  s.l_Country_ID = {"1"};
+  s.l_RightToLeft = {"1"};
+  s.RightToLeft = "1";
+  s.v_Country_Symbol = "FR";
+  s.bLang.build(Json::parse(R"([{"Lua_ID":3,"Phrase_ID":1,"Phrase_Content":"x"}])"));
+  app->start();
+
+  EXPECT_EQ(s.searchFilter, "");
+  EXPECT_EQ(s.updateImgCtr, 0);
+  EXPECT_FALSE(s.googleRegistrationId);
+  EXPECT_FALSE(s.disclaimerShown);
+  EXPECT_EQ(s.user_Count, "0");
+  EXPECT_EQ(s.newMsgCount, 0);
+  EXPECT_EQ(s.sourceID, 1);
+  EXPECT_EQ(s.timerTimeWS, 500);
+  EXPECT_EQ(s.currVersion, 104);
+  EXPECT_EQ(s.AndroidV, 0);
+  EXPECT_EQ(s.lastBroadCast1, 0);
+  EXPECT_EQ(s.langID, "241");
+  EXPECT_EQ(s.currNatID, "");
+  EXPECT_EQ(s.currUpdateURL, "");
+  EXPECT_EQ(s.currFont, "calibrib");
+  EXPECT_EQ(s.currFontSiz, 60);
+  EXPECT_EQ(s.userPwd, "");
+  EXPECT_EQ(s.userEm, "");
+  EXPECT_EQ(s.contactUSW + s.contactUSPh + s.contactUsE, "");
+  EXPECT_EQ(s.user.C_User_ID, "");  // no cred.velk
+  EXPECT_EQ(s.user.C_User_Name, "");
+  EXPECT_EQ(s.user.C_User_Gender, "1");
+  EXPECT_EQ(s.viewed.U_User_Names, "");
+  EXPECT_TRUE(s.l_Country_ID.empty());
+  EXPECT_TRUE(s.l_RightToLeft.empty());
+  EXPECT_EQ(s.RightToLeft, "0");
+  EXPECT_EQ(s.v_Country_Symbol, "jj");
+  EXPECT_EQ(s.bLang.screenCount(), 1u);
+  EXPECT_EQ(s.bLang.phraseCount(1), 1u);
+  EXPECT_EQ(s.caption(3, 1), "");
 }
 
 TEST_F(AppStart, PushClientIsSetUpAndAskedForItsIdsAfterOneSecond) {

@@ -122,6 +122,44 @@ TEST_F(FirstRunScreens, GenderIgnoresTapsInTheFirstSecondThenSignsInWithTheChoic
             "sim-device-0001@_#_@SimPhone@_#_@android@_#_@2");
 }
 
+TEST_F(FirstRunScreens, EachImageGivesItsGenderCodeOnceTheFirstSecondHasPassed) {
+  struct Case {
+    const char* image;
+    std::string code;
+  };
+  for (const auto& c : std::vector<Case>{{"gender.female", "2"}, {"gender.male", "1"}}) {
+    SimPlatform fresh;
+    FakeService svc(fresh.http);
+    fresh.files.writeAtomic(Folder::Documents, "cred.velk", "");
+    svc.serve(kGlobalSelect, fixture("global_settings.txt"));
+    svc.serve(kCaptionsSelect, fixture("captions.txt"));
+    svc.serve(kLogin, std::vector<SimResponse>{});  // login waits
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
+    a.start();
+    fresh.clock.advance(1500);
+    ASSERT_EQ(fresh.scenes.currentName(), "disclaimer") << c.image;
+    DisplayObject* accept = findId(fresh.stage.root(), "disclaimer.accept");
+    ASSERT_TRUE(accept && accept->handleTap());
+    fresh.clock.advance(1);
+    ASSERT_EQ(fresh.scenes.currentName(), "gender") << c.image;
+    DisplayObject* image = findId(fresh.stage.root(), c.image);
+    ASSERT_TRUE(image);
+    image->handleTap();  // too early: ignored
+    fresh.clock.advance(1);
+    EXPECT_EQ(fresh.scenes.currentName(), "gender") << c.image;
+    fresh.clock.advance(999);
+    image->handleTap();
+    EXPECT_EQ(a.state().user.C_User_Gender, c.code) << c.image;
+    fresh.clock.advance(1);
+    EXPECT_EQ(fresh.scenes.currentName(), "login") << c.image;
+    fresh.clock.advance(10);
+    auto login = fresh.http.requestsTo("/getLoginData2");
+    ASSERT_EQ(login.size(), 1u) << c.image;
+    EXPECT_EQ(valueOf(login[0].body, "Phone_UDIDs"),
+              "sim-device-0001@_#_@SimPhone@_#_@android@_#_@" + c.code);
+  }
+}
+
 TEST_F(FirstRunScreens, Disclaimer2RewritesTheLanguageAndReturnsHome) {
   writeDoc("velk.ini", "229\ngb");
   serveUsual();

@@ -4,6 +4,7 @@
 #include "core/codec.h"
 #include "core/statements.h"
 #include "core/tests/sim_app.h"
+#include "engine/text.h"
 
 namespace velk {
 namespace {
@@ -66,6 +67,43 @@ TEST_F(Intro, PhoneStartingWithDoubleZeroGetsAPlus) {
     fresh.clock.advance(500);
     EXPECT_EQ(a.state().contactUSPh, c.shown) << c.stored;
   }
+}
+
+TEST_F(Intro, MemberCountIsStoredAsItArrives) {
+  struct Case {
+    const char* name;
+    std::string replaced;  // what stands for the fixture's "user_Count":"1234"
+    std::string count;
+  };
+  const std::vector<Case> cases = {{"Text", "\\\"user_Count\\\":\\\"1234\\\"", "1234"},
+                                   {"Number", "\\\"user_Count\\\":1234", "1234"},
+                                   // Decided: a row without it keeps the start value.
+                                   {"Missing", "\\\"Other\\\":1", "0"}};
+  for (const auto& c : cases) {
+    SimPlatform fresh;
+    FakeService svc(fresh.http);
+    svc.serve(kGlobalSelect, globalWith("\\\"user_Count\\\":\\\"1234\\\"", c.replaced));
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
+    a.start();
+    fresh.clock.advance(500);
+    EXPECT_EQ(a.state().user_Count, c.count) << c.name;
+    EXPECT_EQ(a.state().contactUSW, "https://velk.app/help") << c.name;
+  }
+}
+
+TEST_F(Intro, UpdatePromptIsBlueTextThreeHundredBelowTheLogo) {
+  service.serve(kGlobalSelect, globalWith("\\\"Andriod_V\\\":104", "\\\"Andriod_V\\\":105"));
+  start();
+  sim.clock.advance(500);
+  auto* prompt = dynamic_cast<Text*>(byId("intro.update"));
+  ASSERT_TRUE(prompt);
+  EXPECT_EQ(prompt->color(), (Color{0, 0, 1, 1}));
+  EXPECT_EQ(prompt->fontSize(), 60);
+  EXPECT_EQ(prompt->font(), state().currFont);
+  EXPECT_EQ(prompt->y(), byId("intro.logo")->y() + 300);
+  // Neither the caption loader nor the language list is asked for.
+  sim.clock.advance(6000);
+  EXPECT_EQ(sim.http.requests().size(), 1u);
 }
 
 struct VersionCase {

@@ -93,5 +93,65 @@ TEST_F(Language, NoConnectionRetriesAndAFailedReplyLeavesTheListEmpty) {
   EXPECT_EQ(scene(), "language");
 }
 
+TEST_F(Language, AfterALostConnectionTheNextReplyDecides) {
+  struct Case {
+    const char* name;
+    std::vector<SimResponse> replies;
+    std::size_t requests;
+    std::vector<std::string> ids;
+  };
+  const SimResponse lost = SimResponse::noConnection();
+  const std::vector<Case> cases = {
+      {"list", {lost, SimResponse::text(fixture("countries.txt"))}, 2, {"241", "229"}},
+      {"twoLost", {lost, lost, SimResponse::text(fixture("countries.txt"))}, 3, {"241", "229"}},
+      {"emptyList", {lost, SimResponse::text("[]")}, 2, {}},
+  };
+  for (const auto& c : cases) {
+    SimPlatform fresh;
+    FakeService svc(fresh.http);
+    svc.serve(kGlobalSelect, fixture("global_settings.txt"));
+    svc.serve(kCountriesSelect, c.replies);
+    App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
+    a.start();
+    fresh.clock.advance(4000);
+    EXPECT_EQ(fresh.http.requestsTo("/GeneralSQL").size(), 1 + c.requests) << c.name;
+    EXPECT_EQ(a.state().l_Country_ID, c.ids) << c.name;
+    EXPECT_EQ(findId(fresh.stage.root(), "language.row.0") != nullptr, !c.ids.empty()) << c.name;
+    EXPECT_EQ(fresh.scenes.currentName(), "language") << c.name;
+  }
+}
+
+TEST_F(Language, ALaterVisitReplacesTheListsInsteadOfAddingToThem) {
+  service.serve(kCountriesSelect, fixture("countries.txt"));
+  open();
+  ASSERT_EQ(state().l_Country_ID.size(), 2u);
+  // As from the home menu: the screen opens again in the same run.
+  sim.scenes.gotoScene("loadlanguages");
+  sim.clock.advance(1);
+  sim.scenes.gotoScene("language");
+  sim.clock.advance(1100);
+  EXPECT_EQ(requestsWith(kCountriesSelect).size(), 2u);
+  EXPECT_EQ(state().l_Country_ID, (std::vector<std::string>{"241", "229"}));
+  EXPECT_EQ(state().l_Country_Symbol, (std::vector<std::string>{"JO", "gb"}));
+  EXPECT_TRUE(shown("language.row.1"));
+  EXPECT_FALSE(byId("language.row.2"));
+}
+
+TEST_F(Language, ChoosingDropsCaptionsCachedForAnEarlierChoice) {
+  // A first start left before the terms were accepted: English captions are cached, but
+  // neither velk.ini nor cred.velk exists, so the language is asked for again.
+  writeDoc("langs.lang", fixture("captions_bare.txt"));
+  service.serve(kCountriesSelect, fixture("countries.txt"));
+  open();
+  ASSERT_TRUE(tapId("language.row.0"));  // Arabic, 241
+  sim.clock.advance(150);
+  ASSERT_EQ(scene(), "loadlanguages");
+  EXPECT_FALSE(readDoc("langs.lang"));
+  sim.clock.advance(10);
+  auto sent = requestsWith(kCaptionsSelect);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("Country_ID=241 "), std::string::npos) << sent[0].body;
+}
+
 }  // namespace
 }  // namespace velk

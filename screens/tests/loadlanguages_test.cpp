@@ -103,6 +103,22 @@ TEST_F(LoadLanguages, NoConnectionShowsTheImageAndRetriesAtOnce) {
   EXPECT_EQ(visited.back(), "login");
 }
 
+TEST_F(LoadLanguages, FailedReplyAfterALostConnectionHidesTheImageAndShowsTheError) {
+  service.serve(kCaptionsSelect,
+                {SimResponse::noConnection(), SimResponse::text(fixture("not_json.txt"))});
+  startWith(true);
+  sim.clock.advance(500);
+  ASSERT_TRUE(shown("loadlanguages.noconn"));
+  sim.clock.advance(500);
+  EXPECT_FALSE(shown("loadlanguages.noconn"));
+  EXPECT_FALSE(shown("loadlanguages.spinner"));
+  ASSERT_TRUE(shown("loadlanguages.text"));
+  EXPECT_EQ(byId("loadlanguages.text")->shownText(), "Error Accessing Database");
+  sim.clock.advance(10000);
+  EXPECT_EQ(requestsWith(kCaptionsSelect).size(), 2u);
+  EXPECT_EQ(scene(), "loadlanguages");
+}
+
 TEST_F(LoadLanguages, FailedReplyShowsTheErrorAndStays) {
   for (const char* bad :
        {"not_json.txt", "no_rows.txt", "error_500.html", "rows_not_objects.txt"}) {

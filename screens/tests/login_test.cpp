@@ -3,6 +3,7 @@
 
 #include "core/codec.h"
 #include "core/tests/sim_app.h"
+#include "screens/signin/login.h"
 
 namespace velk {
 namespace {
@@ -115,6 +116,76 @@ TEST_F(Login, StoredIdThatIsNotDigitsSkipsTheCheckAndSignsInByDevice) {
   EXPECT_TRUE(requestsWith(kBlockedSelect).empty());
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(*readDoc("cred.velk"), "42");
+}
+
+struct LostCheckCase {
+  const char* name;
+  const char* fixture;  // the reply once the connection is back
+  bool blocked;
+};
+
+class LoginBlockedOffline : public Login, public ::testing::WithParamInterface<LostCheckCase> {};
+
+TEST_P(LoginBlockedOffline, CheckRetriesAtOnceKeepingTheSpinnerAndNoImage) {
+  const SimResponse lost = SimResponse::noConnection();
+  service.serve(kBlockedSelect, {lost, lost, SimResponse::text(fixture(GetParam().fixture))});
+  service.serve(kLogin, fixture("login_ok.txt"));
+  startAt("42");
+  sim.clock.advance(500);  // the first failure seen, sent again at once
+  EXPECT_EQ(requestsWith(kBlockedSelect).size(), 2u);
+  EXPECT_TRUE(shown("login.spinner"));
+  EXPECT_FALSE(shown("login.noconn"));
+  EXPECT_TRUE(sim.ui.alerts().empty());
+  EXPECT_TRUE(requestsWith(kLogin).empty());
+  sim.clock.advance(500);
+  EXPECT_EQ(requestsWith(kBlockedSelect).size(), 3u);
+  EXPECT_FALSE(shown("login.noconn"));
+  sim.clock.advance(2000);
+  EXPECT_EQ(requestsWith(kBlockedSelect).size(), 3u);
+  if (GetParam().blocked) {
+    EXPECT_TRUE(sim.find(LoginScreen::kBlockedText));
+    EXPECT_TRUE(requestsWith(kLogin).empty());
+    EXPECT_EQ(scene(), "login");
+  } else {
+    EXPECT_EQ(requestsWith(kLogin).size(), 1u);
+    EXPECT_EQ(scene(), "home");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThenReply, LoginBlockedOffline,
+                         ::testing::Values(LostCheckCase{"NotBlocked", "blocked_0.txt", false},
+                                           LostCheckCase{"Blocked", "blocked_1.txt", true},
+                                           LostCheckCase{"NoRow", "no_rows.txt", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Login, UnusableReplyAfterALostConnectionHidesTheImageAndShowsTheStatusAgain) {
+  service.serve(kLogin, {SimResponse::noConnection(), SimResponse::text(fixture("not_json.txt"))});
+  startAt(std::nullopt);
+  sim.clock.advance(500);
+  ASSERT_TRUE(shown("login.noconn"));
+  ASSERT_FALSE(shown("login.status"));
+  sim.clock.advance(500);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->message, "We could not sign you in");
+  EXPECT_FALSE(shown("login.noconn"));
+  EXPECT_FALSE(shown("login.spinner"));
+  EXPECT_TRUE(shown("login.status"));  // shown briefly, then faded
+  EXPECT_EQ(byId("login.status")->alpha(), 1);
+  sim.clock.advance(5000);
+  EXPECT_EQ(byId("login.status")->alpha(), 0);
+  EXPECT_EQ(scene(), "login");
+  EXPECT_EQ(requestsWith(kLogin).size(), 2u);
+}
+
+TEST_F(Login, CacheClearingLeavesAStoredIdAsItWas) {
+  // The stored id differs from the one the service answers with: only a normal sign-in
+  // rewrites cred.velk.
+  service.serve(kBlockedSelect, fixture("blocked_0.txt"));
+  service.serve(kLogin, {SimResponse::text(fixture("login_deletecache.txt"))});
+  startAt("41");
+  ASSERT_TRUE(waitForScene("loadlanguages", 2000));
+  EXPECT_EQ(*readDoc("cred.velk"), "41");
+  EXPECT_FALSE(readDoc("langs.lang"));
 }
 
 TEST_F(Login, NoConnectionDuringSignInShowsTheImageAndRetriesAtOnce) {
