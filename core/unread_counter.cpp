@@ -36,6 +36,7 @@ void UnreadCounter::checkMsgs() {
   request.seal = service_.seals().sealSelectUser;
   request.slot = slot_;
   request.retry = Retry::ByCaller;
+  request.emptyBodyFails = true;
   request.onNoConnection = [this] { again(); };
   request.onFailed = [this] {
     state_.newMsgCount = 0;

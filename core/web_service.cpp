@@ -54,6 +54,7 @@ struct WebService::Pending {
   bool isStatus = false;
   DataRequest data;
   StatusRequest status;
+  bool emptyReply = false;  // the last reply had an empty body (see DataRequest::emptyBodyFails)
 
   const std::string& screen() const { return isStatus ? status.screen : data.screen; }
   ReplySlot& slot() { return isStatus ? status.slot : data.slot; }
@@ -126,7 +127,9 @@ void WebService::send(const std::shared_ptr<Pending>& pending) {
                       : body(pending->data.field, pending->data.value, pending->data.seal);
   ReplySlot slot = pending->slot();
   Watch watch = pending->watch;
-  http_.post(url, headers(), b, [slot, watch, isStatus](const HttpReply& reply) mutable {
+  pending->emptyReply = false;
+  std::weak_ptr<Pending> weak = pending;
+  http_.post(url, headers(), b, [slot, watch, isStatus, weak](const HttpReply& reply) mutable {
     if (watch.expired()) return;
     if (!reply.transportOk) {
       slot.text() = kNoInternet;
@@ -135,6 +138,8 @@ void WebService::send(const std::shared_ptr<Pending>& pending) {
     } else {
       // An empty body leaves the slot empty, so the poll keeps waiting.
       slot.text() = unwrapReply(reply.body);
+      if (slot.empty())
+        if (auto p = weak.lock()) p->emptyReply = true;
     }
   });
   later(state_.timerTimeWS, [this, pending] { poll(pending); });
@@ -143,6 +148,11 @@ void WebService::send(const std::shared_ptr<Pending>& pending) {
 void WebService::poll(const std::shared_ptr<Pending>& pending) {
   if (!pending->alive() || !onScreen(pending->screen())) return;
   ReplySlot& slot = pending->slot();
+  if (slot.empty() && pending->emptyReply && !pending->isStatus && pending->data.emptyBodyFails) {
+    pending->emptyReply = false;
+    if (pending->data.onFailed) pending->data.onFailed();
+    return;
+  }
   if (slot.empty()) {
     later(state_.timerTimeWS, [this, pending] { poll(pending); });
     return;

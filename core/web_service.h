@@ -59,6 +59,10 @@ struct DataRequest {
   // Instead of onRows, for callers that keep the unwrapped reply text (caches).
   std::function<void(const Json& rows, const std::string& text)> onRowsAndText;
   std::function<void()> onFailed;  // the reply did not decode as a JSON array
+  // A reply with an empty body normally leaves the slot empty and the poll waiting until the
+  // screen is left. A request that no screen change ends (the unread counter) would wait for
+  // the whole run; with this set, an empty body counts as a reply that does not decode.
+  bool emptyBodyFails = false;
 };
 
 struct StatusRequest {

@@ -81,6 +81,21 @@ TEST_F(UnreadCounterTest, OfflineKeepsTheLastCountAndTriesEveryFiveSeconds) {
   EXPECT_EQ(postTimes(), (std::vector<std::int64_t>{0, 5500, 11000, 16500}));
 }
 
+TEST_F(UnreadCounterTest, AnEmptyReplyCountsZeroAndTheCounterGoesOn) {
+  // No screen change would ever end a poll that waits for this reply, so without this the
+  // count would freeze for the rest of the run.
+  state.user.C_User_ID = "42";
+  state.newMsgCount = 4;
+  sim.http.expectPost("/GeneralSQL").reply("");
+  sim.http.expectPost("/GeneralSQL").reply(fixture("unread_3.txt"));
+  counter.checkMsgs();
+  sim.clock.advance(500);
+  EXPECT_EQ(state.newMsgCount, 0);
+  sim.clock.advance(5500);
+  EXPECT_EQ(state.newMsgCount, 3);
+  EXPECT_EQ(postTimes(), (std::vector<std::int64_t>{0, 5500}));
+}
+
 TEST_F(UnreadCounterTest, AnIdThatIsNotDigitsIsNeverSent) {
   state.user.C_User_ID = "42 or 1=1";
   counter.checkMsgs();
