@@ -93,8 +93,49 @@ Handled WebService::handle(std::string_view method, std::string_view body) {
   return h;
 }
 
+namespace {
+
+// The app unwraps every reply with three plain replacements ("[ -> [, \" -> ", ]" -> ])
+// before it decodes it, so a stored text holding a quote, a backslash or a bracket would
+// break the reply of everybody who receives it, and a bracket would also break the chat log
+// the app appends replies to. Inside strings those four characters go out as \u escapes,
+// which decode to the same text and leave nothing for the replacements to find.
+std::string unwrapSafe(const std::string& json) {
+  std::string out;
+  out.reserve(json.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (!inString) {
+      inString = c == '"';
+      out += c;
+    } else if (c == '\\' && i + 1 < json.size()) {
+      const char e = json[++i];
+      if (e == '"') {
+        out += "\\u0022";
+      } else if (e == '\\') {
+        out += "\\u005c";
+      } else {
+        out += c;
+        out += e;
+      }
+    } else if (c == '[') {
+      out += "\\u005b";
+    } else if (c == ']') {
+      out += "\\u005d";
+    } else {
+      inString = c != '"';
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 Handled jsonReply(const nlohmann::ordered_json& rows, std::string note) {
-  return textReply(200, rows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+  return textReply(200,
+                   unwrapSafe(rows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
                    std::move(note), "application/json; charset=utf-8");
 }
 

@@ -40,7 +40,8 @@ class WebService {
   WebServiceOptions options_;
 };
 
-// Reply helpers shared by the methods.
+// Reply helpers shared by the methods. jsonReply writes quotes, backslashes and brackets
+// inside texts as \u escapes, so that the app's reply unwrapping never alters a reply.
 Handled jsonReply(const nlohmann::ordered_json& rows, std::string note);
 Handled badRequest(std::string why);
 

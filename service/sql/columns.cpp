@@ -69,10 +69,10 @@ constexpr std::array<AllowedColumn, 25> kPreferences = {{
     {"User_Mota7arrer", V::Code},
     {"User_Tidy", V::Code},
     {"User_Like_Pets", V::Flag},
-    {"User_Height1", V::Code},
-    {"User_Height2", V::Code},
-    {"User_Weight1", V::Code},
-    {"User_Weight2", V::Code},
+    {"User_Height1", V::Bound},
+    {"User_Height2", V::Bound},
+    {"User_Weight1", V::Bound},
+    {"User_Weight2", V::Bound},
 }};
 
 constexpr std::array<AllowedColumn, 15> kFreeText = {{

@@ -14,6 +14,8 @@ enum class ColumnValue {
   Flag,         // 0 or 1
   Text,         // a quoted text, stored as sent
   NumericText,  // a quoted text holding a whole number (codec digit groups allowed)
+  Bound,        // a whole number the member typed: any run of digits, a longer one than
+                // 2147483647 counting as 2147483647 (refusing it would lose the whole save)
 };
 
 struct AllowedColumn {

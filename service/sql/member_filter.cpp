@@ -86,8 +86,14 @@ bool condition(const std::vector<Token>& t, std::size_t& i, Condition& out, std:
     return false;
   }
   if (!parseNumber(t[i + 4].text, out.value)) {
-    fail(why, "number out of range");
-    return false;
+    // A bound is whatever run of digits the member typed; a refused filter would stay in
+    // the app and break every list load until the search screen is opened again, so a
+    // bound beyond any height or weight compares as the largest number.
+    if (out.op == Condition::Op::Eq) {
+      fail(why, "number out of range");
+      return false;
+    }
+    out.value = kMaxNumber;
   }
   i += 5;
   return true;

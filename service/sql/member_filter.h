@@ -11,7 +11,8 @@
 //
 // Keywords and names in any case, any white space between tokens (the app writes none
 // inside a condition and one space around "And"); <pick column> is one of the 21 columns
-// of the search screen; numbers are 0..2147483647. Anything else is refused whole.
+// of the search screen; pick values are 0..2147483647, a longer bound counts as 2147483647.
+// Anything else is refused whole.
 #pragma once
 
 #include <optional>

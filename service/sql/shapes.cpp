@@ -100,7 +100,9 @@ std::vector<ShapeDef> buildTable() {
   {
     // The app joins the lookup tables; the service keeps members whose codes have no text
     // in the language (an unset hijab code of 0 would otherwise hide every man), never
-    // hands out another member's push id, and lists the newest favourites first.
+    // hands out another member's push id, and lists the newest favourites first. Deleted
+    // and shut-out accounts leave the list as they leave the member list: their profiles
+    // are withheld and they take no messages.
     auto favTemplate = [](const char* lastLogin) {
       return std::string(
                  "select a.User_ID, a.User_Name, a.User_Notes, a.User_GPS, a.User_Gender, "
@@ -151,7 +153,8 @@ std::vector<ShapeDef> buildTable() {
          R"(LEFT JOIN Countries e ON e.Country_ID = a.User_Citizenship )"
          R"(LEFT JOIN User_Marital_Statuss f ON f.Country_ID = :lang )"
          R"(AND f.Val_ID = a.User_Marital_Status )"
-         R"(WHERE v.User_ID = :me AND a.User_ID NOT IN )"
+         R"(WHERE v.User_ID = :me AND a.Account_Deleted = 0 AND a.Is_Blocked = 0 )"
+         R"(AND a.User_ID NOT IN )"
          R"((SELECT User_ID FROM User_Blocking WHERE Blocked_ID = :me) )"
          R"(ORDER BY v.Fav_Time DESC, a.User_ID)"});
   }

@@ -188,6 +188,13 @@ bool pickSets(const ShapeDef& def, const std::vector<Assignment>& sets, Bindings
           return false;
         }
         break;
+      case ColumnValue::Bound:
+        if (v.kind != Expr::Kind::Number) {
+          if (why) *why = "value out of range";
+          return false;
+        }
+        if (!parseNumber(v.text, p.number)) p.number = kMaxNumber;
+        break;
       case ColumnValue::Text:
         if (v.kind != Expr::Kind::Text) {
           if (why) *why = "value must be a text";

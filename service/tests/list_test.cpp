@@ -111,6 +111,47 @@ TEST_P(Seeded, OrdersByDistanceAndLeavesOutBlocksAndClosedAccounts) {
   EXPECT_EQ(list[1]["User_CitizenshipV"], "SA");
 }
 
+TEST_P(Seeded, BlocksDeletionsAndTheirUndoingMoveMembersInAndOut) {
+  struct Step {
+    std::string method, field, value, seal;
+    std::vector<long long> expected;  // the caller's list afterwards
+  } steps[] = {
+      {"blockUserByUser", "U1_U2", "1#2", "sealService", {3, 4, 5}},
+      // Unblock all (settings) lifts every block of the caller, the seeded one of 8 too.
+      {"generalUpdate2",
+       "QueryValueU",
+       "delete from User_Blocking where User_ID=1",
+       "sealUpdate",
+       {8, 2, 3, 4, 5}},
+      {"blockUserByUser", "U1_U2", "3#1", "sealService", {8, 2, 4, 5}},
+      // ... but not the blocks others hold against the caller.
+      {"generalUpdate2",
+       "QueryValueU",
+       "delete from User_Blocking where User_ID=1",
+       "sealUpdate",
+       {8, 2, 4, 5}},
+      {"generalUpdate2",
+       "QueryValueU",
+       "update Users_Info set Account_Deleted=1, Enable_Not=0 where User_ID=4",
+       "sealUpdate",
+       {8, 2, 5}},
+      {"generalUpdate2",
+       "QueryValueU",
+       "update Users_Info set Account_Deleted=0, Enable_Not=1 where User_ID=4",
+       "sealUpdate2",
+       {8, 2, 4, 5}},
+  };
+  for (const auto& s : steps) {
+    ASSERT_EQ(call(s.method, s.field, s.value, s.seal).status, 200) << s.value;
+    EXPECT_EQ(ids(rows("GeneralSQLSearch", "QueryValueMain",
+                       listValue("false", "false", "", "31.95", "35.91", "", "229", "1", "1", "1",
+                                 "false"),
+                       "sealService")),
+              s.expected)
+        << s.value;
+  }
+}
+
 TEST_P(Seeded, ListOptionsAndSettingsNarrowTheList) {
   struct Case {
     std::string o1, o2, o3;
@@ -145,6 +186,9 @@ TEST_P(Seeded, GenderFragmentAndSearchFilterApply) {
       {" And a.User_Gender=1", "", {4}},
       {" And a.User_Gender=2", "a.User_Height>=170", {3}},
       {"", "a.User_Marital_Status=1 And a.User_Height<=170", {2}},
+      // Bounds of any length of digits, as the member typed them.
+      {" And a.User_Gender=2", "a.User_Height<=99999999999", {2, 3, 5}},
+      {" And a.User_Gender=2", "a.User_Height>=99999999999", {}},
   };
   for (const auto& c : cases) {
     const auto list = rows("GeneralSQLSearch", "QueryValueMain",

@@ -73,11 +73,13 @@ TEST_P(StatementsTest, SelectsAnswerWithTheKeysTheScreensRead) {
     std::string statement, seal;
     std::size_t rows;
     std::vector<std::string> keys;
+    nlohmann::json first = nlohmann::json::object();  // values the first row must hold
   } cases[] = {
       {"select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=1",
        "sealSelectUser",
        1,
-       {"MsgCount"}},
+       {"MsgCount"},
+       {{"MsgCount", 2}}},
       {"select top 1 DATEPART(HOUR, DATEADD(hour, Hour_Difference, GETDATE())) as TheHour, "
        "Hour_Difference, contactUS_W, contactUS_Ph, contactUs_E, Andriod_V, Apple_V, "
        "admin_Google_ID, Is_System_Active, Admin_Message, user_Count from Global_Variables",
@@ -98,12 +100,14 @@ TEST_P(StatementsTest, SelectsAnswerWithTheKeysTheScreensRead) {
       {"select top 1 Is_Blocked from Users_Info where User_ID=1 or Phone_UDID='dev-1'",
        "sealSelectUser",
        1,
-       {"Is_Blocked"}},
+       {"Is_Blocked"},
+       {{"Is_Blocked", 0}}},
       {"select top 1 ID, Title, Post_Date, Status, URL, Ann_Content, Ann_Type from AnnV where "
        "ID>0 and Status=1 and Country_ID=229 order by ID",
        "sealSelectGlobal",
        1,
-       {"ID", "Title", "Post_Date", "Status", "URL", "Ann_Content", "Ann_Type"}},
+       {"ID", "Title", "Post_Date", "Status", "URL", "Ann_Content", "Ann_Type"},
+       {{"ID", 1}, {"Title", "News"}, {"Ann_Type", 1}}},
       {preferencesSelect(), "sealSelectUser", 1, {"User_Gender", "User_Height1", "User_Weight2"}},
       {"select Country_ID, Country_NameE, Country_Symbol from Countries where Country_ID<241 "
        "order by Order_By, Country_NameE",
@@ -114,29 +118,32 @@ TEST_P(StatementsTest, SelectsAnswerWithTheKeysTheScreensRead) {
        "Sender_ID<>1 and User_ID=1 group by Sender_ID, User_Name",
        "sealSelectMsg",
        1,
-       {"Sender_ID", "User_Name", "TheCount"}},
+       {"Sender_ID", "User_Name", "TheCount"},
+       {{"Sender_ID", 2}, {"User_Name", "Mona"}, {"TheCount", 2}}},
       {"select ID, the_Msg, Sender_ID, User_ID, Sent_Date, Msg_Type from User_Messages where "
        "Status=1 and Sender_ID=2 and User_ID=1 order by ID",
        "sealSelectMsg",
        2,
-       {"ID", "the_Msg", "Sender_ID", "User_ID", "Sent_Date", "Msg_Type"}},
+       {"ID", "the_Msg", "Sender_ID", "User_ID", "Sent_Date", "Msg_Type"},
+       {{"ID", 1}, {"the_Msg", "Hi"}, {"Msg_Type", 1}}},
   };
   for (const auto& c : cases) {
     const auto r = select(c.statement, c.seal);
     ASSERT_EQ(r.size(), c.rows) << c.statement;
     for (const auto& k : c.keys) EXPECT_TRUE(r[0].contains(k)) << k << " in " << c.statement;
+    for (const auto& [k, v] : c.first.items()) EXPECT_EQ(r[0][k], v) << k << " in " << c.statement;
     // The same statement under any other seal is refused.
     const std::string wrong = c.seal == "sealSelectMsg" ? "sealSelectUser" : "sealSelectMsg";
     EXPECT_EQ(call("GeneralSQL", "QueryValueS1", c.statement, wrong).status, 403) << c.statement;
   }
-  EXPECT_EQ(select("select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=1",
-                   "sealSelectUser")[0]["MsgCount"],
-            2);
 }
 
-TEST_P(StatementsTest, FavouritesLeaveOutMembersWhoBlockedTheCaller) {
+TEST_P(StatementsTest, FavouritesLeaveOutMembersWhoBlockedTheCallerAndClosedAccounts) {
+  addMember(4, {{"Account_Deleted", 1LL}});
+  addMember(5, {{"Is_Blocked", 1LL}});
+  sql("INSERT INTO Favored (User_ID, Favored_ID, Fav_Time) VALUES (1, 4, 7), (1, 5, 8)");
   const auto r = select(kFavouritesSelect, "sealService");
-  ASSERT_EQ(r.size(), 1u);  // 3 has blocked member 1
+  ASSERT_EQ(r.size(), 1u);  // 3 has blocked member 1, 4 is deleted, 5 is shut out
   EXPECT_EQ(r[0]["User_ID"], 2);
   for (const auto* k :
        {"User_ID", "User_Name", "User_Gender", "User_Birth_Year", "User_Height", "User_Weight",
@@ -168,14 +175,43 @@ TEST_P(StatementsTest, UpdatesChangeWhatTheyNameAndNothingUnderAWrongSeal) {
        "sealUpdate", "SELECT User_Notes AS \"v\" FROM Users_Info WHERE User_ID = 1", "Hello_there"},
       {"generalUpdate1", "update Users_Info set User_Religion=2 where User_ID=1", "sealUpdate",
        "SELECT User_Religion AS \"v\" FROM Users_Info WHERE User_ID = 1", 2},
+      // The editor's pending picks, joined by "," without spaces.
+      {"generalUpdate1",
+       "update Users_Info set User_Gender=2,User_Have_Kids=1,User_Hijab=3,User_Fav_Color=9 "
+       "where User_ID=1",
+       "sealUpdate",
+       "SELECT User_Gender + User_Have_Kids + User_Hijab + User_Fav_Color AS \"v\" FROM "
+       "Users_Info WHERE User_ID = 1",
+       15},
+      // A typed year in codec form: "2005" travels as "2eb_eb_5"; an emptied box is 0.
+      {"generalUpdate1", "update Users_Info set User_Birth_Year='2eb_eb_5' where User_ID=1",
+       "sealUpdate", "SELECT User_Birth_Year AS \"v\" FROM Users_Info WHERE User_ID = 1", 2005},
+      {"generalUpdate1", "update Users_Info set User_Height='' where User_ID=2", "sealUpdate",
+       "SELECT User_Height AS \"v\" FROM Users_Info WHERE User_ID = 2", 0},
       {"generalUpdate1", "update Users_Info2 set User_Height1=160 where User_ID=1", "sealUpdate",
        "SELECT User_Height1 AS \"v\" FROM Users_Info2 WHERE User_ID = 1", 160},
+      // Member 3 has no preferences row yet: the first save creates it.
+      {"generalUpdate1",
+       "update Users_Info2 set User_Gender=1,User_Tattoo=0,User_Height1=150,User_Weight2=80 "
+       "where User_ID=3",
+       "sealUpdate", "SELECT User_Weight2 AS \"v\" FROM Users_Info2 WHERE User_ID = 3", 80},
+      // A range typed longer than any number keeps the save, as the largest number.
+      {"generalUpdate1",
+       "update Users_Info2 set User_Gender=2,User_Height2=99999999999 where User_ID=1",
+       "sealUpdate", "SELECT User_Height2 AS \"v\" FROM Users_Info2 WHERE User_ID = 1", 2147483647},
+      {"generalUpdate1", "update Users_Info set User_Other_Citizenships=5 where User_ID=1",
+       "sealUpdate", "SELECT User_Other_Citizenships AS \"v\" FROM Users_Info WHERE User_ID = 1",
+       5},
       {"generalUpdate1", "update Users_Info set User_Citizenship=3 where User_ID=1", "sealUpdate",
        "SELECT User_Citizenship AS \"v\" FROM Users_Info WHERE User_ID = 1", 3},
       {"generalUpdate1",
        "update Users_Info set Enable_Not=0, Opp_Gender_Search=1, Opp_Gender_Allow=0, "
        "Same_Country_Only=1, Same_Nat_Only=1 where User_ID=1",
        "sealUpdate", "SELECT Opp_Gender_Allow AS \"v\" FROM Users_Info WHERE User_ID = 1", 0},
+      // Up to the highest fetched id only: a later message stays unread.
+      {"generalUpdate1",
+       "update User_Messages set Status=0 where ID<=1 and Sender_ID=2 and User_ID=1",
+       "sealUpdateMsg", "SELECT COUNT(*) AS \"v\" FROM User_Messages WHERE Status = 1", 1},
       {"generalUpdate1",
        "update User_Messages set Status=0 where ID<=2 and Sender_ID=2 and User_ID=1",
        "sealUpdateMsg", "SELECT COUNT(*) AS \"v\" FROM User_Messages WHERE Status = 1", 0},
@@ -190,6 +226,7 @@ TEST_P(StatementsTest, UpdatesChangeWhatTheyNameAndNothingUnderAWrongSeal) {
        "where the_Msg='room-9')",
        "sealUpdateMsg", "SELECT Approval AS \"v\" FROM User_Messages WHERE ID = 2", 1},
   };
+  sql("DELETE FROM Users_Info2 WHERE User_ID = 3");
   for (const auto& c : cases) {
     const std::string wrong = c.seal == "sealUpdate" ? "sealUpdate2" : "sealUpdate";
     const std::string before = snapshot();
@@ -201,6 +238,50 @@ TEST_P(StatementsTest, UpdatesChangeWhatTheyNameAndNothingUnderAWrongSeal) {
   // The position is also kept as numbers for the distance order.
   EXPECT_NEAR(one("SELECT User_Lat AS \"v\" FROM Users_Info WHERE User_ID = 1")["v"].get<double>(),
               31.9539, 1e-9);
+}
+
+// The app's three replacements ("[ -> [, \" -> ", ]" -> ]) applied to a reply body.
+std::string unwrapLikeTheApp(std::string text) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"\"[", "["}, {"\\\"", "\""}, {"]\"", "]"}}) {
+    for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size())
+      text.replace(p, from.size(), to);
+  }
+  return text;
+}
+
+TEST_P(StatementsTest, TextsWithQuotesAndBracketsSurviveTheAppsUnwrapping) {
+  // Texts the codec never lets through, put in by an operator or a forged request.
+  const std::string name = "[\"Mo\\\"na\"]\\", message = "]\"x\"[";
+  sql("UPDATE Users_Info SET User_Name = ?1 WHERE User_ID = 2", {name});
+  sql("UPDATE User_Messages SET the_Msg = ?1 WHERE ID = 1", {message});
+  struct Case {
+    std::string method, field, value, seal, key, expected;
+  } cases[] = {
+      {"GeneralSQL", "QueryValueS1", kFavouritesSelect, "sealService", "User_Name", name},
+      {"GeneralSQL", "QueryValueS1",
+       "select Sender_ID, User_Name, Count(*) as TheCount from MsgsV where Status=1 and "
+       "Sender_ID<>1 and User_ID=1 group by Sender_ID, User_Name",
+       "sealSelectMsg", "User_Name", name},
+      {"GeneralSQL", "QueryValueS1",
+       "select ID, the_Msg, Sender_ID, User_ID, Sent_Date, Msg_Type from User_Messages where "
+       "Status=1 and Sender_ID=2 and User_ID=1 order by ID",
+       "sealSelectMsg", "the_Msg", message},
+      {"getUserProfile", "L_ID_ID2", "229,@,2,@,1", "sealService", "U_User_Name", name},
+      {"GeneralSQLSearch", "QueryValueMain",
+       "false,@,false,@,,@,,@,,@,,@,,@,40,@,229,@,1,@,,@,,@,false", "sealService", "User_Name",
+       name},
+  };
+  for (const auto& c : cases) {
+    const auto r = call(c.method, c.field, c.value, c.seal);
+    ASSERT_EQ(r.status, 200) << c.method << " " << c.key;
+    // Nothing left for the replacements to change, and the rows still decode to the texts.
+    EXPECT_EQ(unwrapLikeTheApp(r.body), r.body) << c.method << " " << c.key;
+    const auto decoded = nlohmann::json::parse(unwrapLikeTheApp(r.body), nullptr, false);
+    ASSERT_TRUE(decoded.is_array() && !decoded.empty()) << r.body;
+    EXPECT_EQ(decoded[0][c.key], c.expected) << c.method << " " << c.key;
+    EXPECT_EQ(r.body.find_first_of("[]", 1), r.body.size() - 1) << r.body;  // only the array's
+  }
 }
 
 TEST_P(StatementsTest, StatementsOnTheWrongChannelAreRefused) {

@@ -66,6 +66,9 @@ TEST(SearchFilter, ParsesPicksAndBounds) {
        "User_Height<=190 & User_Weight>=50 & User_Weight<=90"},
       {"a.user_mota7arrer=3 AND a.User_Like_Pets=0", "User_Mota7arrer=3 & User_Like_Pets=0"},
       {"a.User_Tidy=2147483647", "User_Tidy=2147483647"},
+      // A bound typed longer than any number compares as the largest one.
+      {"a.User_Height<=99999999999999999999 And a.User_Weight>=0170",
+       "User_Height<=2147483647 & User_Weight>=170"},
   };
   for (const auto& [in, want] : cases) {
     SCOPED_TRACE(in);

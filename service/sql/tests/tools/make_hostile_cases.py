@@ -38,7 +38,7 @@ PREFS = ",".join([
 
 # (channel, shape, statement). Literal positions: {N:digits} a number, {T:text} a free text,
 # {P:text} a text the service discards (the password), {D:text} a decimal-only text,
-# {W:text} a whole-number-only text.
+# {W:text} a whole-number-only text, {R:digits} a typed range bound (any run of digits).
 SHAPES = [
     ("Select", "unread_count",
      "Select Count(*) as MsgCount from User_Messages where Status=1 and User_ID={N:12}"),
@@ -85,7 +85,7 @@ SHAPES = [
      "Update Users_Info set User_Gender={N:2},User_Religion={N:1},User_Fav_Color={N:4} where "
      "User_ID={N:5}"),
     ("Update1", "preferences_save",
-     "Update Users_Info2 set User_Gender={N:1},User_Height1={N:160} where User_ID={N:5}"),
+     "Update Users_Info2 set User_Gender={N:1},User_Height1={R:160} where User_ID={N:5}"),
     ("Update1", "nationality",
      "Update Users_Info set User_Country={N:112} where User_ID={N:5}"),
     ("Update1", "settings_flags",
@@ -218,7 +218,7 @@ PREFIXES = ["/* c */ ", "-- c\n", "; ", "exec ", "\x00"]
 
 
 
-SLOT = re.compile(r'\{([NTPDW]):([^}]*)\}')
+SLOT = re.compile(r'\{([NTPDWR]):([^}]*)\}')
 
 
 def render(template, override_index=None, override=None):
@@ -280,9 +280,13 @@ def main():
         base = render(tmpl)
         slots = SLOT.findall(tmpl)
         for idx, (kind, default) in enumerate(slots):
-            if kind == 'N':
+            if kind in 'NR':
                 for p in NUMBER_PAYLOADS:
-                    cases.append((channel, 'refuse', render(tmpl, idx, p)))
+                    # A typed range bound: any run of digits is a number (a long one is
+                    # bound as the largest); everything else is refused.
+                    digits = kind == 'R' and re.fullmatch('[0-9]+', p) is not None
+                    cases.append((channel, 'bind:%s' % shape if digits else 'refuse',
+                                  render(tmpl, idx, p)))
             else:
                 for p in INERT_TEXTS:
                     stmt = render(tmpl, idx, p)
