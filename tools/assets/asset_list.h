@@ -18,7 +18,7 @@ struct PixelSize {
 
 struct AssetEntry {
   std::string path;         // relative to the asset folder, '/'-separated
-  PixelSize size;           // {0, 0} for sounds
+  PixelSize size;           // {0, 0} for sounds, texts and fonts
   PixelSize frame;          // sheets only
   int frames = 0;           // 0: not a sheet
   std::string draw;         // generator routine
@@ -30,6 +30,8 @@ struct AssetEntry {
   bool isSheet() const { return frames > 0; }
   bool isImage() const;  // .png or .jpg
   bool isSound() const;  // .mp3 or .wav
+  bool isText() const;   // .txt (notices the app shows)
+  bool isFont() const;   // .ttf or .otf
 };
 
 struct AssetList {
@@ -41,9 +43,16 @@ struct AssetList {
 // Parses the list. A bad line is reported in errors and left out; parsing goes on so
 // that one run shows every mistake. Paths must be relative, stay inside the asset folder
 // and use only [A-Za-z0-9_.@/-]; a path listed twice is an error.
-AssetList parseAssetList(std::istream& in);
+//
+// A line "@set NAME column=N from=FILE ... add=A,B" defines the values of NAME: column N
+// (1-based, default 1) of every row of the tab-separated FILEs (rows starting with '#'
+// skipped), plus the add= values, sorted and without repeats. A later line holding
+// "{NAME}" stands for one entry per value, with "{NAME}" replaced by it. Relative FILEs
+// are read from baseDir; with baseDir empty only absolute ones are accepted.
+AssetList parseAssetList(std::istream& in, const std::string& baseDir = "");
 
-// Reads and parses a list file; an unreadable file gives one error.
+// Reads and parses a list file; @set files are found relative to the list's folder. An
+// unreadable list gives one error.
 AssetList loadAssetList(const std::string& file);
 
 // "a/b.png" with scale 2 -> "a/b@2x.png"; scale 1 returns the path unchanged.

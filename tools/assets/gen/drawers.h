@@ -37,4 +37,8 @@ QImage drawMember(const AssetEntry& e, GenContext& ctx);
 // Returns false with error set when the recipe is unknown or a tool fails.
 bool makeSound(const AssetEntry& e, const QString& outFile, QString& error);
 
+// Copies the installed font file of the family and style in e.arg ("Noto_Sans_Arabic:bold")
+// into outFile. Returns false with error set when that family is not installed.
+bool copyFont(const AssetEntry& e, const QString& outFile, QString& error);
+
 }  // namespace velk::assets

@@ -209,30 +209,32 @@ void web(QPainter& p, const QColor&) {
 }
 
 void language(QPainter& p, const QColor& ink) {
-  // Two speech bubbles: a Latin letter and an Arabic letter.
+  // Two speech bubbles: a Latin letter and an Arabic letter. The front bubble overlaps only
+  // the back one's empty corner, so neither letter is cut.
+  const QRectF back(20, 20, 34, 28), front(46, 44, 34, 28);
   p.setPen(Qt::NoPen);
   p.setBrush(W);
-  p.drawPath(roundedRect(QRectF(24, 26, 34, 28), 7));
+  p.drawPath(roundedRect(back, 7));
   QPainterPath tail1;
-  tail1.moveTo(31, 52);
-  tail1.lineTo(29, 62);
-  tail1.lineTo(40, 52);
+  tail1.moveTo(27, 46);
+  tail1.lineTo(25, 56);
+  tail1.lineTo(36, 46);
   p.drawPath(tail1);
   p.setPen(glyphPen(ink, 4));
   p.setBrush(theme::kOrange);
-  p.drawPath(roundedRect(QRectF(44, 42, 34, 28), 7));
+  p.drawPath(roundedRect(front, 7));
   QFont f(wordFont());
   f.setBold(true);
   f.setPixelSize(22);
   p.setFont(f);
   p.setPen(ink);
-  p.drawText(QRectF(24, 25, 34, 28), Qt::AlignCenter, QStringLiteral("A"));
+  p.drawText(back.translated(0, -1), Qt::AlignCenter, QStringLiteral("A"));
   QFont a(QStringLiteral("Noto Sans Arabic"));
   a.setBold(true);
   a.setPixelSize(20);
   p.setFont(a);
   p.setPen(W);
-  p.drawText(QRectF(44, 40, 34, 28), Qt::AlignCenter, QString::fromUtf8("\xd8\xb9"));
+  p.drawText(front.translated(0, -2), Qt::AlignCenter, QString::fromUtf8("\xd8\xb9"));
 }
 
 }  // namespace

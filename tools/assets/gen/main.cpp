@@ -1,6 +1,7 @@
 // velk_asset_gen: draws every file of the asset list into the asset folder.
 //
 //   velk_asset_gen --list FILE --out DIR [--sources DIR] [--stamp FILE] [--only PREFIX]
+//   velk_asset_gen --sheet DIR      writes DIR/contact-sheet.png of a generated folder
 //
 // --sources is the node_modules folder holding flag-icons and @twemoji/svg; when it is
 // missing, drawn placeholders of the same sizes stand in and the run says so. Each file
@@ -21,6 +22,7 @@
 
 #include "tools/assets/asset_list.h"
 #include "tools/assets/gen/drawers.h"
+#include "tools/assets/gen/sheet.h"
 
 namespace velk::assets {
 namespace {
@@ -43,9 +45,25 @@ const std::map<std::string, ImageDrawer>& imageDrawers() {
 }
 
 // Makes one file; returns "" or the reason it failed.
-QString makeOne(const AssetEntry& e, const QDir& out, GenContext& ctx) {
+// Copies a committed file (arg, relative to the list's folder) into place.
+QString copyOne(const AssetEntry& e, const QDir& listDir, const QString& target) {
+  QString source = listDir.filePath(QString::fromStdString(e.arg));
+  QString tmp = target + ".tmp.txt";
+  QFile::remove(tmp);
+  if (e.arg.empty() || !QFile::copy(source, tmp)) return "cannot copy " + source;
+  QFile::remove(target);
+  if (!QFile::rename(tmp, target)) return "cannot move " + tmp + " into place";
+  return {};
+}
+
+QString makeOne(const AssetEntry& e, const QDir& out, const QDir& listDir, GenContext& ctx) {
   QString target = out.filePath(QString::fromStdString(e.path));
   if (!QDir().mkpath(QFileInfo(target).path())) return "cannot create the folder of " + target;
+  if (e.draw == "copy") return copyOne(e, listDir, target);
+  if (e.draw == "font") {
+    QString error;
+    return copyFont(e, target, error) ? QString() : error;
+  }
   if (e.draw == "sound") {
     QString error;
     return makeSound(e, target, error) ? QString() : error;
@@ -72,11 +90,23 @@ QString makeOne(const AssetEntry& e, const QDir& out, GenContext& ctx) {
 int usage() {
   std::fprintf(stderr,
                "usage: velk_asset_gen --list FILE --out DIR [--sources DIR] [--stamp FILE] "
-               "[--only PREFIX]\n");
+               "[--only PREFIX]\n       velk_asset_gen --sheet DIR\n");
   return 2;
 }
 
+int sheet(const QString& dir) {
+  QString error;
+  QString out = writeContactSheet(dir, error);
+  if (out.isEmpty()) {
+    std::fprintf(stderr, "velk_asset_gen: %s\n", qPrintable(error));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(out));
+  return 0;
+}
+
 int run(const QStringList& args) {
+  if (args.size() == 3 && args[1] == "--sheet") return sheet(args[2]);
   QString listFile, outDir, sources, stamp, only;
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
@@ -113,12 +143,13 @@ int run(const QStringList& args) {
   });
 
   QDir out(outDir);
+  QDir listDir = QFileInfo(listFile).absoluteDir();
   std::mutex mutex;
   std::vector<QString> failures;
   QThreadPool pool;
   for (const AssetEntry& e : jobs) {
     pool.start([&, e] {
-      QString why = makeOne(e, out, ctx);
+      QString why = makeOne(e, out, listDir, ctx);
       if (!why.isEmpty()) {
         std::lock_guard lock(mutex);
         failures.push_back(QString::fromStdString(e.path) + ": " + why);

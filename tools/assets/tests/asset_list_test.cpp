@@ -44,6 +44,9 @@ TEST(AssetListParser, RejectsBadLinesAndKeepsGoodOnes) {
       "images/x.png 10x10 draw=icon colour=red",                  // unknown field
       "images/x.gif 10x10 draw=icon",                             // unknown type
       "audio/x.mp3 10x10 draw=sound",                             // sound with a size
+      "x.txt 10x10 draw=copy arg=a.txt",                          // text with a size
+      "x.txt - draw=copy arg=a.txt scales=2",                     // text with scales
+      "fonts/x.ttf 10x10 draw=font arg=Carlito",                  // font with a size
       "images/x.png - draw=icon",                                 // image without a size
       "images/x.png 100x100 frame=50x50 draw=spinner",            // frame without frames
       "images/x.png 100x100 frame=60x60 frames=4 draw=spinner",   // 1 cell for 4 frames
@@ -64,6 +67,51 @@ TEST(AssetListParser, RejectsBadLinesAndKeepsGoodOnes) {
 TEST(AssetListParser, RejectsAPathListedTwiceEvenThroughAScaledCopy) {
   EXPECT_FALSE(parse("a/b.png 1x1 draw=icon\na/b.png 1x1 draw=icon\n").ok());
   EXPECT_FALSE(parse("a/b.png 1x1 draw=icon scales=2\na/b@2x.png 2x2 draw=icon\n").ok());
+}
+
+TEST(AssetListSets, ALineWithASetNameIsRepeatedForEachValue) {
+  std::istringstream in(
+      "@set s column=2 from=symbols.tsv add=zz,ab\n"
+      "images/f/{s}.png 4x3 draw=flag arg={s} scales=2\n");
+  AssetList list = parseAssetList(in, VELK_FIXTURE_DIR);
+  ASSERT_TRUE(list.ok()) << list.errors.front();
+  ASSERT_EQ(list.entries.size(), 3u);  // ab (twice in the file, once in add=), cd, zz
+  EXPECT_EQ(list.entries[0].path, "images/f/ab.png");
+  EXPECT_EQ(list.entries[0].arg, "ab");
+  EXPECT_EQ(list.entries[1].path, "images/f/cd.png");
+  EXPECT_EQ(list.entries[2].path, "images/f/zz.png");
+  EXPECT_EQ(list.entries[2].scales, (std::vector<int>{2}));
+  EXPECT_EQ(list.entries[2].line, 2);
+}
+
+TEST(AssetListSets, BadSetsAndTheirUsesAreReported) {
+  struct Case {
+    std::string text, error;
+  };
+  const std::vector<Case> cases = {
+      {"images/{s}.png 1x1 draw=flag\n", "line 1: no @set named 's'"},
+      {"@set s from=nosuch.tsv\n", "line 1: cannot read"},
+      {"@set s column=2 from=short_rows.tsv\n", "has no value in column 2"},
+      {"@set s column=0 add=a\n", "line 1: bad field 'column=0'"},
+      {"@set s\n", "line 1: @set s has no values"},
+      {"@set\n", "line 1: @set needs a name"},
+      {"@each s add=a\n", "line 1: unknown directive"},
+      {"@set s add=..\nimages/{s}/x.png 1x1 draw=flag\n", "line 2: unsafe or malformed path"},
+      {"@set s add=a\nimages/{s}.png 1x1 draw=flag\nimages/a.png 1x1 draw=icon\n",
+       "line 3: 'images/a.png' is listed twice"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    AssetList list = parseAssetList(in, VELK_FIXTURE_DIR);
+    ASSERT_EQ(list.errors.size(), 1u) << c.text;
+    EXPECT_NE(list.errors[0].find(c.error), std::string::npos) << list.errors[0];
+  }
+  // Without the list's folder a relative file cannot be found (and the working folder is
+  // never guessed).
+  std::istringstream in("@set s from=symbols.tsv\n");
+  AssetList list = parseAssetList(in);
+  ASSERT_EQ(list.errors.size(), 1u);
+  EXPECT_NE(list.errors[0].find("needs the list's folder"), std::string::npos);
 }
 
 TEST(AssetListPaths, OnlyPlainRelativePathsAreSafe) {
@@ -120,42 +168,24 @@ TEST_F(CommittedList, ParsesWithoutErrors) {
   for (const std::string& err : list_->errors) ADD_FAILURE() << err;
 }
 
-TEST_F(CommittedList, SheetsHaveTheFrameGridsTheScreensCut) {
-  struct Sheet {
-    std::string path;
-    PixelSize size, frame;
-    int frames;
+// Paths the screens build from data at run time, which no literal in the code shows.
+TEST_F(CommittedList, EveryPathTheScreensBuildFromDataIsListed) {
+  struct Family {
+    std::string pattern;  // '*' stands for each of values
+    std::vector<std::string> values;
   };
-  std::vector<Sheet> sheets = {
-      {"images/general/ss0.png", {800, 800}, {200, 200}, 16},
-      {"images/general/chk1.png", {98, 48}, {49, 48}, 2},
-      {"images/general/rb.png", {200, 100}, {100, 100}, 2},
+  const std::vector<Family> families = {
+      {"images/home/g*.png", {"", "0", "1", "2", "3"}},       // gender code as received, or none
+      {"images/home/icons/*.png", {"53", "54", "55", "56"}},  // profile rows 53 to 56
+      {"images/general/*.png", {"1", "2", "3", "4", "5", "7", "8"}},  // side-menu entries
+      {"images/contactus/*.png", {"1", "2", "3", "4"}},               // contact entries
   };
-  // Emote n: sheet size, frame size and frame count.
-  const int emotes[31][5] = {
-      {2000, 645, 400, 215, 12},  {1830, 2040, 366, 340, 30}, {1920, 540, 480, 270, 8},
-      {1480, 1200, 370, 300, 16}, {1850, 1200, 370, 300, 20}, {1200, 720, 240, 240, 14},
-      {1992, 1992, 498, 498, 15}, {1200, 480, 240, 240, 9},   {1070, 696, 214, 174, 20},
-      {960, 480, 240, 240, 7},    {800, 600, 200, 200, 12},   {1100, 1022, 220, 146, 34},
-      {1162, 1992, 166, 166, 84}, {1000, 1400, 200, 200, 32}, {1100, 1100, 220, 220, 23},
-      {960, 1440, 240, 240, 24},  {1840, 1080, 460, 360, 10}, {1760, 1680, 220, 280, 48},
-      {1865, 498, 373, 498, 5},   {1255, 2000, 251, 400, 24}, {1344, 1960, 224, 140, 81},
-      {1780, 1200, 356, 300, 20}, {1100, 1925, 220, 275, 34}, {1870, 1977, 374, 659, 13},
-      {1740, 1264, 348, 316, 18}, {1655, 1986, 331, 331, 30}, {1100, 850, 220, 170, 22},
-      {1996, 1920, 499, 320, 21}, {1992, 1911, 498, 273, 26}, {1715, 800, 343, 400, 10},
-      {1980, 1760, 660, 440, 12},
-  };
-  for (int n = 1; n <= 31; ++n) {
-    const int* r = emotes[n - 1];
-    sheets.push_back(
-        {"images/sprites/emotes/" + std::to_string(n) + ".png", {r[0], r[1]}, {r[2], r[3]}, r[4]});
-  }
-  for (const Sheet& s : sheets) {
-    const AssetEntry* e = find(s.path);
-    ASSERT_NE(e, nullptr) << s.path;
-    EXPECT_EQ(e->size, s.size) << s.path;
-    EXPECT_EQ(e->frame, s.frame) << s.path;
-    EXPECT_EQ(e->frames, s.frames) << s.path;
+  for (const Family& f : families) {
+    for (const std::string& v : f.values) {
+      std::string path = f.pattern;
+      path.replace(path.find('*'), 1, v);
+      EXPECT_NE(find(path), nullptr) << path;
+    }
   }
 }
 

@@ -67,6 +67,16 @@ TEST_F(GeneratedFolder, EveryListedFileExistsWithItsListedSize) {
     } else if (e.path.ends_with(".wav")) {
       auto ms = wavDurationMs(f);
       if (!ms || *ms < 50 || *ms > 3000) problems.push_back(e.path + " is no short PCM cue");
+    } else if (e.isText()) {
+      if (fs::file_size(f) == 0) problems.push_back(e.path + " is empty");
+    } else if (e.isFont()) {
+      // sfnt version: TrueType outlines (0x00010000, "true") or CFF ("OTTO").
+      char tag[4] = {};
+      std::ifstream(f, std::ios::binary).read(tag, 4);
+      std::string t(tag, 4);
+      if (t != std::string("\0\1\0\0", 4) && t != "true" && t != "OTTO") {
+        problems.push_back(e.path + " is not a TrueType or OpenType font");
+      }
     } else if (!looksLikeMp3(f)) {
       problems.push_back(e.path + " is not an MP3");
     }
@@ -159,6 +169,22 @@ TEST_F(GeneratedFolder, ScaledCopiesShowTheSamePictureAsTheirBase) {
     }
   }
   report(problems);
+}
+
+// Twemoji's CC-BY licence asks for attribution and flag-icons' MIT licence for its notice
+// wherever their renderings ship; the app shows this file.
+TEST(Attribution, TheNoticeInTheAssetFolderCreditsEveryFreelyLicensedSource) {
+  std::ifstream in(std::string(VELK_ASSET_DIR) + "/ATTRIBUTION.txt");
+  ASSERT_TRUE(in) << "no ATTRIBUTION.txt in the asset folder";
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* needed :
+       {"Twemoji", "Twitter, Inc and other contributors", "CC-BY 4.0",
+        "https://creativecommons.org/licenses/by/4.0/", "Changes made", "flag-icons",
+        "Copyright (c) 2013 Panayiotis Lipiridis", "Permission is hereby granted", "Carlito",
+        "Noto Sans Arabic", "SIL OPEN FONT LICENSE Version 1.1", "PERMISSION & CONDITIONS"}) {
+    EXPECT_NE(text.str().find(needed), std::string::npos) << needed;
+  }
 }
 
 // C++ source without its comments (string and character literals kept intact), so that an

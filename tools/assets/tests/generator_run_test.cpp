@@ -1,6 +1,7 @@
 // Runs velk_asset_gen itself on small lists: without npm sources it still makes every
-// file at its size, a list that points outside the asset folder makes nothing, and a
-// file it cannot draw fails the run without a stamp while the others are still made.
+// file at its size (and copies texts and installed fonts), a list that points outside the
+// asset folder makes nothing, and a file it cannot draw (or a font that is not installed)
+// fails the run without a stamp while the others are still made.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -56,6 +57,9 @@ TEST_F(GeneratorRun, WithoutSourcesEveryFileIsStillMadeAtItsSize) {
   EXPECT_EQ(jpegSize(file("demo/members/1.jpg")), (PixelSize{480, 640}));
   EXPECT_TRUE(looksLikeMp3(file("audio/beep.mp3")));
   EXPECT_TRUE(wavDurationMs(file("images/sprites/emotes/2.wav")).has_value());
+  EXPECT_GT(std::filesystem::file_size(file("fonts/Carlito-Bold.ttf")), 10000u);
+  EXPECT_EQ(std::filesystem::file_size(file("notice.txt")),
+            std::filesystem::file_size(std::string(VELK_FIXTURE_DIR) + "/symbols.tsv"));
   EXPECT_TRUE(std::filesystem::exists(stamp().toStdString()));
   // No temporary files are left beside the results.
   for (const auto& f : std::filesystem::recursive_directory_iterator(assets().toStdString())) {
@@ -77,6 +81,11 @@ TEST_F(GeneratorRun, AnUndrawableEntryFailsTheRunButNotItsNeighbours) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains("images/a.png")) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("audio/x.mp3")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("gone.txt")) << run.err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(file("gone.txt")));
+  // fontconfig's fallback to another family is not taken for the font asked for.
+  EXPECT_TRUE(run.err.contains("fonts/x.ttf")) << run.err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(file("fonts/x.ttf")));
   EXPECT_FALSE(std::filesystem::exists(file("images/a.png")));
   EXPECT_EQ(pngSize(file("images/b.png")), (PixelSize{10, 10}));
   EXPECT_FALSE(std::filesystem::exists(stamp().toStdString()));
