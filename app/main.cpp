@@ -16,6 +16,7 @@
 #include "platform/qt/qt_options.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_system.h"
+#include "platform/qt/qt_text.h"
 #include "screens/registry.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
 
   if (options.configPath.empty()) options.configPath = VELK_DEFAULT_CONFIG;
   if (options.assetDir.empty()) options.assetDir = VELK_ASSET_DIR;
+  velk::loadBundledFonts(options.assetDir);
   if (options.documentsDir.empty()) {
     options.documentsDir = standardDir(QStandardPaths::AppDataLocation, "documents");
   }

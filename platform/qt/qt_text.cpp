@@ -1,5 +1,7 @@
 #include "platform/qt/qt_text.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTextOption>
 #include <algorithm>
@@ -12,6 +14,14 @@ constexpr const char* kLatinFamily = "Carlito";
 constexpr const char* kArabicFamily = "Noto Sans Arabic";
 
 }  // namespace
+
+int loadBundledFonts(const std::string& assetDir) {
+  const QDir dir(QString::fromStdString(assetDir) + "/fonts");
+  int loaded = 0;
+  for (const QString& file : dir.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name))
+    if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0) ++loaded;
+  return loaded;
+}
 
 QFont qtFont(const std::string& name, double size) {
   QFont font;

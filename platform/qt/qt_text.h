@@ -15,6 +15,11 @@ class QPainter;
 
 namespace velk {
 
+// Registers the font files (.ttf, .otf) under `assetDir`/fonts with Qt, so that the app's
+// families are there on a device without the system packages. Returns how many were loaded;
+// a missing folder or an unreadable file is skipped (the installed fonts then serve).
+int loadBundledFonts(const std::string& assetDir);
+
 // The installed font for one of the app's font names ("calibrib" is the bold Latin font); other
 // names get the Latin font at normal weight, "" the bold one. Arabic glyphs come from the
 // Arabic font whichever name is asked for.

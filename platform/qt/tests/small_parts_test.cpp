@@ -1,7 +1,9 @@
-// The small pure pieces of the Qt backend: edit diffs, command line, mail links, WAV files.
+// The small pure pieces of the Qt backend: edit diffs, command line, mail links, WAV files,
+// bundled fonts.
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -9,6 +11,7 @@
 #include "platform/qt/qt_options.h"
 #include "platform/qt/qt_push_location.h"
 #include "platform/qt/qt_system.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_text_edit_diff.h"
 #include "platform/qt/qt_wav_writer.h"
 
@@ -162,6 +165,22 @@ TEST(WavWriter, HeaderMatchesTheDataAndOnlyFinishedFilesAppear) {
     gone.write(samples.constData(), 10);
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"voice.wav"});
+}
+
+TEST(BundledFonts, LoadsTheFontFilesOfTheAssetFolderAndSkipsBrokenOnes) {
+  QTemporaryDir assets;
+  ASSERT_TRUE(assets.isValid());
+  EXPECT_EQ(loadBundledFonts(assets.path().toStdString()), 0);  // no fonts folder
+  ASSERT_TRUE(QDir(assets.path()).mkdir("fonts"));
+  const QString source = "/usr/share/fonts/truetype/crosextra/Carlito-Bold.ttf";
+  if (!QFile::exists(source)) GTEST_SKIP() << "fonts-crosextra-carlito is not installed";
+  ASSERT_TRUE(QFile::copy(source, assets.path() + "/fonts/Carlito-Bold.ttf"));
+  QFile broken(assets.path() + "/fonts/broken.ttf");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a font");
+  broken.close();
+  EXPECT_EQ(loadBundledFonts(assets.path().toStdString()), 1);
+  EXPECT_TRUE(QFontDatabase::families().contains("Carlito"));
 }
 
 }  // namespace
