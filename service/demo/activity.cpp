@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "service/demo/codec.h"
+#include "core/codec.h"
 #include "service/demo/internal.h"
 #include "service/demo/media.h"
 

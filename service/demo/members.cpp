@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "service/demo/codec.h"
+#include "core/codec.h"
 #include "service/demo/internal.h"
 #include "service/demo/tsv.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "service/demo/codec.h"
+#include "core/codec.h"
 #include "service/demo/internal.h"
 #include "service/demo/tsv.h"
 

@@ -1,4 +1,4 @@
-#include "service/demo/codec.h"
+#include "core/codec.h"
 
 #include <gtest/gtest.h>
 

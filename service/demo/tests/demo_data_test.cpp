@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "service/demo/codec.h"
+#include "core/codec.h"
 #include "service/demo/demo_data.h"
 #include "service/demo/internal.h"
 #include "service/demo/media.h"
