@@ -24,11 +24,15 @@ std::optional<std::string> readCred(const Files& files) {
 }
 
 bool writeCred(Files& files, const std::string& userId) {
+  if (!isDecimalId(userId)) return false;
   return files.writeAtomic(Folder::Documents, kCredFile, userId);
 }
 
 bool writeLanguageFile(Files& files, const std::string& langId, const std::string& symbol) {
-  return files.writeAtomic(Folder::Documents, kLanguageFile, langId + "\n" + symbol);
+  if (!isDecimalId(langId)) return false;
+  // The symbol arrives from the service; a line break in it would add lines to the file.
+  std::string line = symbol.substr(0, symbol.find_first_of(std::string("\r\n\0", 3)));
+  return files.writeAtomic(Folder::Documents, kLanguageFile, langId + "\n" + line);
 }
 
 bool applyLanguageFile(const Files& files, AppState& state) {

@@ -27,9 +27,12 @@ bool writeLastBroadcast(Files& files, std::int64_t id);
 // The member id stored on the device: nullopt without cred.velk, "" for a file without a
 // first line.
 std::optional<std::string> readCred(const Files& files);
+// Only a run of decimal digits is written; any other id leaves the file as it was (false).
 bool writeCred(Files& files, const std::string& userId);
 
-// The language file: the language id, a line feed, the flag symbol, no final line end.
+// The language file: the language id, a line feed, the flag symbol, no final line end. The
+// symbol is cut at its first line break or NUL, so the file always holds two lines; a language
+// id that is not decimal digits leaves the file as it was (false).
 bool writeLanguageFile(Files& files, const std::string& langId, const std::string& symbol);
 
 // Applies an existing velk.ini to the state: langID from the first line when it is a run of

@@ -1,13 +1,44 @@
 #include "core/rows.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/codec.h"
 
 namespace velk {
+namespace {
+
+// Whether no array or object in `text` lies deeper than `limit`. Counts brackets outside
+// strings only; for text that is not JSON the answer does not matter, since the parse rejects it.
+bool nestingWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<Json> parseRows(std::string_view text) {
+  // Serialising, copying and comparing JSON recurse once per level: a reply nested a million
+  // levels deep would parse, then overflow the stack the first time a value is read as text.
+  if (!nestingWithin(text, kMaxReplyNesting)) return std::nullopt;
   Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_array()) return std::nullopt;
   return doc;
@@ -54,14 +85,26 @@ std::optional<double> parseNumber(std::string_view text) {
     }
   }
   if (!digits) return std::nullopt;
-  return std::strtod(t.c_str(), nullptr);
+  // from_chars reads the point whatever the process locale says (strtod would not), and reports
+  // a value beyond double's range instead of handing back infinity.
+  const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+  double value = 0;
+  auto [end, error] = std::from_chars(begin, t.data() + t.size(), value);
+  if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<double> rowNumber(const Json& row, const std::string& key) {
   if (!row.is_object()) return std::nullopt;
   auto it = row.find(key);
   if (it == row.end()) return std::nullopt;
-  if (it->is_number()) return it->get<double>();
+  if (it->is_number()) {
+    const double value = it->get<double>();
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+  }
   if (it->is_string()) return parseNumber(it->get_ref<const std::string&>());
   return std::nullopt;
 }

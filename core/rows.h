@@ -10,8 +10,12 @@ namespace velk {
 
 using Json = nlohmann::json;
 
-// Parses an unwrapped reply. nullopt when it is not JSON or not an array; the array may be
-// empty (callers decide what "no row" means for them). Never throws.
+// How deep arrays and objects may nest in a reply; rows of texts and numbers need two levels.
+inline constexpr int kMaxReplyNesting = 32;
+
+// Parses an unwrapped reply. nullopt when it is not JSON, not an array or nested deeper than
+// kMaxReplyNesting; the array may be empty (callers decide what "no row" means for them).
+// Never throws.
 std::optional<Json> parseRows(std::string_view text);
 
 // The first row when there is one and it is an object (a row with keys), else nullptr.
@@ -24,7 +28,8 @@ std::optional<std::string> rowText(const Json& row, const std::string& key);
 // Same, with "" for a missing value.
 std::string rowString(const Json& row, const std::string& key);
 // The value as a number: a JSON number, or a text that is a whole decimal number (optionally
-// signed, with surrounding white space) or a decimal fraction. nullopt otherwise.
+// signed, with surrounding white space) or a decimal fraction. nullopt otherwise, and for a
+// value beyond the range of double (never infinity). Reads the same in every locale.
 std::optional<double> rowNumber(const Json& row, const std::string& key);
 // A text that holds a number in the sense of rowNumber.
 std::optional<double> parseNumber(std::string_view text);

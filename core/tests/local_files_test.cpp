@@ -67,6 +67,23 @@ TEST_F(LocalFiles, LanguageFileIsWrittenWithoutFinalLineEnd) {
   EXPECT_EQ(files->list(Folder::Documents), std::vector<std::string>{"velk.ini"});
 }
 
+TEST_F(LocalFiles, OnlyDigitIdsAndOneLineSymbolsAreWritten) {
+  ASSERT_TRUE(writeCred(*files, "42"));
+  ASSERT_TRUE(writeLanguageFile(*files, "229", "GB"));
+  for (const char* bad : {"", "42 or 1=1", "-7", "4\n2"}) {
+    EXPECT_FALSE(writeCred(*files, bad)) << bad;
+    EXPECT_FALSE(writeLanguageFile(*files, bad, "GB")) << bad;
+  }
+  EXPECT_EQ(*files->read(Folder::Documents, kCredFile), "42");
+  EXPECT_EQ(*files->read(Folder::Documents, kLanguageFile), "229\nGB");
+  // A symbol from the service is cut at its first line break, so the file keeps two lines.
+  for (const std::string& symbol :
+       std::vector<std::string>{"gb\nzz", "gb\r\n", std::string("gb\0x", 4)}) {
+    ASSERT_TRUE(writeLanguageFile(*files, "7", symbol));
+    EXPECT_EQ(*files->read(Folder::Documents, kLanguageFile), "7\ngb");
+  }
+}
+
 TEST_F(LocalFiles, LanguageFileApplyKeepsStartValuesForMissingOrBadLines) {
   struct Case {
     std::string content;

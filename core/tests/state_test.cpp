@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/rows.h"
 
 namespace velk {
@@ -14,6 +18,31 @@ TEST(Rows, ParseAcceptsArraysOnly) {
   for (const char* bad : {"", "{}", "\"[]\"", "nope", "[1,", "<html></html>"}) {
     EXPECT_FALSE(parseRows(bad)) << bad;
   }
+}
+
+TEST(Rows, NestingDeeperThanTheLimitIsAFailedReply) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(parseRows(nested(kMaxReplyNesting)));
+  EXPECT_FALSE(parseRows(nested(kMaxReplyNesting + 1)));
+  // A value a million levels deep would overflow the stack once read as text.
+  EXPECT_FALSE(parseRows(R"([{"C_User_ID":)" + nested(1000000) + "}]"));
+  // Brackets inside texts are not nesting.
+  auto rows = parseRows(R"([{"a":")" + std::string(100, '[') + R"(\"{"}])");
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rowString((*rows)[0], "a"), std::string(100, '[') + "\"{");
+}
+
+TEST(Rows, NumbersAreReadWithoutLocaleAndNeverInfinite) {
+  const std::vector<std::pair<const char*, double>> good = {
+      {"+5", 5}, {"-.5", -0.5}, {" 7 ", 7}, {"5.", 5}, {"31.95", 31.95}, {"007", 7}};
+  for (const auto& [text, value] : good) {
+    ASSERT_TRUE(parseNumber(text)) << text;
+    EXPECT_EQ(*parseNumber(text), value) << text;
+  }
+  EXPECT_FALSE(parseNumber(std::string(400, '9')));
+  Json r = {{"big", std::string(400, '9')}, {"max", 1.7e308}};
+  EXPECT_FALSE(rowNumber(r, "big"));
+  EXPECT_EQ(*rowNumber(r, "max"), 1.7e308);
 }
 
 TEST(Rows, TextAndNumberAccessors) {
