@@ -1,5 +1,6 @@
 #include "service/member_state.h"
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -7,6 +8,7 @@
 namespace velk::service {
 namespace {
 constexpr int kAttempts = 20;
+std::atomic<long long> retries{0};
 long long num(const Row& r, const char* key) {
   const auto& v = r[key];
   return v.is_number_integer() ? v.get<long long>() : 0;
@@ -60,12 +62,17 @@ void inTransaction(Store& store, const std::function<void()>& fn) {
       return;
     } catch (const StoreError&) {
       if (attempt >= kAttempts) throw;
+      retries.fetch_add(1, std::memory_order_relaxed);
       // Conflicting writers back off for a short, growing and random time so that they do not
       // meet again at once.
       std::uniform_int_distribution<int> pause(0, 500 * attempt);
       std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
     }
   }
+}
+
+long long transactionRetries() {
+  return retries.load(std::memory_order_relaxed);
 }
 
 }  // namespace velk::service

@@ -32,4 +32,7 @@ bool blockedEitherWay(Store& store, long long a, long long b);
 // the caller.
 void inTransaction(Store& store, const std::function<void()>& fn);
 
+// How many times inTransaction has run a transaction again in this process (diagnostics).
+long long transactionRetries();
+
 }  // namespace velk::service

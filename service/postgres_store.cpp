@@ -39,6 +39,8 @@ std::atomic<unsigned long> nextSerial{1};
 
 // Type oids of the built-in types that we hand back as JSON numbers.
 constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+// The advisory lock key of the read-then-write transactions ("velk" in ASCII).
+constexpr long long kWriteLock = 0x76656c6b;
 
 class PostgresStore final : public Store {
  public:
@@ -115,15 +117,31 @@ class PostgresStore final : public Store {
   long long changes() override { return lastChanges_(); }
 
   void transaction(const std::function<void()>& fn) override {
+    // Read-then-write transactions take turns per database, across every process that shares
+    // it, as SQLite's write lock makes them do. Without this, each of them allocating the next
+    // id (MAX + 1) conflicts with every other one running at the same time, and under load the
+    // retries of many processes keep cancelling each other. The lock is taken before BEGIN so
+    // that the transaction's snapshot already shows the previous holder's commit; SERIALIZABLE
+    // still guards against writers outside these transactions (they are retried).
+    exec("SELECT pg_advisory_lock(" + std::to_string(kWriteLock) + ")", {});
+    // The lock belongs to the session: release it on every path (a lost session has lost it).
+    struct Unlock {
+      PostgresStore* self;
+      ~Unlock() { PQclear(PQexec(self->conn(), "SELECT pg_advisory_unlock_all()")); }
+    } unlock{this};
     exec("BEGIN ISOLATION LEVEL SERIALIZABLE", {});
     try {
       fn();
       exec("COMMIT", {});
     } catch (...) {
-      // Also after a failed COMMIT: the connection must not stay inside the transaction.
-      try {
-        exec("ROLLBACK", {});
-      } catch (...) {
+      // Also after a failed statement: the connection must not stay inside the transaction (a
+      // failed COMMIT has already ended it).
+      if (const auto ts = PQtransactionStatus(conn());
+          ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR) {
+        try {
+          exec("ROLLBACK", {});
+        } catch (...) {
+        }
       }
       throw;
     }

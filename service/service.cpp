@@ -124,16 +124,21 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
   } else {
     throw std::runtime_error("[server] store must be sqlite or postgresql, not " + kind);
   }
-  const bool isNew = store->columns("Users_Info").empty();
-  if (isNew) store->execScript(std::string(sql::schemaSql()));
-  // The member list searches boxes around the caller's position; with these columns in the
-  // index it reads the table only for members inside the box.
-  store->exec(
-      "CREATE INDEX IF NOT EXISTS Users_Info_Position ON Users_Info (User_Lat, User_Lon, "
-      "User_Gender, Account_Deleted, Is_Blocked)",
-      {});
-  // Lists without a position (visitors) are the most recently active members.
-  store->exec("CREATE INDEX IF NOT EXISTS Users_Info_Last_Login ON Users_Info (Last_Login)", {});
+  // In one transaction: services starting at once on a new database create it once, and an
+  // interrupted first start leaves no half schema behind.
+  bool isNew = false;
+  store->transaction([&] {
+    isNew = store->columns("Users_Info").empty();
+    if (isNew) store->execScript(std::string(sql::schemaSql()));
+    // The member list searches boxes around the caller's position; with these columns in the
+    // index it reads the table only for members inside the box.
+    store->exec(
+        "CREATE INDEX IF NOT EXISTS Users_Info_Position ON Users_Info (User_Lat, User_Lon, "
+        "User_Gender, Account_Deleted, Is_Blocked)",
+        {});
+    // Lists without a position (visitors) are the most recently active members.
+    store->exec("CREATE INDEX IF NOT EXISTS Users_Info_Last_Login ON Users_Info (Last_Login)", {});
+  });
   if (fresh) *fresh = isNew;
   return store;
 }

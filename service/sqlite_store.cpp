@@ -1,7 +1,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "service/store.h"
@@ -33,7 +35,17 @@ class SqliteStore final : public Store {
   explicit SqliteStore(std::string path) : path_(std::move(path)), serial_(nextSerial++) {
     (void)kConfigured;
     conn();  // fail early on an unusable path
-    exec("PRAGMA journal_mode=WAL", {});
+    // Switching a new file to WAL needs the file to itself, and SQLite does not wait for that:
+    // another service opening the same new file at the same moment makes it fail at once.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        exec("PRAGMA journal_mode=WAL", {});
+        break;
+      } catch (const StoreError&) {
+        if (attempt == 100) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
   }
 
   ~SqliteStore() override {

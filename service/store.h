@@ -37,7 +37,9 @@ class Store {
   virtual long long changes() = 0;
 
   // Runs fn inside one transaction on this thread's connection; commits when fn returns and
-  // rolls back when it throws (the exception goes on). Not re-entrant.
+  // rolls back when it throws (the exception goes on). These transactions take turns on the
+  // database, also with those of other processes using it; a conflict with a write outside
+  // them fails with StoreError (the caller may run it again). Not re-entrant.
   virtual void transaction(const std::function<void()>& fn) = 0;
 
   // Runs a whole script of statements separated by ";" (the schema), without parameters.

@@ -52,12 +52,8 @@ void ServiceTest::SetUp() {
   char tmpl[] = "/tmp/velk-service-test-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   dataDir_ = tmpl;
-  ServiceConfig config;
-  config.settings = s;
-  config.dataDir = dataDir_;
-  config.clock = [] { return kNow; };
-  config.quiet = std::getenv("VELK_TEST_LOG") == nullptr;  // VELK_TEST_LOG=1 shows requests
-  service_ = std::make_unique<Service>(std::move(config));
+  settings_ = s;
+  service_ = std::make_unique<Service>(config());
   service_->start();
 
   auto& st = service_->store();
@@ -82,6 +78,21 @@ void ServiceTest::SetUp() {
                std::string(t) + "_" + std::to_string(v) + "_ar"});
     }
   }
+}
+
+ServiceConfig ServiceTest::config() const {
+  ServiceConfig config;
+  config.settings = settings_;
+  config.dataDir = dataDir_;
+  config.clock = [] { return kNow; };
+  config.quiet = std::getenv("VELK_TEST_LOG") == nullptr;  // VELK_TEST_LOG=1 shows requests
+  return config;
+}
+
+std::unique_ptr<Service> ServiceTest::startAnotherService() {
+  auto other = std::make_unique<Service>(config());
+  other->start();
+  return other;
 }
 
 void ServiceTest::TearDown() {

@@ -43,9 +43,15 @@ class ServiceTest : public ::testing::TestWithParam<StoreKind> {
 
   unsigned short port(char role) const { return service_->port(role); }
   Service& service() { return *service_; }
+  // A second running service on the same database (the same SQLite file, the same
+  // PostgreSQL database) with listeners of its own, as another process sharing the store.
+  std::unique_ptr<Service> startAnotherService();
+  // The configuration of the test's service (settings, data folder, pinned clock).
+  ServiceConfig config() const;
   std::string dataDir_;
 
  private:
+  Settings settings_;
   std::unique_ptr<Service> service_;
 };
 
