@@ -59,7 +59,7 @@ class NativeUi {
   // `onEvent` runs on the event thread for every phase; destroying the field from inside it
   // is safe.
   virtual std::unique_ptr<TextInput> createTextInput(
-      const TextInputSpec& spec, std::function<void(const TextInputEvent&)> onEvent) = 0;
+      const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) = 0;
   virtual void dismissKeyboard() = 0;
 };
 

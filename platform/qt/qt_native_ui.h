@@ -40,7 +40,7 @@ class QtNativeUi : public NativeUi {
                 std::function<void(int button)> pressed) override;
   void cancelAlert(int alertId) override;
   std::unique_ptr<TextInput> createTextInput(
-      const TextInputSpec& spec, std::function<void(const TextInputEvent&)> onEvent) override;
+      const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) override;
   void dismissKeyboard() override;
 
   // The alert on top (the last one shown that is still open), if any.

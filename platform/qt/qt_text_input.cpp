@@ -40,21 +40,21 @@ class QtTextInput::Filter : public QObject {
   QtTextInput* owner_;
 };
 
-QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& spec,
+QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fieldSpec,
                          std::function<void(const TextInputEvent&)> onEvent)
     : ui_(ui),
       id_(std::move(id)),
-      spec_(spec),
+      spec_(fieldSpec),
       onEvent_(std::move(onEvent)),
       alive_(std::make_shared<bool>(true)) {
   QWidget* host = ui_ ? ui_->host_.data() : nullptr;
-  const QString initial = QString::fromStdString(spec.text);
-  if (spec.multiline) {
+  const QString initial = QString::fromStdString(fieldSpec.text);
+  if (fieldSpec.multiline) {
     auto* box = new QPlainTextEdit(host);
     box->setPlainText(initial);
-    box->setPlaceholderText(QString::fromStdString(spec.placeholder));
+    box->setPlaceholderText(QString::fromStdString(fieldSpec.placeholder));
     box->setTabChangesFocus(true);
-    if (spec.rightToLeft) {
+    if (fieldSpec.rightToLeft) {
       QTextOption option = box->document()->defaultTextOption();
       option.setTextDirection(Qt::RightToLeft);
       option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
@@ -67,9 +67,9 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& sp
   } else {
     auto* field = new QLineEdit(host);
     field->setText(initial);
-    field->setPlaceholderText(QString::fromStdString(spec.placeholder));
-    if (spec.numeric) field->setInputMethodHints(Qt::ImhDigitsOnly);
-    if (spec.rightToLeft)
+    field->setPlaceholderText(QString::fromStdString(fieldSpec.placeholder));
+    if (fieldSpec.numeric) field->setInputMethodHints(Qt::ImhDigitsOnly);
+    if (fieldSpec.rightToLeft)
       field->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     QObject::connect(field, &QLineEdit::textEdited, field, [this]() { userChanged(); });
     QObject::connect(field, &QLineEdit::returnPressed, field, [this]() { submitText(); });
@@ -78,7 +78,7 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& sp
   last_ = initial;
   // Only a click or the screen gives a field the keyboard, never the window's activation.
   widget_->setFocusPolicy(Qt::ClickFocus);
-  widget_->setLayoutDirection(spec.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  widget_->setLayoutDirection(fieldSpec.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   widget_->setAttribute(Qt::WA_StyledBackground, true);
   widget_->setStyleSheet(
       "background: white; color: black; border: 1px solid #9aa3b5; border-radius: 4px;");

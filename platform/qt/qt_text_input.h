@@ -16,7 +16,7 @@ class QtNativeUi;
 
 class QtTextInput : public TextInput {
  public:
-  QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& spec,
+  QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fieldSpec,
               std::function<void(const TextInputEvent&)> onEvent);
   ~QtTextInput() override;
 

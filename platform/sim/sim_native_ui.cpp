@@ -25,11 +25,11 @@ int codePointCount(const std::string& s) {
 
 }  // namespace
 
-SimTextInput::SimTextInput(SimNativeUi& ui, std::string id, TextInputSpec spec,
+SimTextInput::SimTextInput(SimNativeUi& ui, std::string id, TextInputSpec fieldSpec,
                            std::function<void(const TextInputEvent&)> onEvent)
     : ui_(ui),
       id_(std::move(id)),
-      spec_(std::move(spec)),
+      spec_(std::move(fieldSpec)),
       text_(spec_.text),
       onEvent_(std::move(onEvent)) {}
 
@@ -84,10 +84,10 @@ bool SimNativeUi::press(const std::string& buttonText) {
 }
 
 std::unique_ptr<TextInput> SimNativeUi::createTextInput(
-    const TextInputSpec& spec, std::function<void(const TextInputEvent&)> onEvent) {
+    const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) {
   ++created_;
-  std::string id = spec.id.empty() ? "field" + std::to_string(created_) : spec.id;
-  auto input = std::make_unique<SimTextInput>(*this, id, spec, std::move(onEvent));
+  std::string id = fieldSpec.id.empty() ? "field" + std::to_string(created_) : fieldSpec.id;
+  auto input = std::make_unique<SimTextInput>(*this, id, fieldSpec, std::move(onEvent));
   inputs_.push_back(input.get());
   return input;
 }

@@ -23,7 +23,7 @@ class SimNativeUi;
 
 class SimTextInput : public TextInput {
  public:
-  SimTextInput(SimNativeUi& ui, std::string id, TextInputSpec spec,
+  SimTextInput(SimNativeUi& ui, std::string id, TextInputSpec fieldSpec,
                std::function<void(const TextInputEvent&)> onEvent);
   ~SimTextInput() override;
 
@@ -34,7 +34,7 @@ class SimTextInput : public TextInput {
   void setFocus(bool focused) override { focused_ = focused; }
 
   const std::string& id() const { return id_; }
-  const TextInputSpec& spec() const { return spec_; }
+  const TextInputSpec& fieldSpec() const { return spec_; }
   bool visible() const { return visible_; }
   bool focused() const { return focused_; }
 
@@ -56,7 +56,7 @@ class SimNativeUi : public NativeUi {
                 std::function<void(int button)> pressed) override;
   void cancelAlert(int alertId) override;
   std::unique_ptr<TextInput> createTextInput(
-      const TextInputSpec& spec, std::function<void(const TextInputEvent&)> onEvent) override;
+      const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) override;
   void dismissKeyboard() override;
 
   // Every alert shown so far, oldest first.

@@ -23,10 +23,10 @@ void Screen::later(int ms, std::function<void()> fn) {
   timers_.insert(*id);
 }
 
-TextInput* Screen::textField(const TextInputSpec& spec,
+TextInput* Screen::textField(const TextInputSpec& fieldSpec,
                              std::function<void(const TextInputEvent&)> onEvent) {
   auto field = platform().ui->createTextInput(
-      spec, [w = watch(), onEvent = std::move(onEvent)](const TextInputEvent& event) {
+      fieldSpec, [w = watch(), onEvent = std::move(onEvent)](const TextInputEvent& event) {
         if (!w.expired() && onEvent) onEvent(event);
       });
   if (!field) return nullptr;

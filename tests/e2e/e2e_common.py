@@ -42,7 +42,7 @@ def stop(proc):
 
 def load_walker(path):
     """The walker module (tools/walk_first_start.py), loaded from its path."""
-    spec = importlib.util.spec_from_file_location("walk_first_start", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("walk_first_start", path)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module

@@ -55,11 +55,11 @@ TEST_F(NativeUiTest, StackedAlertsAndCancel) {
 
 TEST_F(NativeUiTest, TypingReportsBeganThenEditingWithTheChange) {
   std::vector<TextInputEvent> events;
-  TextInputSpec spec;
-  spec.frame = {100, 200, 800, 100};
-  spec.text = "Hello";
-  spec.placeholder = "Name";
-  auto field = ui.createTextInput(spec, [&](const TextInputEvent& e) { events.push_back(e); });
+  TextInputSpec fieldSpec;
+  fieldSpec.frame = {100, 200, 800, 100};
+  fieldSpec.text = "Hello";
+  fieldSpec.placeholder = "Name";
+  auto field = ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) { events.push_back(e); });
   auto fields = ui.fields();
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0].text, "Hello");
@@ -92,9 +92,9 @@ TEST_F(NativeUiTest, TypingReportsBeganThenEditingWithTheChange) {
 TEST_F(NativeUiTest, SubmitEndsEditingAndTheHandlerMayDestroyTheField) {
   std::vector<Phase> phases;
   std::unique_ptr<TextInput> field;
-  TextInputSpec spec;
-  spec.frame = {100, 200, 800, 100};
-  field = ui.createTextInput(spec, [&](const TextInputEvent& e) {
+  TextInputSpec fieldSpec;
+  fieldSpec.frame = {100, 200, 800, 100};
+  field = ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) {
     phases.push_back(e.phase);
     if (e.phase == Phase::Submitted) field.reset();  // a screen that leaves on "done"
   });
@@ -111,9 +111,10 @@ TEST_F(NativeUiTest, SubmitEndsEditingAndTheHandlerMayDestroyTheField) {
 
 TEST_F(NativeUiTest, SubmitWithoutDestroyingEndsAndHiddenFieldsAreNotListed) {
   std::vector<Phase> phases;
-  TextInputSpec spec;
-  spec.multiline = true;
-  auto box = ui.createTextInput(spec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
+  TextInputSpec fieldSpec;
+  fieldSpec.multiline = true;
+  auto box =
+      ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
   const std::string id = ui.fields()[0].id;
   EXPECT_TRUE(ui.fields()[0].multiline);
   ui.typeInto(id, "line one\nline two");
@@ -128,10 +129,10 @@ TEST_F(NativeUiTest, SubmitWithoutDestroyingEndsAndHiddenFieldsAreNotListed) {
 
 TEST_F(NativeUiTest, ScreensTypingRulesSeeEveryKeyAndMayRewriteTheText) {
   std::unique_ptr<TextInput> field;
-  TextInputSpec spec;
-  spec.id = "name";
+  TextInputSpec fieldSpec;
+  fieldSpec.id = "name";
   // A screen that keeps at most three characters.
-  field = ui.createTextInput(spec, [&](const TextInputEvent& e) {
+  field = ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) {
     if (e.phase == Phase::Editing && e.text.size() > 3) field->setText(e.text.substr(0, 3));
   });
   ASSERT_TRUE(ui.typeInto("name", "abcdef"));
@@ -147,9 +148,9 @@ namespace {
 
 TEST_F(NativeUiTest, FocusChangesAskedForByTheScreenAreReportedLaterOnce) {
   std::vector<Phase> phases;
-  TextInputSpec spec;
+  TextInputSpec fieldSpec;
   auto field =
-      ui.createTextInput(spec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
+      ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
   field->setFocus(true);
   EXPECT_TRUE(phases.empty()) << "not from inside setFocus";
   testing::spin();
