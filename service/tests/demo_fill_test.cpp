@@ -21,12 +21,8 @@ class DemoFillTest : public ::testing::TestWithParam<StoreKind> {
     dir_ = tmpl;
     Settings s;
     if (GetParam() == StoreKind::Postgres) {
-      std::string why;
-      PgServer* pg = PgServer::shared(&why);
-      if (!pg && PgServer::required()) FAIL() << "PostgreSQL is required here: " << why;
-      if (!pg) GTEST_SKIP() << "PostgreSQL cases skipped: " << why;
-      s.set("server", "store", "postgresql");
-      s.set("server", "postgresConninfo", pg->createDatabase());
+      PgServer::useFreshDatabase(s);
+      if (IsSkipped() || HasFatalFailure()) return;
     }
     bool fresh = false;
     store_ = openConfiguredStore(s, dir_, &fresh);

@@ -1,5 +1,6 @@
 #include "service/tests/pg_server.h"
 
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -99,6 +100,15 @@ PgServer::~PgServer() {
   }
   std::error_code ec;
   if (!dir_.empty()) fs::remove_all(dir_, ec);
+}
+
+void PgServer::useFreshDatabase(Settings& settings) {
+  std::string why;
+  PgServer* pg = shared(&why);
+  if (!pg && required()) FAIL() << "PostgreSQL is required here: " << why;
+  if (!pg) GTEST_SKIP() << "PostgreSQL cases skipped: " << why;
+  settings.set("server", "store", "postgresql");
+  settings.set("server", "postgresConninfo", pg->createDatabase());
 }
 
 bool PgServer::required() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "service/settings.h"
+
 namespace velk::service::test {
 
 class PgServer {
@@ -17,6 +19,11 @@ class PgServer {
   // True when the run must not skip the PostgreSQL cases (VELK_REQUIRE_POSTGRES set, as CI
   // does): a missing server is then a failure, not a quiet skip.
   static bool required();
+
+  // Points `settings` at a new empty database of the shared server. Without a server it fails
+  // the current test (when required()) or skips it; the caller returns when
+  // ::testing::Test::IsSkipped() or HasFatalFailure() says so.
+  static void useFreshDatabase(Settings& settings);
 
   // A new empty database; returns its libpq conninfo.
   std::string createDatabase();

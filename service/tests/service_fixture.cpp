@@ -42,12 +42,8 @@ void ServiceTest::SetUp() {
   s.set("server", "threads", "4");
   s.set("server", "maxUploadBytes", "65536");
   if (GetParam() == StoreKind::Postgres) {
-    std::string why;
-    PgServer* pg = PgServer::shared(&why);
-    if (!pg && PgServer::required()) FAIL() << "PostgreSQL is required here: " << why;
-    if (!pg) GTEST_SKIP() << "PostgreSQL cases skipped: " << why;
-    s.set("server", "store", "postgresql");
-    s.set("server", "postgresConninfo", pg->createDatabase());
+    PgServer::useFreshDatabase(s);
+    if (IsSkipped() || HasFatalFailure()) return;
   }
   char tmpl[] = "/tmp/velk-service-test-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
