@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
-#include "core/tests/sim_app.h"
+#include "core/testkit/core_testkit.h"
+#include "core/web_service.h"
 
 namespace velk {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
-#include "core/tests/sim_app.h"
+#include "core/testkit/core_testkit.h"
 
 namespace velk {
 namespace {

@@ -2,7 +2,7 @@
 // first pass and the first screen.
 #include <gtest/gtest.h>
 
-#include "core/tests/sim_app.h"
+#include "screens/testkit/sim_app.h"
 #include "engine/shapes.h"
 
 namespace velk {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/statements.h"
-#include "core/tests/sim_app.h"
+#include "screens/testkit/sim_app.h"
 #include "engine/text.h"
 
 namespace velk {

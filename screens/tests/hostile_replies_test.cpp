@@ -11,7 +11,7 @@
 #include "core/codec.h"
 #include "core/members.h"
 #include "core/sql.h"
-#include "core/tests/sim_app.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {

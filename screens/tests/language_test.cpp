@@ -1,7 +1,7 @@
 // language: the list from Countries, the first tap only, and what the choice writes.
 #include <gtest/gtest.h>
 
-#include "core/tests/sim_app.h"
+#include "screens/testkit/sim_app.h"
 #include "screens/language/language.h"
 
 namespace velk {

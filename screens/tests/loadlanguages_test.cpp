@@ -1,7 +1,7 @@
 // loadlanguages: the cache, the fetch, its failures and the routing by disclaimerShown.
 #include <gtest/gtest.h>
 
-#include "core/tests/sim_app.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/codec.h"
-#include "core/tests/sim_app.h"
+#include "screens/testkit/sim_app.h"
 #include "screens/signin/login.h"
 
 namespace velk {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/tests/sim_app.h"
+#include "screens/testkit/sim_app.h"
 #include "screens/common/widgets.h"
 
 namespace velk {
