@@ -178,6 +178,12 @@ TEST(StatementMatcher, AppRenderingsMatchTheirShape) {
        "position",
        "sealUpdate",
        {T("31.9539"), T("-35.9106"), T("31.9539"), T("-35.9106"), N(5)}},
+      // The edges of the range the member list accepts.
+      {U1,
+       "Update Users_Info set User_GPS='-90',User_GPS2='180.0' where User_ID=5",
+       "position",
+       "sealUpdate",
+       {T("-90"), T("180.0"), T("-90"), T("180.0"), N(5)}},
       {U1,
        "Update Users_Info set User_Notes='I like _010_tea_010_' where User_ID=5",
        "free_text",
@@ -386,6 +392,10 @@ TEST(StatementMatcher, NearMissesAreRefused) {
       {U1, "update Users_Info2 set User_Gender=1 where User_ID=5 and User_Gender=2"},
       {U1, "update Users_Info set User_GPS='abc',User_GPS2='1.0' where User_ID=5"},
       {U1, "update Users_Info set User_GPS='1.0',User_GPS2='181.0' where User_ID=5"},
+      // In the old range check only the whole part counted, and for both at 180.
+      {U1, "update Users_Info set User_GPS='179.5',User_GPS2='-180.9' where User_ID=5"},
+      {U1, "update Users_Info set User_GPS='90.0001',User_GPS2='10' where User_ID=5"},
+      {U1, "update Users_Info set User_GPS='10',User_GPS2='180.0001' where User_ID=5"},
       {U1, "update Users_Info set User_GPS='31.95' where User_ID=5"},
       {U1, "update Users_Info set User_Pwd='',User_Name='a',User_Phone='b' where User_ID=5"},
       {U1,
