@@ -52,6 +52,7 @@ all_set="0-$(( server_cores - 1 ))"
 one_set="0"
 
 work=$(mktemp -d /tmp/velk-bench-XXXXXX)
+chmod 755 "$work"  # the PostgreSQL server (its own user) puts its socket below it
 cache=$build/bench-cache
 mkdir -p "$cache"
 results=$work/results
@@ -190,7 +191,7 @@ pg_start() {
     [ "$(id -u)" -eq 0 ] && chown postgres "$cache" "$pg_data"
     runpg "$pgbin/initdb" -D "$pg_data" -A trust -U velk -E UTF8 --no-locale >/dev/null
   fi
-  runpg taskset -c "$all_set" "$pgbin/pg_ctl" -D "$pg_data" -l "$work/pg.log" -w -o \
+  runpg taskset -c "$all_set" "$pgbin/pg_ctl" -D "$pg_data" -l "$pg_sock/server.log" -w -o \
     "-c listen_addresses='' -c unix_socket_directories='$pg_sock' -c shared_buffers=512MB -c max_connections=200" \
     start >/dev/null
 }

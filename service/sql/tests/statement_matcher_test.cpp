@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "service/sql/match_cache.h"
 #include "service/sql/statement_matcher.h"
 #include "service/sql/tests/test_util.h"
 
@@ -256,6 +257,21 @@ TEST(StatementMatcher, AppRenderingsMatchTheirShape) {
     std::string why;
     auto m = match(c.channel, c.statement, &why);
     ASSERT_TRUE(m.has_value()) << why;
+    // Remembered or not, the same statement gives the same match.
+    for (int pass = 0; pass < 2; ++pass) {
+      const auto cached = matchCached(c.channel, c.statement, nullptr);
+      ASSERT_TRUE(cached.has_value());
+      EXPECT_EQ(cached->query, m->query);
+      EXPECT_EQ(cached->params, m->params);
+      EXPECT_EQ(cached->shape, m->shape);
+      EXPECT_EQ(cached->seal, m->seal);
+      EXPECT_EQ(cached->nowParam, m->nowParam);
+      EXPECT_EQ(cached->member, m->member);
+    }
+    // The same text sent on another channel is not taken from the memory.
+    const Channel other = c.channel == S ? U1 : S;
+    EXPECT_EQ(matchCached(other, c.statement, nullptr).has_value(),
+              match(other, c.statement, nullptr).has_value());
     EXPECT_EQ(m->shape, c.shape);
     EXPECT_EQ(m->seal, c.seal);
     EXPECT_EQ(m->params, c.params);
@@ -434,6 +450,9 @@ TEST(StatementMatcher, NearMissesAreRefused) {
     SCOPED_TRACE(std::string(channelName(c.channel)) + ": " + c.statement);
     std::string why;
     EXPECT_FALSE(match(c.channel, c.statement, &why).has_value());
+    // Also once statements of the same shape have been remembered (the accepted cases of
+    // this suite and the near miss's own neighbours).
+    EXPECT_FALSE(matchCached(c.channel, c.statement, nullptr).has_value());
     EXPECT_FALSE(why.empty());
   }
 }
