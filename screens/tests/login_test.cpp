@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/codec.h"
-#include "screens/testkit/sim_app.h"
 #include "screens/signin/login.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {
