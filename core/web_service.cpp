@@ -23,6 +23,7 @@ Endpoints Endpoints::fromSettings(const Settings& s) {
   e.reportUserSpam = base + "reportUserSpam";
   e.getLookupVals = base + "getLookupVals";
   e.getLookupVals2 = base + "getLookupVals2";
+  e.signOut = base + "signOut";
   e.mainURL2 = s.service("mainURL2");
   e.mainURL3 = s.service("mainURL3");
   e.mainURL4 = s.service("mainURL4");
@@ -68,7 +69,8 @@ WebService::WebService(Clock& clock, Http& http, Files& files, const Settings& s
       files_(files),
       state_(state),
       urls_(Endpoints::fromSettings(settings)),
-      seals_(Seals::fromSettings(settings)) {}
+      seals_(Seals::fromSettings(settings)),
+      token_(files) {}
 
 const HttpHeaders& WebService::headers() {
   static const HttpHeaders h = {{"accept", "application/json"},
@@ -76,6 +78,17 @@ const HttpHeaders& WebService::headers() {
                                 {"Accept-Language", "en-US"},
                                 {"User-Agent", "zzzz"}};
   return h;
+}
+
+HttpHeaders WebService::withToken(HttpHeaders base) const {
+  if (!token_.value().empty()) base.emplace_back("Authorization", "Bearer " + token_.value());
+  return base;
+}
+
+void WebService::endSession(const std::string& userId) {
+  if (token_.value().empty()) return;
+  if (!userId.empty()) fireAndForget(urls_.signOut, "U1", userId, seals_.sealLogin);
+  token_.drop();
 }
 
 std::string WebService::body(std::string_view field, std::string_view value,
@@ -129,19 +142,20 @@ void WebService::send(const std::shared_ptr<Pending>& pending) {
   Watch watch = pending->watch;
   pending->emptyReply = false;
   std::weak_ptr<Pending> weak = pending;
-  http_.post(url, headers(), b, [slot, watch, isStatus, weak](const HttpReply& reply) mutable {
-    if (watch.expired()) return;
-    if (!reply.transportOk) {
-      slot.text() = kNoInternet;
-    } else if (isStatus) {
-      slot.text() = "ok";
-    } else {
-      // An empty body leaves the slot empty, so the poll keeps waiting.
-      slot.text() = unwrapReply(reply.body);
-      if (slot.empty())
-        if (auto p = weak.lock()) p->emptyReply = true;
-    }
-  });
+  http_.post(url, withToken(headers()), b,
+             [slot, watch, isStatus, weak](const HttpReply& reply) mutable {
+               if (watch.expired()) return;
+               if (!reply.transportOk) {
+                 slot.text() = kNoInternet;
+               } else if (isStatus) {
+                 slot.text() = "ok";
+               } else {
+                 // An empty body leaves the slot empty, so the poll keeps waiting.
+                 slot.text() = unwrapReply(reply.body);
+                 if (slot.empty())
+                   if (auto p = weak.lock()) p->emptyReply = true;
+               }
+             });
   later(state_.timerTimeWS, [this, pending] { poll(pending); });
 }
 
@@ -202,19 +216,27 @@ void WebService::poll(const std::shared_ptr<Pending>& pending) {
 }
 
 void WebService::statusOnce(Watch watch, StatusRequest request, std::function<void(bool)> done) {
+  statusOnce(std::move(watch), std::move(request),
+             [done = std::move(done)](bool ok, const std::string&) {
+               if (done) done(ok);
+             });
+}
+
+void WebService::statusOnce(Watch watch, StatusRequest request,
+                            std::function<void(bool, const std::string&)> done) {
   if (watch.expired() || !onScreen(request.screen)) return;
   ReplySlot slot = request.slot;
-  http_.post(request.url, headers(), body(request.field, request.value, request.seal),
+  http_.post(request.url, withToken(headers()), body(request.field, request.value, request.seal),
              [slot, watch, done = std::move(done)](const HttpReply& reply) mutable {
                if (watch.expired()) return;
                slot.text() = reply.transportOk ? "ok" : kNoInternet;
-               if (done) done(reply.transportOk);
+               if (done) done(reply.transportOk, reply.transportOk ? unwrapReply(reply.body) : "");
              });
 }
 
 void WebService::fireAndForget(const std::string& url, std::string_view field,
                                std::string_view value, std::string_view seal) {
-  http_.post(url, headers(), body(field, value, seal), [](const HttpReply&) {});
+  http_.post(url, withToken(headers()), body(field, value, seal), [](const HttpReply&) {});
 }
 
 namespace {
@@ -255,7 +277,7 @@ void WebService::upload(Watch watch, const std::string& script, const std::strin
     });
     return;
   }
-  http_.upload(script, path, {{"filename", fileName}}, contentType, 60000,
+  http_.upload(script, path, withToken({{"filename", fileName}}), contentType, 60000,
                [watch, phase = std::move(phase)](UploadPhase p, bool error) {
                  if (!watch.expired() && phase) phase(p, error);
                });

@@ -11,6 +11,7 @@
 
 #include "core/lifetime.h"
 #include "core/rows.h"
+#include "core/session_token.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/platform/http.h"
@@ -24,7 +25,7 @@ struct AppState;
 struct Endpoints {
   std::string selectWS, selectWS2, UpdateWS, UpdateWS2, UpdateWS3, selectLogin2, insertMsg,
       favUnFav, getUserProfile, getUserProfile2, blockUserByUser, reportUserSpam, getLookupVals,
-      getLookupVals2;
+      getLookupVals2, signOut;
   std::string mainURL2, mainURL3, mainURL4, mainURL5, phpURL, phpURL2, phpURL3;
 
   static Endpoints fromSettings(const Settings& settings);
@@ -88,6 +89,16 @@ class WebService {
 
   // The four headers of every web-service POST.
   static const HttpHeaders& headers();
+  // What every web-service POST and upload carries: `base` (the four headers, or an upload's
+  // own) and, while the member holds a sign-in token, "Authorization: Bearer <token>".
+  HttpHeaders withToken(HttpHeaders base) const;
+
+  // The member's sign-in token (the login screen stores the one a reply brings).
+  SessionToken& token() { return token_; }
+  // Signing out (and after deleting the account): tells the service to revoke the token, in a
+  // fire-and-forget request that carries it, and drops it from the device at once. Without a
+  // token nothing is sent.
+  void endSession(const std::string& userId);
   // field, "=", value, seal: nothing is percent-encoded.
   static std::string body(std::string_view field, std::string_view value, std::string_view seal);
   // The three replacements that unwrap a reply delivered as a JSON string: "\"[" -> "[",
@@ -102,6 +113,9 @@ class WebService {
   // Status request without a poll: the handler gets true on any reply ("ok" in the slot) and
   // false on a failed transfer ("no internet" in the slot); nothing is retried.
   void statusOnce(Watch watch, StatusRequest request, std::function<void(bool ok)> done);
+  // The same, handing the reply's body (unwrapped, "" after a failed transfer) to the handler.
+  void statusOnce(Watch watch, StatusRequest request,
+                  std::function<void(bool ok, const std::string& body)> done);
   // Sent once; the outcome is ignored.
   void fireAndForget(const std::string& url, std::string_view field, std::string_view value,
                      std::string_view seal);
@@ -139,6 +153,7 @@ class WebService {
   const AppState& state_;
   Endpoints urls_;
   Seals seals_;
+  SessionToken token_;
   Lifetime self_;
 };
 

@@ -102,7 +102,7 @@ class Session : public std::enable_shared_from_this<Session> {
     HttpRequest req = parser_->release();
     Handled h;
     try {
-      h = (*handler_)(req);
+      h = (*handler_)(req, state_);
     } catch (const std::exception& e) {
       h = textReply(500, "internal error\n", std::string("failed: ") + e.what());
     }
@@ -147,6 +147,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::shared_ptr<const HttpHandler> handler_;
   std::size_t bodyLimit_;
   std::shared_ptr<HttpResponse> response_;
+  ConnectionSlot state_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

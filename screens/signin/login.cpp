@@ -115,6 +115,9 @@ void LoginScreen::onLoginRows(const Json& rows) {
   }
   const Json& row = *first;
   state_.fillCurrentUser(row);
+  // The service's word that this device is this member; the reactivation, the caption
+  // reload and home all act with it.
+  web().token().store(rowString(row, kTokenReplyKey));
 
   if (isOne(row, "C_DeleteCache")) {
     // Back through the caption loader; cred.velk is not written on this path.
@@ -144,8 +147,11 @@ void LoginScreen::reactivate() {
   request.seal = web().seals().sealUpdate2;
   request.slot = state_.updatedF;
   // The handler acts at once, without a poll; a failed transfer leaves the member here.
-  web().statusOnce(watch(), std::move(request), [this](bool ok) {
+  web().statusOnce(watch(), std::move(request), [this](bool ok, const std::string& body) {
     if (!ok) return;
+    // The reactivated account's token replaces the one that asked for it.
+    const Json reply = Json::parse(body, nullptr, false);
+    if (const Json* row = firstRow(reply)) web().token().store(rowString(*row, kTokenReplyKey));
     state_.user.C_Enable_Not = "1";
     state_.user.C_Account_Deleted = "0";
     go("home");
