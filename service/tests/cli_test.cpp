@@ -91,11 +91,15 @@ TEST_F(CliTest, DemoFolderServesTheFirstMemberAndStopsCleanly) {
   const auto rows = nlohmann::json::parse(login.body);
   ASSERT_EQ(rows.size(), 1u);
   const auto id = rows[0]["C_User_ID"].get<long long>();
-  // The demo leaves unread messages for the first member who registers.
-  const auto unread = httpRequest(
-      port, "POST", "/webservice1.asmx/GeneralSQL",
+  // The demo leaves unread messages for the first member who registers; the service asks
+  // for the member's token by default.
+  const std::string unreadBody =
       "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=" +
-          std::to_string(id) + "USRusr00007");
+      std::to_string(id) + "USRusr00007";
+  EXPECT_EQ(httpRequest(port, "POST", "/webservice1.asmx/GeneralSQL", unreadBody).status, 401);
+  const auto unread =
+      httpRequest(port, "POST", "/webservice1.asmx/GeneralSQL", unreadBody,
+                  {{"Authorization", "Bearer " + rows[0]["C_Token"].get<std::string>()}});
   ASSERT_EQ(unread.status, 200);
   EXPECT_GT(nlohmann::json::parse(unread.body)[0]["MsgCount"].get<long long>(), 0);
 
