@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/captions.h"
-#include "core/lifetime.h"
 #include "core/members.h"
 #include "engine/colour.h"
 
@@ -87,7 +86,9 @@ struct AppState {
   std::string currNatID;
   std::string currUpdateURL;
   int updateImgCtr = 0;
-  ReplySlot updatedF;  // the status slot shared by several screens
+  // The status text shared by the profile, details and settings screens and the reactivation:
+  // "ok", "no internet" or "" once consumed (see RequestOptions::updatedF).
+  std::string updatedF;
 
   // Caption S/P of the current table.
   const std::string& caption(int screen, int phrase) const { return bLang.text(screen, phrase); }
@@ -99,10 +100,11 @@ struct AppState {
   // Fonts by writing direction: "1" gets the Arabic font at 46, anything else the Latin at 52.
   void chooseFontsByDirection();
 
-  // Every CurrentUser field (C_User_ID included) and every ViewedMember field to its start
-  // value.
+  // Every CurrentUser field (C_User_ID included) and every ViewedMember field and visibility
+  // copy to its start value.
   void resetMembers();
-  // Sign-out: every C_User_ field, userPwd and userEm become "", every ViewedMember field "",
+  // Sign-out: every C_User_ field, userPwd and userEm become "", every ViewedMember field and
+  // visibility copy "",
   // the language lists empty, RightToLeft "0", v_Country_Symbol "jj". The C_ flags without
   // "User_" in their names and langID keep their values.
   void signOutReset();

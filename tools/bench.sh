@@ -42,6 +42,7 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 web=$(free_port); a=$(free_port); b=$(free_port); c=$(free_port); ng=$(free_port)
 seal_service=Bench000Svc
 seal_user=Bench000Usr
+seal_login=Bench000Log
 cat >"$work/velk.ini" <<INI
 [service]
 mainURL1=http://127.0.0.1:$web/webservice1.asmx/
@@ -57,6 +58,7 @@ threads=${SERVICE_THREADS:-$(nproc)}
 [seals]
 sealService=$seal_service
 sealSelectUser=$seal_user
+sealLogin=$seal_login
 INI
 
 echo "bench: seeding $members members (SQLite)" >&2
@@ -92,16 +94,22 @@ done
 run() {  # run NAME CONNECTIONS URL BODY
   local t=$threads
   [ "$2" -lt "$t" ] && t=$2
-  VELK_BENCH_BODY=$4 wrk -t"$t" -c"$2" -d"${duration}s" -s "$lua" "$3" |
+  VELK_BENCH_TOKEN=$token VELK_BENCH_BODY=$4 wrk -t"$t" -c"$2" -d"${duration}s" -s "$lua" "$3" |
     grep '^RESULT' | sed "s/^RESULT/$1/"
 }
 
 unread="QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=201$seal_user"
 list="QueryValueMain=false,@,false,@, And a.User_Gender=2,@,31.9500,@,35.9100,@,,@,,@,40,@,241,@,201,@,,@,,@,false$seal_service"
 
-check=$(python3 -c 'import sys, urllib.request
+# Member 201 signs in by its device, as the app does; its requests carry the sign-in token.
+token=$(python3 -c 'import json, sys, urllib.request
 r = urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=sys.argv[2].encode()))
-print(r.read().decode())' "http://127.0.0.1:$web/webservice1.asmx/GeneralSQL" "$unread" 2>&1 || true)
+print(json.loads(r.read())[0]["C_Token"])' "http://127.0.0.1:$web/webservice1.asmx/getLoginData2" \
+  "Phone_UDIDs=bench-201@_#_@bench@_#_@linux@_#_@1$seal_login")
+check=$(python3 -c 'import sys, urllib.request
+r = urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=sys.argv[2].encode(),
+                                                  headers={"Authorization": "Bearer " + sys.argv[3]}))
+print(r.read().decode())' "http://127.0.0.1:$web/webservice1.asmx/GeneralSQL" "$unread" "$token" 2>&1 || true)
 case "$check" in *MsgCount*) ;; *) echo "bench: unread count request failed: $check" >&2; exit 1 ;; esac
 
 echo "bench: $threads wrk threads, $connections connections (member list: $list_connections), ${duration}s each" >&2

@@ -55,25 +55,13 @@ class TokenHeaderTest : public ::testing::Test {
 
   // Sends one request of every kind.
   void sendEveryKind() {
-    DataRequest data;
-    data.url = web.urls().selectWS;
-    data.field = "QueryValueS1";
-    data.value = "select 1";
-    data.seal = web.seals().sealSelectUser;
-    data.slot = slot;
-    web.data(owner.watch(), data);
-    StatusRequest status;
-    status.url = web.urls().UpdateWS2;
-    status.field = "QueryValueU";
-    status.value = "update";
-    status.seal = web.seals().sealUpdate2;
-    status.slot = slot;
-    web.statusOnce(owner.watch(), status, [](bool) {});
-    web.fireAndForget(web.urls().favUnFav, "U1_U2_FV", "4#9#1", web.seals().sealService);
+    const Sender from{owner.watch(), ""};
+    web.select(from, "select 1", Seal::SelectUser, [](const Json&) {});
+    web.update2Once(from, "update", Seal::Update2, [](bool) {});
+    web.send(Method::favUnFav, "4#9#1");
     sim.files.writeAtomic(Folder::Temporary, "client_4.jpg", "\xFF\xD8\xFF");
-    web.upload(owner.watch(), web.urls().phpURL, "client_4.jpg", "image/jpeg",
-               [](UploadPhase, bool) {});
-    web.download(owner.watch(), web.urls().mainURL2, "client_9.jpg", [](bool) {});
+    web.upload(from, UploadScript::phpURL, "client_4.jpg", "image/jpeg", [](UploadPhase, bool) {});
+    web.download(from, MediaBase::mainURL2, "client_9.jpg", [](bool) {});
     sim.clock.advance(100);
   }
   static std::optional<std::string> authorization(const SimRequest& r) {
@@ -87,7 +75,6 @@ class TokenHeaderTest : public ::testing::Test {
   AppState state;
   WebService web;
   Lifetime owner;
-  ReplySlot slot;
 };
 
 TEST_F(TokenHeaderTest, EveryPostAndUploadCarriesTheTokenDownloadsDoNot) {
@@ -126,7 +113,7 @@ TEST_F(TokenHeaderTest, EndingTheSessionTellsTheServiceWithTheTokenAndDropsIt) {
   ASSERT_EQ(sim.http.requests().size(), 1u);
   const auto& r = sim.http.requests()[0];
   EXPECT_EQ(r.url, "http://127.0.0.1:18080/webservice1.asmx/signOut");
-  EXPECT_EQ(r.body, "U1=17" + web.seals().sealLogin);
+  EXPECT_EQ(r.body, "U1=17" + web.seals().sealLogin());
   EXPECT_EQ(authorization(r), "Bearer " + kToken);
   EXPECT_EQ(web.token().value(), "");
   EXPECT_FALSE(sim.files.exists(Folder::Documents, kTokenFile));
