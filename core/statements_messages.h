@@ -31,8 +31,8 @@ std::optional<std::string> sendMessageValue(const std::string& senderId,
                                             const std::string& recipientId,
                                             const std::string& content, const std::string& kind);
 
-// The `U1` value of a report. The `U1_U2` value of a block (blockValue) and the `L_ID_ID2`
-// value of a profile request (profileValue) are the home screen's, shared.
+// The `U1` value of a report. (The block and profile values are the member actions' own:
+// statements_home.h.)
 std::optional<std::string> reportValue(const std::string& reportedId);
 
 }  // namespace velk::statements
