@@ -87,6 +87,13 @@ struct AppState {
   std::string currNatID;
   std::string currUpdateURL;
   int updateImgCtr = 0;
+  // The back key's debounce flag (set for 1000 ms after a handled key), and whether `home` has
+  // installed the app-wide back-key and suspend handlers in this run.
+  bool flagEvent1 = false;
+  bool appWideHandlersInstalled = false;
+  // Watches of work that goes on after its screen has closed (the push-id wait, the back key's
+  // debounce, a late text announcement); alive for the whole run.
+  Lifetime appWork;
   ReplySlot updatedF;  // the status slot shared by several screens
 
   // Caption S/P of the current table.
