@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/captions.h"
-#include "core/lifetime.h"
 #include "core/members.h"
 #include "engine/colour.h"
 
@@ -91,10 +90,9 @@ struct AppState {
   // installed the app-wide back-key and suspend handlers in this run.
   bool flagEvent1 = false;
   bool appWideHandlersInstalled = false;
-  // Watches of work that goes on after its screen has closed (the push-id wait, the back key's
-  // debounce, a late text announcement); alive for the whole run.
-  Lifetime appWork;
-  ReplySlot updatedF;  // the status slot shared by several screens
+  // The status text shared by the profile, details and settings screens and the reactivation:
+  // "ok", "no internet" or "" once consumed (see RequestOptions::updatedF).
+  std::string updatedF;
 
   // Caption S/P of the current table.
   const std::string& caption(int screen, int phrase) const { return bLang.text(screen, phrase); }

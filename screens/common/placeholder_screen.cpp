@@ -5,10 +5,15 @@
 namespace velk {
 
 void PlaceholderScreen::create(Group& view) {
-  state_.sceneName = name_;
   newStatusStrip(view, state_);
-  newLabel(view, state_, name_, Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2, state_.currFontE,
-           60, kColour1, 0, name_ + ".placeholder");
+  newLabel(view, state_,
+           {.text = name_,
+            .x = Stage::kCanvasWidth / 2,
+            .y = Stage::kCanvasHeight / 2,
+            .font = state_.currFontE,
+            .size = 60,
+            .color = kColour1,
+            .id = name_ + ".placeholder"});
   Image* back = newImage(view, "images/home/back.png");
   back->setPosition(90, state_.stBarH + 90);
   back->setId(name_ + ".back");

@@ -1,5 +1,6 @@
 #include "screens/home/home.h"
 
+#include "core/chat_log.h"
 #include "core/codec.h"
 #include "core/local_files.h"
 #include "screens/common/widgets.h"
@@ -20,23 +21,10 @@ constexpr int kBlockReloadMs = 2000;
 constexpr int kRefreshTurnMs = 500;
 const Color kRed = Color::rgb255(220, 0, 0);
 
-// One data request of this screen, each with its own reply slot so that no reply can be taken
-// by another request's poll.
-DataRequest homeRequest(const std::string& url, const std::string& field, std::string value,
-                        const std::string& seal) {
-  DataRequest r;
-  r.url = url;
-  r.field = field;
-  r.value = std::move(value);
-  r.seal = seal;
-  r.screen = "home";
-  return r;
-}
 }  // namespace
 
 void HomeScreen::create(Group& view) {
   view_ = &view;
-  state_.sceneName = "home";
   state_.sourceID = kScreen;
   mkDirChk(files());
   ctx_.stage.setBackgroundColor(colors::white);
@@ -117,8 +105,13 @@ void HomeScreen::buildHeader(Group& view) {
   });
   noConnection_ = icon("images/general/noconn2.png", 320, kRowOneY, "home.noconn");
   noConnection_->setVisible(false);
-  newLabel(view, state_, state_.user_Count + " " + caption(kScreen, 92), 620, top + kRowOneY,
-           state_.currFont, state_.currFontSiz * 0.8, colors::white, 0, "home.count");
+  newLabel(view, state_,
+           {.text = state_.user_Count + " " + caption(kScreen, 92),
+            .x = 620,
+            .y = top + kRowOneY,
+            .size = state_.currFontSiz * 0.8,
+            .color = colors::white,
+            .id = "home.count"});
   newMessages_ = icon("images/general/new.png", 900, kRowOneY, "home.newmessages");
   newMessages_->setOnTap([this] {
     if (!modalOpen_) go("messages");
@@ -126,8 +119,14 @@ void HomeScreen::buildHeader(Group& view) {
   });
   Circle* disc = newCircle(view, 1000, top + kRowOneY, 42);
   disc->setFillColor(colors::white);
-  unread_ = newLabel(view, state_, std::to_string(state_.newMsgCount), 1000, top + kRowOneY,
-                     state_.currFontE, 46, kRed, 0, "home.unread");
+  unread_ = newLabel(view, state_,
+                     {.text = std::to_string(state_.newMsgCount),
+                      .x = 1000,
+                      .y = top + kRowOneY,
+                      .font = state_.currFontE,
+                      .size = 46,
+                      .color = kRed,
+                      .id = "home.unread"});
   for (Image* i : {search_, refresh_, newMessages_}) i->setVisible(false);
 
   const int labels[3] = {96, 97, 105};
@@ -141,8 +140,13 @@ void HomeScreen::buildHeader(Group& view) {
     o.onChange = [this, n](bool checked) { onOption(n, checked); };
     options_[n] = newCheckBox(view, o);
     options_[n]->setId("home.option" + std::to_string(n + 1));
-    optionLabels_[n] = newLabel(view, state_, caption(kScreen, labels[n]), o.x + 140, o.y,
-                                state_.currFont, state_.currFontSiz * 0.6, colors::white, 190);
+    optionLabels_[n] = newLabel(view, state_,
+                                {.text = caption(kScreen, labels[n]),
+                                 .x = o.x + 140,
+                                 .y = o.y,
+                                 .size = state_.currFontSiz * 0.6,
+                                 .color = colors::white,
+                                 .wrapWidth = 190});
   }
   CheckOptions allow;
   allow.sheet = "images/general/chk1.png";
@@ -154,8 +158,13 @@ void HomeScreen::buildHeader(Group& view) {
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
   allowMessages_ = newCheckBox(view, allow);
   allowMessages_->setId("home.allowmessages");
-  newLabel(view, state_, caption(kScreen, 109), allow.x + 140, allow.y, state_.currFont,
-           state_.currFontSiz * 0.6, colors::white, 190);
+  newLabel(view, state_,
+           {.text = caption(kScreen, 109),
+            .x = allow.x + 140,
+            .y = allow.y,
+            .size = state_.currFontSiz * 0.6,
+            .color = colors::white,
+            .wrapWidth = 190});
   back_ = icon("images/home/back.png", 80, kHeaderHeight + 70, "home.back");
   back_->setVisible(false);
   back_->setOnTap([this] {
@@ -171,13 +180,10 @@ void HomeScreen::loadOnlineUsers() {
   // Rebuilt on every attempt: a retry reads the options and searchFilter as they are then.
   auto value = statements::memberListValue(state_, listOptions_);
   if (!value) return;
-  DataRequest r =
-      homeRequest(web().urls().selectWS2, "QueryValueMain", *value, web().seals().sealService);
-  r.retry = Retry::ByCaller;
-  r.onNoConnection = [this] { onListNoConnection(); };
-  r.onRows = [this](const Json& rows) { onListRows(rows); };
-  r.onFailed = [this] { onListFailed(); };
-  web().data(watch(), std::move(r));
+  call(
+      Method::GeneralSQLSearch, *value, [this](const Json& rows) { onListRows(rows); },
+      [this] { onListFailed(); },
+      {.retry = Retry::ByCaller, .onNoConnection = [this] { onListNoConnection(); }});
 }
 
 void HomeScreen::onListNoConnection() {
@@ -245,7 +251,7 @@ void HomeScreen::onAllowMessages(bool checked) {
   }
   state_.user.C_User_Allow_Messages = checked ? "0" : "1";
   if (auto statement = statements::allowMessagesUpdate(state_.user.C_User_ID, !checked)) {
-    web().fireAndForget(web().urls().UpdateWS, "QueryValueU", *statement, web().seals().sealUpdate);
+    updateAndForget(*statement, Seal::Update);
   }
 }
 
@@ -285,12 +291,9 @@ void HomeScreen::getProfile() {
     busy_->setVisible(false);
     return;
   }
-  DataRequest r =
-      homeRequest(web().urls().getUserProfile, "L_ID_ID2", *value, web().seals().sealService);
-  r.retry = Retry::AtOnce;
-  r.onRows = [this](const Json& rows) { onProfileRows(rows); };
-  r.onFailed = [this] { busy_->setVisible(false); };
-  web().data(watch(), std::move(r));
+  call(
+      Method::getUserProfile, *value, [this](const Json& rows) { onProfileRows(rows); },
+      [this] { busy_->setVisible(false); });
 }
 
 void HomeScreen::onProfileRows(const Json& rows) {
@@ -324,7 +327,7 @@ void HomeScreen::onFavourite(bool add) {
   if (state_.sceneName != "home") return;
   profile_->hideFavouriteButtons();
   if (auto value = statements::favouriteValue(state_.user.C_User_ID, viewedId_, add)) {
-    web().fireAndForget(web().urls().favUnFav, "U1_U2_FV", *value, web().seals().sealService);
+    send(Method::favUnFav, *value);
   }
   alert(caption(kScreen, 7), caption(kScreen, add ? 83 : 84), {caption(kScreen, 8)});
 }
@@ -347,12 +350,11 @@ void HomeScreen::openQuickMessage(const std::string& recipientId,
 
 void HomeScreen::submitMsgF() {
   if (state_.sceneName != "home") return;
-  DataRequest r =
-      homeRequest(web().urls().insertMsg, "I_U_C", pendingMessage_, web().seals().sealService);
-  r.retry = Retry::AtOnce;  // the same payload, even if the member typed on meanwhile
-  r.onRows = [this](const Json& rows) { onQuickMessageReply(rows); };
-  r.onFailed = [this] { closeQuickMessage(); };
-  web().data(watch(), std::move(r));
+  // The stored payload, even if the member has typed on meanwhile; resent at once without a
+  // connection.
+  call(
+      Method::insertMsg, pendingMessage_, [this](const Json& rows) { onQuickMessageReply(rows); },
+      [this] { closeQuickMessage(); });
 }
 
 void HomeScreen::onQuickMessageReply(const Json& rows) {
@@ -397,11 +399,10 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
           if (button != 0) return;
           cards_->hideBlockButton(id);
           if (auto value = statements::blockValue(state_.user.C_User_ID, id)) {
-            web().fireAndForget(web().urls().blockUserByUser, "U1_U2", *value,
-                                web().seals().sealService);
+            send(Method::blockUserByUser, *value);
           }
           cards_->setVisible(false);
-          files().remove(Folder::Documents, std::string(kMessagesFolder) + "/" + id + ".chat.velk");
+          files().remove(Folder::Documents, chatLogPath(chatLogFileName(id)));
           alert(caption(kScreen, 7), caption(kScreen, 103), {caption(kScreen, 8)});
           later(kBlockReloadMs, [this] {
             closeProfile();

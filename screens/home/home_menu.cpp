@@ -1,5 +1,6 @@
 // The home screen's side menu, sign-out and reload, announcements, push-id registration and
 // the app-wide back-key and suspend handlers.
+#include "core/app_work.h"
 #include "core/codec.h"
 #include "core/local_files.h"
 #include "screens/home/back_key.h"
@@ -21,6 +22,18 @@ const Color kYellow = Color::rgb255(255, 230, 0);
 
 // The member's sign-in token, once the app holds one, goes with the rest of the member's state.
 void dropSignInToken(AppState&) {}
+
+// Checks for the push id every 5000 ms until the push client has reported it, then sends it.
+void sendPushIdWhenKnown(AppContext& ctx) {
+  AppState& s = ctx.state;
+  if (!s.googleRegistrationId) {
+    ctx.work.later(kPushRetryMs, [&ctx] { sendPushIdWhenKnown(ctx); });
+    return;
+  }
+  if (auto value = statements::pushIdValue(s.user.C_User_ID, *s.googleRegistrationId)) {
+    ctx.work.send(Method::generalUpdate3, *value);
+  }
+}
 }  // namespace
 
 // ---- The side menu ----
@@ -187,12 +200,10 @@ void HomeScreen::askSignOut() {
 void HomeScreen::getBroadCast() {
   auto statement = statements::nextAnnouncement(state_.lastBroadCast1, state_.langID);
   if (!statement) return;
-  DataRequest r = select(*statement, web().seals().sealSelectGlobal, ReplySlot());
-  r.retry = Retry::AtOnce;
   // The poll runs whichever screen is current; a text announcement still shows after home,
   // so the handler holds the app's context, and this screen only while it exists.
   AppContext& ctx = ctx_;
-  r.onRows = [&ctx, this, screen = watch()](const Json& rows) {
+  auto onRows = [&ctx, this, screen = watch()](const Json& rows) {
     AppState& s = ctx.state;
     auto a = readAnnouncement(rows);
     if (!a || a->id == s.lastBroadCast1) return;
@@ -210,7 +221,7 @@ void HomeScreen::getBroadCast() {
     }
     if (!screen.expired()) showAnnouncement(*a);
   };
-  web().data(state_.appWork.watch(), std::move(r));
+  ctx_.work.select(*statement, Seal::SelectGlobal, onRows);
 }
 
 void HomeScreen::showAnnouncement(const Announcement& a) {
@@ -218,7 +229,7 @@ void HomeScreen::showAnnouncement(const Announcement& a) {
   const std::string file = a.url;
   const Announcement::Kind kind = a.kind;
   const double pitch = a.pitch();
-  web().download(watch(), web().urls().mainURL5, file, [this, file, kind, pitch](bool ok) {
+  download(MediaBase::mainURL5, file, [this, file, kind, pitch](bool ok) {
     if (!ok || state_.sceneName != "home" || !files().exists(Folder::Temporary, file)) return;
     if (kind == Announcement::Kind::Image) {
       Image* image = newImage(*view_, files().path(Folder::Temporary, file));
@@ -262,24 +273,9 @@ void HomeScreen::playAnnouncementSound(const std::string& path, double pitch) {
 
 void HomeScreen::registerPushId(int waitMs) {
   if (state_.platformName == "win") return;
-  AppContext& ctx = ctx_;
   // The wait goes on after home is left; each creation of home sends the id once.
-  startWatchedTimer(*platform().clock, state_.appWork.watch(), waitMs, [&ctx] {
-    struct Wait {
-      static void check(AppContext& c) {
-        AppState& s = c.state;
-        if (!s.googleRegistrationId) {
-          startWatchedTimer(*c.platform.clock, s.appWork.watch(), kPushRetryMs, [&c] { check(c); });
-          return;
-        }
-        if (auto value = statements::pushIdValue(s.user.C_User_ID, *s.googleRegistrationId)) {
-          c.web.fireAndForget(c.web.urls().UpdateWS3, "UID_NotID", *value,
-                              c.web.seals().sealUpdate2);
-        }
-      }
-    };
-    Wait::check(ctx);
-  });
+  AppContext& ctx = ctx_;
+  ctx.work.later(waitMs, [&ctx] { sendPushIdWhenKnown(ctx); });
 }
 
 void HomeScreen::installAppWideHandlers() {
@@ -288,8 +284,7 @@ void HomeScreen::installAppWideHandlers() {
   AppContext& ctx = ctx_;
   auto debounce = [&ctx] {
     ctx.state.flagEvent1 = true;
-    startWatchedTimer(*ctx.platform.clock, ctx.state.appWork.watch(), kDebounceMs,
-                      [&ctx] { ctx.state.flagEvent1 = false; });
+    ctx.work.later(kDebounceMs, [&ctx] { ctx.state.flagEvent1 = false; });
   };
   platform().system->onBackKey([&ctx, debounce] {
     auto* home = dynamic_cast<HomeScreen*>(ctx.scenes.current());
@@ -325,8 +320,7 @@ void HomeScreen::installAppWideHandlers() {
   });
   auto offline = [&ctx] {
     if (auto statement = statements::offlineUpdate(ctx.state.user.C_User_ID)) {
-      ctx.web.fireAndForget(ctx.web.urls().UpdateWS, "QueryValueU", *statement,
-                            ctx.web.seals().sealUpdate);
+      ctx.work.updateAndForget(*statement, Seal::Update);
     }
   };
   platform().system->onSuspend(offline);

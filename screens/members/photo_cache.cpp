@@ -1,5 +1,6 @@
 #include "screens/members/photo_cache.h"
 
+#include "core/app_work.h"
 #include "core/context.h"
 #include "core/state.h"
 #include "core/web_service.h"
@@ -31,7 +32,7 @@ std::optional<AssetRef> cachedMemberPhoto(AppContext& ctx, const std::string& me
 
 void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
                       std::function<void(PhotoDownload, const std::optional<AssetRef>&)> done) {
-  ctx.web.download(watch, ctx.web.urls().mainURL2, memberPhotoFile(memberId),
+  ctx.web.download(Sender{std::move(watch), ""}, MediaBase::mainURL2, memberPhotoFile(memberId),
                    [&ctx, memberId, done = std::move(done)](bool ok) {
                      if (!done) return;
                      if (!ok) {
@@ -44,10 +45,8 @@ void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
 }
 
 void refreshMemberPhoto(AppContext& ctx, const std::string& memberId) {
-  // The app outlives every download it starts; no screen needs to hear the outcome.
-  static const Lifetime forever;
-  ctx.web.download(forever.watch(), ctx.web.urls().mainURL2, memberPhotoFile(memberId),
-                   [](bool) {});
+  // The app's own work: no screen needs to hear the outcome.
+  ctx.work.download(MediaBase::mainURL2, memberPhotoFile(memberId), [](bool) {});
 }
 
 bool takePhotoRefresh(AppState& state) {
