@@ -135,24 +135,24 @@ void HomeScreen::buildHeader(Group& view) {
     o.sheet = "images/general/chk1.png";
     o.frameWidth = 49;
     o.frameHeight = 48;
-    o.x = 50 + 270.0 * n;
+    o.x = 40 + 262.0 * n;
     o.y = top + kRowTwoY;
     o.onChange = [this, n](bool checked) { onOption(n, checked); };
     options_[n] = newCheckBox(view, o);
     options_[n]->setId("home.option" + std::to_string(n + 1));
     optionLabels_[n] = newLabel(view, state_,
                                 {.text = caption(kScreen, labels[n]),
-                                 .x = o.x + 140,
+                                 .x = o.x + 132,
                                  .y = o.y,
                                  .size = state_.currFontSiz * 0.6,
                                  .color = colors::white,
-                                 .wrapWidth = 190});
+                                 .wrapWidth = 176});
   }
   CheckOptions allow;
   allow.sheet = "images/general/chk1.png";
   allow.frameWidth = 49;
   allow.frameHeight = 48;
-  allow.x = 50 + 270.0 * 3;
+  allow.x = 40 + 262.0 * 3;
   allow.y = top + kRowTwoY;
   allow.checked = state_.user.C_User_Allow_Messages == "0";
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
@@ -160,11 +160,11 @@ void HomeScreen::buildHeader(Group& view) {
   allowMessages_->setId("home.allowmessages");
   newLabel(view, state_,
            {.text = caption(kScreen, 109),
-            .x = allow.x + 140,
+            .x = allow.x + 132,
             .y = allow.y,
             .size = state_.currFontSiz * 0.6,
             .color = colors::white,
-            .wrapWidth = 190});
+            .wrapWidth = 176});
   back_ = icon("images/home/back.png", 80, kHeaderHeight + 70, "home.back");
   back_->setVisible(false);
   back_->setOnTap([this] {

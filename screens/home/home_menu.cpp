@@ -1,5 +1,7 @@
 // The home screen's side menu, sign-out and reload, announcements, push-id registration and
 // the app-wide back-key and suspend handlers.
+#include <algorithm>
+
 #include "core/app_work.h"
 #include "core/codec.h"
 #include "core/local_files.h"
@@ -100,7 +102,10 @@ void HomeScreen::buildMenu(Group& view) {
     t.align = TextAlign::Center;
     t.rightToLeft = state_.rightToLeftLayout();
     t.color = entries[i].color;
-    newText(*row, t)->setId("home.menu.text" + std::to_string(entry));
+    Text* text = newText(*row, t);
+    text->setId("home.menu.text" + std::to_string(entry));
+    // A caption that wraps gets a bar as tall as its lines.
+    bar->setSize(500, std::max(i == 0 ? 170.0 : 110.0, text->height() + 30));
     row->setOnTap([this, entry] {
       onMenuEntry(entry);
       return true;
@@ -111,7 +116,7 @@ void HomeScreen::buildMenu(Group& view) {
   b.defaultImage = "images/basket/bt111.png";
   b.overImage = "images/basket/bt222.png";
   b.x = kPanelWidth / 2;
-  b.y = top + 345;
+  b.y = top + 385;
   b.label = caption(kScreen, 2);
   b.font = state_.currFont;
   b.fontSize = state_.currFontSiz * 0.8;
