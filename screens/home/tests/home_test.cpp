@@ -2,6 +2,7 @@
 // profile page, the actions, the menu with sign-out, the back key and the push id.
 #include <gtest/gtest.h>
 
+#include "platform/sim/sim_files.h"
 #include "screens/testkit/sim_app.h"
 
 namespace velk {
@@ -176,6 +177,51 @@ TEST_F(Home, PushIdIsRegisteredOnceItIsKnown) {
   auto sent = requestsWith("/generalUpdate3");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body, "UID_NotID=42@_#_@fcm_016_A_012_1Uq5Hy1BvK6d");
+}
+
+TEST_F(Home, TextAnnouncementShowsOnceOpensItsWebLinkAfterTheAlertAndIsRecorded) {
+  service.serve("from AnnV", R"([{"ID":12,"Title":"News","Ann_Content":"Hello_001_",)"
+                             R"("URL":"https_016__008__008_velk.app_008_n","Ann_Type":1}])");
+  startAtHome();
+  auto sent = requestsWith("from AnnV");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body,
+            "QueryValueS1=Select Top 1 ID, Title, Post_Date, Status, URL, Ann_Content, Ann_Type "
+            "from AnnV where ID>0 and Status=1 and Country_ID=229 order by IDGl2Xc7MwN5f");
+  const SimAlert* alert = sim.ui.topAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title, "News");
+  EXPECT_EQ(alert->message, "Hello!");
+  EXPECT_EQ(alert->buttons, std::vector<std::string>{"Ok"});
+  EXPECT_TRUE(sim.system.openedLinks().empty());
+  ASSERT_TRUE(sim.ui.press(0));
+  EXPECT_EQ(sim.system.openedLinks(), std::vector<std::string>{"https://velk.app/n"});
+  EXPECT_EQ(*readDoc("br.br"), "12");
+  EXPECT_EQ(state().lastBroadCast1, 12);
+}
+
+TEST_F(Home, AnnouncementMediaWithAPathIsNotFetchedButRecorded) {
+  service.serve("from AnnV", R"([{"ID":5,"URL":"_008__008_etc_008_x.png","Ann_Type":2}])");
+  startAtHome();
+  for (const auto& r : sim.http.requests()) {
+    EXPECT_EQ(r.url.find("/anns/"), std::string::npos) << r.url;
+  }
+  EXPECT_FALSE(byId("home.announcement"));
+  EXPECT_EQ(*readDoc("br.br"), "5");
+}
+
+TEST_F(Home, ImageAnnouncementIsModalUntilTapped) {
+  service.serve("from AnnV", R"([{"ID":6,"URL":"ann6.png","Ann_Type":2}])");
+  sim.http.expectDownload("/anns/ann6.png").reply(blankPng(400, 300));
+  startAtHome();
+  sim.clock.advance(500);
+  ASSERT_TRUE(shown("home.announcement"));
+  tapId("home.card.7.profile");
+  EXPECT_TRUE(requestsWith("/getUserProfile").empty());
+  ASSERT_TRUE(tapId("home.announcement"));
+  EXPECT_FALSE(byId("home.announcement"));
+  tapId("home.card.7.profile");
+  EXPECT_EQ(requestsWith("/getUserProfile").size(), 1u);
 }
 
 }  // namespace
