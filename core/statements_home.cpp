@@ -42,6 +42,15 @@ std::optional<std::string> memberListValue(const AppState& state, const ListOpti
          word(options.option3);
 }
 
+std::optional<std::string> profileValue(const std::string& langId, const std::string& memberId,
+                                        const std::string& viewerId) {
+  auto lang = sqlId(langId);
+  auto member = sqlId(memberId);
+  auto viewer = sqlId(viewerId);
+  if (!lang || !member || !viewer) return std::nullopt;
+  return *lang + ",@," + *member + ",@," + *viewer;
+}
+
 std::optional<std::string> favouriteValue(const std::string& userId, const std::string& memberId,
                                           bool add) {
   auto pair = idPair(userId, memberId);
@@ -55,6 +64,10 @@ std::optional<std::string> quickMessageValue(const std::string& senderId,
   auto pair = idPair(senderId, recipientId);
   if (!pair) return std::nullopt;
   return *pair + "#" + unClean(text);
+}
+
+std::optional<std::string> blockValue(const std::string& userId, const std::string& memberId) {
+  return idPair(userId, memberId);
 }
 
 std::optional<std::string> allowMessagesUpdate(const std::string& userId, bool allow) {

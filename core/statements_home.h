@@ -2,8 +2,7 @@
 // The statements and composed body values of the member discovery screens (`home`, and the
 // member pieces that `fav` and `messages` share). Pure functions: every id goes in only as a
 // run of decimal digits, and a value that needs an id returns nullopt when it is not one, so
-// that the caller sends nothing. The profile and block values, which the chat sends too, are in
-// statements_messages.h.
+// that the caller sends nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +30,10 @@ std::string genderFragment(const std::string& oppGenderSearch, const std::string
 // nationality, country). nullopt when the signed-in id is not decimal digits.
 std::optional<std::string> memberListValue(const AppState& state, const ListOptions& options);
 
+// The `L_ID_ID2` value of getUserProfile: language, ",@,", member, ",@,", viewer.
+std::optional<std::string> profileValue(const std::string& langId, const std::string& memberId,
+                                        const std::string& viewerId);
+
 // The `U1_U2_FV` value of favUnFav: user "#" member "#" 1 (add) or 0 (remove).
 std::optional<std::string> favouriteValue(const std::string& userId, const std::string& memberId,
                                           bool add);
@@ -40,6 +43,9 @@ std::optional<std::string> favouriteValue(const std::string& userId, const std::
 std::optional<std::string> quickMessageValue(const std::string& senderId,
                                              const std::string& recipientId,
                                              const std::string& text);
+
+// The `U1_U2` value of blockUserByUser: user "#" blocked member.
+std::optional<std::string> blockValue(const std::string& userId, const std::string& memberId);
 
 // The allow-messages box: User_Allow_Messages to 1 or 0 for the member.
 std::optional<std::string> allowMessagesUpdate(const std::string& userId, bool allow);

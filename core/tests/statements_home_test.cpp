@@ -1,6 +1,5 @@
 // The member discovery values as they go on the wire.
 #include "core/statements_home.h"
-#include "core/statements_messages.h"
 
 #include <gtest/gtest.h>
 

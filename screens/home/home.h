@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/statements_home.h"
-#include "core/statements_messages.h"
 #include "screens/common/screen.h"
 #include "screens/home/announcement.h"
 #include "screens/members/member_cards.h"
