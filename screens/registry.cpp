@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene_manager.h"
+#include "screens/common/placeholder_screen.h"
 #include "screens/firstrun/disclaimer.h"
 #include "screens/firstrun/gender.h"
 #include "screens/home/home.h"
@@ -29,6 +30,12 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("gender", make<GenderScreen>(ctx));
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
+  scenes.registerScene("search", make<PlaceholderScreen>(ctx, std::string("search")));
+  scenes.registerScene("messages", make<PlaceholderScreen>(ctx, std::string("messages")));
+  scenes.registerScene("profile", make<PlaceholderScreen>(ctx, std::string("profile")));
+  scenes.registerScene("settings", make<PlaceholderScreen>(ctx, std::string("settings")));
+  scenes.registerScene("fav", make<PlaceholderScreen>(ctx, std::string("fav")));
+  scenes.registerScene("contactus", make<PlaceholderScreen>(ctx, std::string("contactus")));
 }
 
 }  // namespace velk
