@@ -1,8 +1,7 @@
 #pragma once
 // The statements and body values of the chat: the conversation list, the thread's fetch and
-// marking read, sending, the invitation approval, report, block and the profile request. A
-// builder that needs an id returns nullopt when it is not a run of decimal digits; the caller
-// then sends nothing.
+// marking read, sending, the invitation approval and the report. A builder that needs an id
+// returns nullopt when it is not a run of decimal digits; the caller then sends nothing.
 #include <optional>
 #include <string>
 
@@ -29,12 +28,8 @@ std::optional<std::string> sendMessageValue(const std::string& senderId,
                                             const std::string& recipientId,
                                             const std::string& content, const std::string& kind);
 
-// The `U1_U2` value of a block and the `U1` value of a report.
-std::optional<std::string> blockValue(const std::string& userId, const std::string& blockedId);
+// The `U1` value of a report. (Block and profile values are the member pieces', in
+// statements_home.h.)
 std::optional<std::string> reportValue(const std::string& reportedId);
-
-// The `L_ID_ID2` value of a profile request: language, member, signed-in member.
-std::optional<std::string> profileValue(const std::string& langId, const std::string& memberId,
-                                        const std::string& userId);
 
 }  // namespace velk::statements
