@@ -1,9 +1,12 @@
 #pragma once
 // The statements and body values of the chat: the conversation list, the thread's fetch and
-// marking read, sending, the invitation approval and the report. A builder that needs an id
-// returns nullopt when it is not a run of decimal digits; the caller then sends nothing.
+// marking read, sending, the invitation approval, report, block and the profile request. A
+// builder that needs an id returns nullopt when it is not a run of decimal digits; the caller
+// then sends nothing.
 #include <optional>
 #include <string>
+
+#include "core/statements_home.h"
 
 namespace velk::statements {
 
@@ -28,7 +31,7 @@ std::optional<std::string> sendMessageValue(const std::string& senderId,
                                             const std::string& recipientId,
                                             const std::string& content, const std::string& kind);
 
-// The `U1` value of a report. (Block and profile values are the member pieces', in
+// The `U1` value of a report. (The block and profile values are the member actions' own:
 // statements_home.h.)
 std::optional<std::string> reportValue(const std::string& reportedId);
 

@@ -2,10 +2,12 @@
 // loading spinner every waiting screen shows.
 #include "screens/common/screen.h"
 
+#include "core/app_work.h"
+
 #include <gtest/gtest.h>
 
-#include "screens/testkit/sim_app.h"
 #include "screens/common/widgets.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {
@@ -40,7 +42,8 @@ class ScreenBase : public ::testing::Test {
   ScreenBase()
       : settings(shippedSettings()),
         web(sim.clock, sim.http, sim.files, settings, state),
-        ctx{sim.platform, sim.stage, sim.scenes, settings, state, web} {
+        work(sim.clock, web),
+        ctx{sim.platform, sim.stage, sim.scenes, settings, state, web, work} {
     sim.scenes.registerScene("probe", [this] { return std::make_unique<Probe>(ctx, log); });
     sim.scenes.registerScene("empty", [this] { return std::make_unique<Empty>(ctx); });
     sim.scenes.gotoScene("probe");
@@ -51,16 +54,18 @@ class ScreenBase : public ::testing::Test {
   Settings settings;
   AppState state;
   WebService web;
+  AppWork work;
   AppContext ctx;
   std::vector<std::string> log;
 };
 
 TEST_F(ScreenBase, WhileShownItsTimerFieldAndAlertReachIt) {
   ASSERT_EQ(sim.ui.inputs().size(), 1u);
-  ASSERT_TRUE(sim.ui.type("probe.field", "a"));
+  // The alert is modal: the field takes typing once it has been answered.
   ASSERT_TRUE(sim.ui.press(0));
+  ASSERT_TRUE(sim.ui.type("probe.field", "a"));
   sim.clock.advance(1000);
-  EXPECT_EQ(log, (std::vector<std::string>{"field", "field", "alert", "timer"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"alert", "field", "field", "timer"}));
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);  // a timer that ran is not held on to
 }
 
