@@ -1,0 +1,156 @@
+// The messages screen on the sim backend: the list, a thread with its history, fetch, mark-read
+// and poll cycle, sending a text with its echo, and the back action through the views.
+#include <gtest/gtest.h>
+
+#include "core/chat_log.h"
+#include "core/codec.h"
+#include "screens/testkit/sim_app.h"
+
+namespace velk::testing {
+namespace {
+
+constexpr const char* kUnreadList = "from MsgsV";
+constexpr const char* kThreadFetch = "Msg_Type from User_Messages";
+constexpr const char* kMarkRead = "set Status=0";
+
+class MessagesScreenTest : public SimApp {
+ protected:
+  void SetUp() override {
+    start();
+    Json rows = Json::array();
+    for (int phrase = 1; phrase <= 110; ++phrase) {
+      rows.push_back({{"Lua_ID", 9},
+                      {"Phrase_ID", phrase},
+                      {"Phrase_Content", "9/" + std::to_string(phrase)}});
+    }
+    state().bLang.build(rows);
+    state().user.C_User_ID = "42";
+    sim.files.makeDirectory(Folder::Documents, "messages");
+  }
+  void open() {
+    sim.scenes.gotoScene("messages");
+    sim.clock.advance(600);
+  }
+  std::string textOf(const std::string& id) const {
+    DisplayObject* o = byId(id);
+    return o ? o->shownText() : "<missing " + id + ">";
+  }
+  std::vector<std::string> bodiesWith(const std::string& needle, const std::string& field) {
+    std::vector<std::string> out;
+    for (const auto& r : requestsWith(needle)) out.push_back(valueOf(r.body, field));
+    return out;
+  }
+  std::string log(const std::string& id) {
+    return readDoc("messages/" + id + ".chat.velk").value_or("<none>");
+  }
+};
+
+const char* kTwoRows =
+    R"([{"ID":40,"the_Msg":"hello","Sender_ID":12,"User_ID":42,"Sent_Date":"d1","Msg_Type":1},)"
+    R"({"ID":43,"the_Msg":"again","Sender_ID":12,"User_ID":42,"Sent_Date":"d2","Msg_Type":1}])";
+
+TEST_F(MessagesScreenTest, UnreadRowOpensTheThreadWhichStoresAndMarksReadAndBackWalksOut) {
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":3}])");
+  service.serve(kThreadFetch, kTwoRows);
+  service.serve(kMarkRead, "ok");
+  writeDoc("messages/12.chat.velk",
+           R"([{"ID":"0","the_Msg":"mine","Sender_ID":"42","User_ID":"12","Sent_Date":"d0"}])");
+  open();
+  EXPECT_EQ(scene(), "messages");
+  EXPECT_EQ(bodiesWith(kUnreadList, "QueryValueS1"),
+            std::vector<std::string>{
+                "Select Sender_ID, User_Name, Count(*) as TheCount from MsgsV where Status=1 and "
+                "Sender_ID<>42 and User_ID=42 group by Sender_ID,User_Name"});
+  EXPECT_EQ(textOf("messages.label.12"), "ID. 12 - A");
+  EXPECT_EQ(textOf("messages.count.12"), "(3)");
+
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(600);
+  EXPECT_EQ(textOf("messages.count.12"), "");
+  EXPECT_EQ(textOf("messages.title"), "ID. 12");
+  EXPECT_FALSE(shown("messages.listButton"));
+  auto fetches = requestsWith(kThreadFetch);
+  ASSERT_EQ(fetches.size(), 1u);
+  EXPECT_EQ(sealOf(fetches[0].body), settings.get("seals", "sealSelectMsg"));
+  sim.clock.advance(600);
+  EXPECT_EQ(bodiesWith(kMarkRead, "QueryValueU"),
+            std::vector<std::string>{
+                "Update User_Messages set Status=0 where ID<=43 and Sender_ID=12 and User_ID=42"});
+  ChatLog stored = readChatLog(sim.files, "12.chat.velk");
+  ASSERT_EQ(stored.rows.size(), 3u);
+  EXPECT_EQ(stored.rows[0].the_Msg, "mine");
+  EXPECT_EQ(stored.rows[2].the_Msg, "again");
+  EXPECT_TRUE(sim.find("New"));
+
+  const auto unreadBefore = requestsWith(kUnreadList).size();
+  ASSERT_TRUE(tapId("messages.back"));
+  sim.clock.advance(600);
+  EXPECT_EQ(scene(), "messages");
+  EXPECT_EQ(textOf("messages.title"), "9/1");
+  EXPECT_EQ(requestsWith(kUnreadList).size(), unreadBefore + 1) << "the list is asked anew";
+  ASSERT_TRUE(tapId("messages.back"));
+  EXPECT_TRUE(waitForScene("home", 1000));
+}
+
+TEST_F(MessagesScreenTest, PollFetchesOnlyWhileTheCounterReportsUnread) {
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, "[]");
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  state().newMsgCount = 0;
+  sim.clock.advance(20000);
+  EXPECT_EQ(requestsWith(kThreadFetch).size(), 1u) << "no new message: no request";
+  state().newMsgCount = 2;
+  sim.clock.advance(5500 + 600);
+  EXPECT_GE(requestsWith(kThreadFetch).size(), 2u);
+  const auto before = requestsWith(kThreadFetch).size();
+  sim.clock.advance(5500);
+  EXPECT_EQ(requestsWith(kThreadFetch).size(), before + 1) << "every 5.5 s, one at a time";
+}
+
+TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, "[]");
+  service.serve("/insertMsg", std::vector<SimResponse>{SimResponse::text(R"([{"F1":1}])"),
+                                                       SimResponse::text(R"([{"F1":3}])")});
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(600);
+
+  ASSERT_TRUE(sim.ui.type("messages.box", "  \n "));
+  ASSERT_TRUE(tapId("messages.send"));
+  EXPECT_TRUE(requestsWith("/insertMsg").empty()) << "white space sends nothing";
+
+  ASSERT_TRUE(sim.ui.type("messages.box", "a # b"));
+  ASSERT_TRUE(tapId("messages.send"));
+  sim.clock.advance(600);
+  auto sends = bodiesWith("/insertMsg", "I_U_C");
+  ASSERT_EQ(sends.size(), 1u);
+  EXPECT_EQ(sends[0], "42#12#" + unClean("a # b") + "#1");
+  EXPECT_EQ(log("12"), R"([{"ID":"0","the_Msg":")" + unClean("a # b") +
+                           R"(","Sender_ID":"42","User_ID":"12","Sent_Date":")" +
+                           posixDateTime(sim.clock.localNow()) + R"(","Msg_Type":"1"}])");
+  EXPECT_EQ(sim.ui.input("messages.box")->text(), "");
+
+  ASSERT_TRUE(sim.ui.type("messages.box", "refused"));
+  ASSERT_TRUE(tapId("messages.send"));
+  sim.clock.advance(600);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->message, "9/92");
+  EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.size(), 1u) << "nothing stored";
+}
+
+TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
+  service.serve(kUnreadList, "<html>500</html>");
+  writeDoc("messages/5.chat.velk", "[]");
+  writeDoc("messages/9.chat.velk", "[]");
+  open();
+  sim.clock.advance(3000);
+  EXPECT_EQ(textOf("messages.label.5"), "ID. 5");
+  EXPECT_EQ(textOf("messages.label.9"), "ID. 9");
+  EXPECT_EQ(textOf("messages.count.5"), "");
+  EXPECT_EQ(requestsWith(kUnreadList).size(), 1u);
+}
+
+}  // namespace
+}  // namespace velk::testing
