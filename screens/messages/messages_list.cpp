@@ -67,6 +67,7 @@ void MessagesScreen::create(Group& view) {
   newListView();
   getChat();
   buildInputBar();
+  buildThreadActions();
 }
 
 void MessagesScreen::getChat() {

@@ -46,6 +46,14 @@ class MessagesScreen : public Screen {
   void addSpacerAndScroll(bool scroll);
   bool threadShown() const;
 
+  // --- delete, report, block (messages_actions.cpp) ---
+  void buildThreadActions();
+  void showThreadActions(bool shown);
+  void hideAction(const std::string& id);
+  void askDelete();
+  void askReport();
+  void askBlock();
+
   // --- input bar (messages_send.cpp) ---
   void buildInputBar();
   void showInputBar(bool shown);
@@ -74,6 +82,8 @@ class MessagesScreen : public Screen {
   std::optional<double> historyEnd_;
   bool fetchUnderWay_ = false;
   bool pollRunning_ = false;
+
+  Group* actions_ = nullptr;
 
   // The input bar and the message under way.
   Group* inputBar_ = nullptr;

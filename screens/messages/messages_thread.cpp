@@ -26,6 +26,7 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   listButtonLabel_->setVisible(false);
   list_->setVisible(false);
   showInputBar(true);
+  showThreadActions(true);
 
   const double top = state_.stBarH + kThreadTop;
   const double height = state_.bottomRuleY - kInputBarHeight - top;
@@ -191,6 +192,7 @@ void MessagesScreen::closeThread() {
   thread_ = nullptr;
   threadPhoto_ = nullptr;
   showInputBar(false);
+  showThreadActions(false);
   threadOpen_ = false;
 }
 

@@ -152,5 +152,48 @@ TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
   EXPECT_EQ(requestsWith(kUnreadList).size(), 1u);
 }
 
+TEST_F(MessagesScreenTest, ReportBlockAndDeleteFromTheThread) {
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, kTwoRows);
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  ASSERT_TRUE(readDoc("messages/12.chat.velk"));
+
+  // Reporting: confirmed even though nothing answers the request.
+  ASSERT_TRUE(tapId("messages.report"));
+  ASSERT_EQ(sim.ui.topAlert()->message, "9/10");
+  ASSERT_TRUE(sim.ui.press(0));
+  sim.clock.runUntilIdle();
+  EXPECT_EQ(bodiesWith("/reportUserSpam", "U1"), std::vector<std::string>{"12"});
+  EXPECT_EQ(sim.ui.topAlert()->message, "9/13");
+  EXPECT_FALSE(shown("messages.report"));
+  ASSERT_TRUE(sim.ui.press(0));
+
+  // Blocking: the log goes, the thread stays with its rows.
+  ASSERT_TRUE(tapId("messages.block"));
+  ASSERT_TRUE(sim.ui.press(0));
+  sim.clock.runUntilIdle();
+  EXPECT_EQ(bodiesWith("/blockUserByUser", "U1_U2"), std::vector<std::string>{"42#12"});
+  EXPECT_EQ(sim.ui.topAlert()->message, "9/11");
+  EXPECT_FALSE(readDoc("messages/12.chat.velk"));
+  EXPECT_EQ(textOf("messages.title"), "ID. 12");
+  EXPECT_TRUE(sim.find("hello"));
+  ASSERT_TRUE(sim.ui.press(0));
+
+  // Deleting, declined and then accepted: back at the list.
+  writeDoc("messages/12.chat.velk", "[]");
+  ASSERT_TRUE(tapId("messages.delete"));
+  ASSERT_TRUE(sim.ui.press(1));
+  sim.clock.runUntilIdle();
+  EXPECT_TRUE(readDoc("messages/12.chat.velk"));
+  ASSERT_TRUE(tapId("messages.delete"));
+  ASSERT_TRUE(sim.ui.press(0));
+  sim.clock.runUntilIdle();
+  EXPECT_FALSE(readDoc("messages/12.chat.velk"));
+  EXPECT_EQ(textOf("messages.title"), "9/1");
+  EXPECT_TRUE(shown("messages.listButton"));
+}
+
 }  // namespace
 }  // namespace velk::testing
