@@ -46,6 +46,10 @@ class MessagesScreen : public Screen {
   void addSpacerAndScroll(bool scroll);
   bool threadShown() const;
 
+  // --- invitations (messages_invitation.cpp) ---
+  void offerInvitation(const std::string& roomName);
+  void acceptChat();
+
   // --- delete, report, block (messages_actions.cpp) ---
   void buildThreadActions();
   void showThreadActions(bool shown);
@@ -84,6 +88,7 @@ class MessagesScreen : public Screen {
   bool pollRunning_ = false;
 
   Group* actions_ = nullptr;
+  std::string pendingRoom_;
 
   // The input bar and the message under way.
   Group* inputBar_ = nullptr;

@@ -141,7 +141,16 @@ void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
       if (row.is_object()) fetched.push_back(MessageRow::fromJson(row));
     }
     for (const MessageRow& row : fetched) {
-      if (messages::fetchAction(row) == messages::FetchAction::Text) drawTextRow(row, true);
+      switch (messages::fetchAction(row)) {
+        case messages::FetchAction::Text:
+          drawTextRow(row, true);
+          break;
+        case messages::FetchAction::OfferInvitation:
+          offerInvitation(row.the_Msg);
+          break;
+        default:
+          break;  // stored only
+      }
     }
     // Stored exactly as received, so the log holds the service's own rows.
     appendToChatLog(files(), logFile_, text);

@@ -195,5 +195,32 @@ TEST_F(MessagesScreenTest, ReportBlockAndDeleteFromTheThread) {
   EXPECT_TRUE(shown("messages.listButton"));
 }
 
+TEST_F(MessagesScreenTest, InvitationIsStoredMarkedReadAndOpensOnlyAfterTheApproval) {
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":2}])");
+  service.serve(kThreadFetch,
+                R"([{"ID":50,"the_Msg":"hi","Sender_ID":12,"User_ID":42,"Msg_Type":1},)"
+                R"({"ID":51,"the_Msg":"ro'om 7","Sender_ID":12,"User_ID":42,"Msg_Type":6}])");
+  service.serve("Approval=1",
+                std::vector<SimResponse>{SimResponse::noConnection(), SimResponse::text("ok")});
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->message, "9/98");
+  EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.size(), 2u);
+  EXPECT_EQ(bodiesWith(kMarkRead, "QueryValueU").size(), 1u);
+  ASSERT_TRUE(sim.ui.press(0));
+  sim.clock.advance(300);
+  EXPECT_TRUE(sim.system.openedLinks().empty()) << "no room before the approval is answered";
+  sim.clock.advance(1500);
+  auto approvals = bodiesWith("Approval=1", "QueryValueU");
+  ASSERT_GE(approvals.size(), 2u) << "sent again after no connection";
+  EXPECT_EQ(approvals.back(),
+            "Update User_Messages set Approval=1 where ID in (select top 1 ID from User_Messages "
+            "where the_Msg='ro''om 7')");
+  EXPECT_EQ(sim.system.openedLinks(),
+            std::vector<std::string>{"https://meet.velk.app/room/r/ro%27om%207"});
+}
+
 }  // namespace
 }  // namespace velk::testing
