@@ -46,6 +46,13 @@ class MessagesScreen : public Screen {
   void addSpacerAndScroll(bool scroll);
   bool threadShown() const;
 
+  // --- emotes (messages_emotes.cpp) ---
+  void drawEmoteRow(const MessageRow& row, bool isNew);
+  void buildEmotePicker();
+  void openEmotePicker();
+  void pickEmote(int number);
+  void playEmote(int number);
+
   // --- invitations (messages_invitation.cpp) ---
   void offerInvitation(const std::string& roomName);
   void acceptChat();
@@ -88,6 +95,10 @@ class MessagesScreen : public Screen {
   bool pollRunning_ = false;
 
   Group* actions_ = nullptr;
+  ScrollView* picker_ = nullptr;
+  Image* emoteButton_ = nullptr;
+  Sprite* emoteSprite_ = nullptr;
+  int emoteToken_ = 0;
   std::string pendingRoom_;
 
   // The input bar and the message under way.

@@ -37,6 +37,14 @@ void MessagesScreen::buildInputBar() {
   sendSpinner_ = newSpinner(*inputBar_, Stage::kCanvasWidth - 160, barY, "messages.sendSpinner");
   sendSpinner_->setScale(0.5, 0.5);
   sendSpinner_->setVisible(false);
+  emoteButton_ = newImage(*inputBar_, "images/general/emote.png", 110, 110);
+  emoteButton_->setPosition(Stage::kCanvasWidth - 160, barY - 160);
+  emoteButton_->setId("messages.emoteButton");
+  emoteButton_->setOnTap([this] {
+    openEmotePicker();
+    return true;
+  });
+  buildEmotePicker();
   showInputBar(false);
 }
 
@@ -98,7 +106,11 @@ void MessagesScreen::onSendReply(const Json& rows) {
       echo.User_ID = sendTo_;
       echo.Sent_Date = sent;
       echo.Msg_Type = kindUnderWay_;
-      drawTextRow(echo, false);
+      if (kindUnderWay_ == messages::kKindEmote) {
+        drawEmoteRow(echo, false);
+      } else {
+        drawTextRow(echo, false);
+      }
       addSpacerAndScroll(true);
     }
   } else if (reply.outcome == messages::SendReply::Outcome::Refused) {

@@ -50,8 +50,15 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   ChatLog log = readChatLog(files(), logFile_);
   if (log.state == ChatLog::State::Rows) {
     for (const MessageRow& row : log.rows) {
-      if (messages::historyDrawing(row, false) == messages::RowDrawing::Text) {
-        drawTextRow(row, false);
+      switch (messages::historyDrawing(row, false)) {
+        case messages::RowDrawing::Text:
+          drawTextRow(row, false);
+          break;
+        case messages::RowDrawing::Emote:
+          drawEmoteRow(row, false);
+          break;
+        default:
+          break;  // media rows are drawn once their files are handled
       }
     }
     addSpacerAndScroll(true);
@@ -145,6 +152,9 @@ void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
         case messages::FetchAction::Text:
           drawTextRow(row, true);
           break;
+        case messages::FetchAction::Emote:
+          drawEmoteRow(row, true);
+          break;
         case messages::FetchAction::OfferInvitation:
           offerInvitation(row.the_Msg);
           break;
@@ -197,6 +207,10 @@ void MessagesScreen::pollNewMessages() {
 void MessagesScreen::closeThread() {
   transitions().cancelAll();
   if (thread_) thread_->removeSelf();
+  if (emoteSprite_) emoteSprite_->removeSelf();
+  emoteSprite_ = nullptr;
+  picker_->setVisible(false);
+  emoteButton_->setVisible(true);
   if (threadPhoto_) threadPhoto_->removeSelf();
   thread_ = nullptr;
   threadPhoto_ = nullptr;

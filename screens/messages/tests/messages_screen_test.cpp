@@ -4,6 +4,7 @@
 
 #include "core/chat_log.h"
 #include "core/codec.h"
+#include "engine/sprite.h"
 #include "screens/testkit/sim_app.h"
 
 namespace velk::testing {
@@ -220,6 +221,47 @@ TEST_F(MessagesScreenTest, InvitationIsStoredMarkedReadAndOpensOnlyAfterTheAppro
             "where the_Msg='ro''om 7')");
   EXPECT_EQ(sim.system.openedLinks(),
             std::vector<std::string>{"https://meet.velk.app/room/r/ro%27om%207"});
+}
+
+TEST_F(MessagesScreenTest, EmotePickedIsSentPlayedAtOnceAndBringsTheThreadBack) {
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, R"([{"ID":60,"the_Msg":"x","Sender_ID":12,"User_ID":42,)"
+                              R"("Msg_Type":4},{"ID":61,"the_Msg":"3","Sender_ID":12,)"
+                              R"("User_ID":42,"Msg_Type":4}])");
+  service.serve("/insertMsg", R"([{"F1":1}])");
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  EXPECT_FALSE(byId("messages.emote.x")) << "an emote that is no number is not drawn";
+  EXPECT_TRUE(shown("messages.emote.3"));
+  EXPECT_TRUE(sim.find("New emote tap to play"));
+
+  ASSERT_TRUE(tapId("messages.emoteButton"));
+  EXPECT_FALSE(shown("messages.thread"));
+  ASSERT_TRUE(tapId("messages.pick.7"));
+  EXPECT_TRUE(shown("messages.emoteAnimation")) << "played before the reply comes";
+  auto* sprite = dynamic_cast<Sprite*>(byId("messages.emoteAnimation"));
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->xScale(), 1) << "emote 7 plays at its own size";
+  sim.clock.advance(600);
+  EXPECT_EQ(bodiesWith("/insertMsg", "I_U_C"), std::vector<std::string>{"42#12#7#4"});
+  ChatLog log = readChatLog(sim.files, "12.chat.velk");
+  ASSERT_FALSE(log.rows.empty());
+  EXPECT_EQ(log.rows.back().the_Msg, "7");
+  EXPECT_EQ(log.rows.back().Msg_Type, "4");
+  sim.clock.advance(2000);
+  EXPECT_FALSE(byId("messages.emoteAnimation"));
+  EXPECT_TRUE(shown("messages.thread"));
+
+  // Emote 3: eight frames four times over, doubled, 4 s in all.
+  ASSERT_TRUE(tapId("messages.emote.3"));
+  sprite = dynamic_cast<Sprite*>(byId("messages.emoteAnimation"));
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->xScale(), 2);
+  sim.clock.advance(3900);
+  EXPECT_TRUE(byId("messages.emoteAnimation"));
+  sim.clock.advance(200);
+  EXPECT_FALSE(byId("messages.emoteAnimation"));
 }
 
 }  // namespace
