@@ -9,6 +9,7 @@
 #include "screens/home/home.h"
 #include "screens/language/language.h"
 #include "screens/language/loadlanguages.h"
+#include "screens/messages/messages_screen.h"
 #include "screens/signin/login.h"
 #include "screens/start/intro.h"
 
@@ -31,7 +32,7 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
   scenes.registerScene("search", make<PlaceholderScreen>(ctx, std::string("search")));
-  scenes.registerScene("messages", make<PlaceholderScreen>(ctx, std::string("messages")));
+  scenes.registerScene("messages", make<MessagesScreen>(ctx));
   scenes.registerScene("profile", make<PlaceholderScreen>(ctx, std::string("profile")));
   scenes.registerScene("settings", make<PlaceholderScreen>(ctx, std::string("settings")));
   scenes.registerScene("fav", make<PlaceholderScreen>(ctx, std::string("fav")));
