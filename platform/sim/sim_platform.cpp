@@ -38,6 +38,7 @@ SimPlatform::SimPlatform(const SimOptions& options)
       http(clock),
       files(documentsDir, temporaryDir),
       audio(clock),
+      recorder(clock),
       camera(clock),
       photos(clock),
       location(clock),
