@@ -11,7 +11,8 @@ class Audio {
   virtual ~Audio() = default;
   // Plays a sound file (WAV or MP3) at `pitch` (1 = normal). `ended` runs once when playback
   // finishes, with completed=false when it was stopped or could not start. Returns a handle.
-  virtual int play(const std::string& path, double pitch, std::function<void(bool completed)> ended) = 0;
+  virtual int play(const std::string& path, double pitch,
+                   std::function<void(bool completed)> ended) = 0;
   virtual void stop(int handle) = 0;
   virtual void stopAll() = 0;
 };
@@ -27,6 +28,22 @@ class Recorder {
 };
 
 enum class Permission { Granted, Denied };
+
+// A runtime permission request as a phone shows it: the rationale when the member declined
+// before, the settings hint when the member declined for good.
+struct PermissionRequest {
+  std::string permission;  // "Camera", "Storage", "Location"
+  std::string rationaleTitle, rationaleText;
+  std::string settingsTitle, settingsText;
+  enum class Urgency { Normal, Critical } urgency = Urgency::Normal;
+};
+
+class Permissions {
+ public:
+  virtual ~Permissions() = default;
+  // Asks for the permission; `done` runs once, later, on the event thread.
+  virtual void request(const PermissionRequest& request, std::function<void(Permission)> done) = 0;
+};
 
 class Camera {
  public:

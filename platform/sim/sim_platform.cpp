@@ -41,6 +41,7 @@ SimPlatform::SimPlatform(const SimOptions& options)
       camera(clock),
       photos(clock),
       location(clock),
+      permissions(clock),
       push(clock),
       platform{&clock, &http,     &files,    &textMetrics,     &ui,
                &audio, &recorder, &camera,   &photos,          &location,
@@ -49,7 +50,9 @@ SimPlatform::SimPlatform(const SimOptions& options)
       scenes(stage),
       controlBackend(ui, system),
       sceneName([this] { return scenes.currentName(); }),
-      controlProtocol(stage, controlBackend, [this] { return sceneName ? sceneName() : ""; }) {}
+      controlProtocol(stage, controlBackend, [this] { return sceneName ? sceneName() : ""; }) {
+  platform.permissions = &permissions;
+}
 
 SimPlatform::~SimPlatform() = default;
 
