@@ -52,6 +52,8 @@ SimPlatform::SimPlatform(const SimOptions& options)
       sceneName([this] { return scenes.currentName(); }),
       controlProtocol(stage, controlBackend, [this] { return sceneName ? sceneName() : ""; }) {
   platform.permissions = &permissions;
+  // The back key reaches an open alert before the app, as on a phone.
+  system.setBackKeyFront([this] { return ui.pressLast(); });
 }
 
 SimPlatform::~SimPlatform() = default;
