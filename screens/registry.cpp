@@ -8,6 +8,10 @@
 #include "screens/home/home.h"
 #include "screens/language/language.h"
 #include "screens/language/loadlanguages.h"
+#include "screens/profile/my_profile.h"
+#include "screens/profile/nats.h"
+#include "screens/profile/profile_hub.h"
+#include "screens/profile/step_screen.h"
 #include "screens/signin/login.h"
 #include "screens/start/intro.h"
 
@@ -29,6 +33,14 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("gender", make<GenderScreen>(ctx));
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
+  scenes.registerScene("profile", make<ProfileHubScreen>(ctx));
+  scenes.registerScene("myprofile", make<MyProfileScreen>(ctx));
+  scenes.registerScene("nats", make<NatsScreen>(ctx));
+  // The three step screens are one screen over three tables.
+  for (const WalkerSpec* spec : {&attributeEditorSpec(), &preferencesSpec(), &searchFilterSpec()}) {
+    scenes.registerScene(spec->sceneName,
+                         [&ctx, spec] { return std::make_unique<StepScreen>(ctx, *spec); });
+  }
 }
 
 }  // namespace velk

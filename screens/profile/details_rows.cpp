@@ -74,6 +74,24 @@ std::vector<std::string> detailBoxCaptions(const CaptionTable& captions) {
   return out;
 }
 
+void fillOwnProfile(ViewedMember& viewed, const Json& profile, const CaptionTable& captions) {
+  for (const auto& f : viewedMemberFields()) {
+    viewed.*f.member = rowString(profile, f.replyKey);
+    viewed.*f.copy = viewed.*f.member;
+  }
+  const std::string_view prefix = "U_";
+  for (const DetailRow& row : detailRows()) {
+    const std::string name = std::string(prefix) + row.column + "s";
+    for (const auto& f : viewedMemberFields()) {
+      if (name == f.name) viewed.*f.member = detailShownValue(row, profile, captions);
+    }
+  }
+  const NationalityFlags flags = nationalityFlags(profile);
+  viewed.U_User_CountryVs = flags.country;
+  viewed.U_User_CitizenshipVs = flags.citizenship;
+  viewed.U_User_Other_Citizenshipss = flags.otherCitizenship;
+}
+
 NationalityFlags nationalityFlags(const Json& profile) {
   return {lower(rowString(profile, "U_User_CountryV")),
           lower(rowString(profile, "U_User_CitizenshipV")),

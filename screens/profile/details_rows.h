@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/captions.h"
+#include "core/members.h"
 #include "core/rows.h"
 
 namespace velk {
@@ -30,6 +31,10 @@ std::string detailShownValue(const DetailRow& row, const Json& profile,
 
 // The captions an edit box opens without (the units and the no-birth-year placeholder).
 std::vector<std::string> detailBoxCaptions(const CaptionTable& captions);
+
+// ViewedMember from the member's own profile: each field from its reply key (visibility copies
+// as received), then the fifteen rows' fields as they show and the flag symbols lower-cased.
+void fillOwnProfile(ViewedMember& viewed, const Json& profile, const CaptionTable& captions);
 
 // The three flag symbols, lower-cased: country, citizenship, other citizenship.
 struct NationalityFlags {
