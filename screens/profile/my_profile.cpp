@@ -310,8 +310,11 @@ void MyProfileScreen::updateTheData() {
   if (!statement) return;
   if (currFName_ == "User_Name") state_.user.C_User_Name = text;
   spinner_->setVisible(true);
+  // A refused save reloads too, so the row shows what the service holds.
   update(*statement, Seal::Update, [this] { getProfile2(); },
-         {.onNoConnection = [this] { noConnection_->setVisible(true); }, .updatedF = true});
+         {.onNoConnection = [this] { noConnection_->setVisible(true); },
+          .onRefused = [this] { getProfile2(); },
+          .updatedF = true});
 }
 
 void MyProfileScreen::destroy() {

@@ -152,7 +152,8 @@ void NatsScreen::save() {
   auto statement = statements::nationalitySave(state_.currNatID, state_.user.C_User_ID, picked_);
   if (!statement) return;
   saving_ = true;
-  update(*statement, Seal::Update, [this] { onSaved(); });
+  update(*statement, Seal::Update, [this] { onSaved(); },
+         {.onRefused = [this] { saving_ = false; }});
 }
 
 void NatsScreen::onSaved() {

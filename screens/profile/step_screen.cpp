@@ -300,8 +300,7 @@ void StepScreen::finish() {
   if (finishing_) return;
   finishing_ = true;
   const auto texts = rangeTexts();
-  for (TextInput* f : rangeFields_) removeField(f);
-  rangeFields_.clear();
+  for (TextInput* f : rangeFields_) f->setVisible(false);
   next_->setVisible(false);
   save_->setVisible(false);
   back_->setVisible(false);
@@ -319,7 +318,19 @@ void StepScreen::finish() {
     go(spec_.doneScene);  // nothing picked
     return;
   }
-  update(*statement, Seal::Update, [this] { go(spec_.doneScene); });
+  update(*statement, Seal::Update, [this] { go(spec_.doneScene); },
+         {.onRefused = [this] { restoreAfterRefusal(); }});
+}
+
+void StepScreen::restoreAfterRefusal() {
+  // Nothing was saved: the walk stands where it was, its picks still pending.
+  finishing_ = false;
+  spinner_->setVisible(false);
+  next_->setVisible(true);
+  save_->setVisible(true);
+  back_->setVisible(true);
+  area_->setVisible(true);
+  for (TextInput* f : rangeFields_) f->setVisible(true);
 }
 
 void StepScreen::destroy() {

@@ -41,6 +41,7 @@ class StepScreen : public Screen {
   void onNext();
   void onBack();
   void finish();
+  void restoreAfterRefusal();
   std::vector<std::string> rangeTexts() const;
 
   const WalkerSpec& spec_;
