@@ -21,7 +21,6 @@ constexpr int kScrollBackMs = 800;
 
 void MyProfileScreen::create(Group& view) {
   view_ = &view;
-  state_.sceneName = "myprofile";
   state_.sourceID = kDetailsCaptions;
   ctx_.stage.setBackgroundColor(colors::white);
   newStatusStrip(view, state_);

@@ -42,7 +42,6 @@ bool isPlainSymbol(const std::string& symbol) {
 }  // namespace
 
 void NatsScreen::create(Group& view) {
-  state_.sceneName = "nats";
   state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   const double top = state_.stBarH;

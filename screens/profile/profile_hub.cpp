@@ -37,7 +37,6 @@ const char* const kPickFile = "library_pick.jpg";
 
 void ProfileHubScreen::create(Group& view) {
   view_ = &view;
-  state_.sceneName = "profile";
   state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
 

@@ -32,7 +32,6 @@ StepScreen::StepScreen(AppContext& ctx, const WalkerSpec& spec)
 
 void StepScreen::create(Group& view) {
   view_ = &view;
-  state_.sceneName = spec_.sceneName;
   state_.sourceID = spec_.captionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   buildControls(view);
