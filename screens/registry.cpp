@@ -10,6 +10,10 @@
 #include "screens/language/language.h"
 #include "screens/language/loadlanguages.h"
 #include "screens/messages/messages_screen.h"
+#include "screens/profile/my_profile.h"
+#include "screens/profile/nats.h"
+#include "screens/profile/profile_hub.h"
+#include "screens/profile/step_screen.h"
 #include "screens/signin/login.h"
 #include "screens/start/intro.h"
 
@@ -31,12 +35,18 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("gender", make<GenderScreen>(ctx));
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
-  scenes.registerScene("search", make<PlaceholderScreen>(ctx, std::string("search")));
   scenes.registerScene("messages", make<MessagesScreen>(ctx));
-  scenes.registerScene("profile", make<PlaceholderScreen>(ctx, std::string("profile")));
   scenes.registerScene("settings", make<PlaceholderScreen>(ctx, std::string("settings")));
   scenes.registerScene("fav", make<PlaceholderScreen>(ctx, std::string("fav")));
   scenes.registerScene("contactus", make<PlaceholderScreen>(ctx, std::string("contactus")));
+  scenes.registerScene("profile", make<ProfileHubScreen>(ctx));
+  scenes.registerScene("myprofile", make<MyProfileScreen>(ctx));
+  scenes.registerScene("nats", make<NatsScreen>(ctx));
+  // The three step screens are one screen over three tables.
+  for (const WalkerSpec* spec : {&attributeEditorSpec(), &preferencesSpec(), &searchFilterSpec()}) {
+    scenes.registerScene(spec->sceneName,
+                         [&ctx, spec] { return std::make_unique<StepScreen>(ctx, *spec); });
+  }
 }
 
 }  // namespace velk

@@ -36,6 +36,22 @@ class Recorder {
 
 enum class Permission { Granted, Denied };
 
+// A runtime permission request as a phone shows it: the rationale when the member declined
+// before, the settings hint when the member declined for good.
+struct PermissionRequest {
+  std::string permission;  // "Camera", "Storage", "Location"
+  std::string rationaleTitle, rationaleText;
+  std::string settingsTitle, settingsText;
+  enum class Urgency { Normal, Critical } urgency = Urgency::Normal;
+};
+
+class Permissions {
+ public:
+  virtual ~Permissions() = default;
+  // Asks for the permission; `done` runs once, later, on the event thread.
+  virtual void request(const PermissionRequest& request, std::function<void(Permission)> done) = 0;
+};
+
 class Camera {
  public:
   virtual ~Camera() = default;

@@ -129,6 +129,14 @@ void SimLocation::request(std::function<void(const GeoFix&)> done) {
   });
 }
 
+void SimPermissions::request(const PermissionRequest& request,
+                             std::function<void(Permission)> done) {
+  requests_.push_back(request);
+  clock_.startTimer(0, [done = std::move(done), answer = answer_] {
+    if (done) done(answer);
+  });
+}
+
 void SimPush::init(const std::string& applicationId, const std::string& senderNumber,
                    std::function<void(const std::string&)> onNotification) {
   initialised_ = true;

@@ -125,6 +125,20 @@ class SimLocation : public Location {
   int requests_ = 0;
 };
 
+// Records every permission request and answers it on the next turn (granted unless denied).
+class SimPermissions : public Permissions {
+ public:
+  explicit SimPermissions(SimClock& clock) : clock_(clock) {}
+  void request(const PermissionRequest& request, std::function<void(Permission)> done) override;
+  void setAnswer(Permission answer) { answer_ = answer; }
+  const std::vector<PermissionRequest>& requests() const { return requests_; }
+
+ private:
+  SimClock& clock_;
+  Permission answer_ = Permission::Granted;
+  std::vector<PermissionRequest> requests_;
+};
+
 class SimPush : public Push {
  public:
   explicit SimPush(SimClock& clock) : clock_(clock) {}

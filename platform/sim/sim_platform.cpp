@@ -42,6 +42,7 @@ SimPlatform::SimPlatform(const SimOptions& options)
       camera(clock),
       photos(clock),
       location(clock),
+      permissions(clock),
       push(clock),
       platform{&clock, &http,     &files,    &textMetrics,     &ui,
                &audio, &recorder, &camera,   &photos,          &location,
@@ -51,6 +52,7 @@ SimPlatform::SimPlatform(const SimOptions& options)
       controlBackend(ui, system),
       sceneName([this] { return scenes.currentName(); }),
       controlProtocol(stage, controlBackend, [this] { return sceneName ? sceneName() : ""; }) {
+  platform.permissions = &permissions;
   // The back key reaches an open alert before the app, as on a phone.
   system.setBackKeyFront([this] { return ui.pressLast(); });
 }
