@@ -8,13 +8,12 @@ Usage: home_real_service_test.py --app PATH --service PATH --config INI --walker
 Exit status 0 passed, 1 failed.
 """
 import argparse
-import json
 import os
 import re
 import shutil
+import sqlite3
 import sys
 import time
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_common import check, load_walker, wait_until  # noqa: E402
@@ -23,16 +22,15 @@ from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 CARD = re.compile(r"^home\.card\.(\d+)$")
 
 
-def unread_of(settings, member):
-    """The member's unread count, asked as the unread counter asks it."""
-    body = ("QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and "
-            "User_ID=%s%s" % (member, settings["sealSelectUser"]))
-    request = urllib.request.Request(
-        settings["mainURL1"] + "GeneralSQL", data=body.encode("utf-8"),
-        headers={"accept": "application/json",
-                 "Content-Type": "application/x-www-form-urlencoded"})
-    with urllib.request.urlopen(request, timeout=10) as reply:
-        return int(json.loads(reply.read().decode("utf-8"))[0]["MsgCount"])
+def unread_of(data, member):
+    """The member's unread count as the service's store holds it. Asking the web service would
+    need that member's sign-in token, and the recipient is a demo member with no app."""
+    db = sqlite3.connect("file:%s?mode=ro" % os.path.join(data, "velk.sqlite3"), uri=True)
+    try:
+        return db.execute("select count(*) from User_Messages where Status=1 and User_ID=?",
+                          (int(member),)).fetchone()[0]
+    finally:
+        db.close()
 
 
 class HomeRun(Run):
@@ -80,14 +78,14 @@ class HomeRun(Run):
             for member in members:
                 if "home.card.%s.message" % member not in self.ids(c):
                     continue
-                before = unread_of(settings, member)
+                before = unread_of(self.data, member)
                 self.tap(c, "home.card.%s.message" % member)
                 c.ok(op="type", field="home.msgbox.text", text="Hello from the e2e walk")
                 self.tap(c, "home.msgbox.ok")
                 wait_until("the message alert", lambda: c.alert(), 10)
                 self.dismiss_alerts(c)
                 if os.path.exists(os.path.join(docs, "messages", member + ".chat.velk")):
-                    check(unread_of(settings, member) == before + 1,
+                    check(unread_of(self.data, member) == before + 1,
                           "the recipient's unread count did not grow")
                     sent_to = member
                     break

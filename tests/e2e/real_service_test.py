@@ -144,6 +144,7 @@ class Run:
             with open(self.ini, "w", encoding="utf-8") as f:
                 f.write(text)
             data = os.path.join(self.work, "data-%d" % attempt)
+            self.data = data
             log = open(self.service_log, "w", encoding="utf-8")
             self.service = subprocess.Popen(
                 [self.args.service, "--config", self.ini, "--data", data, "--demo"],
