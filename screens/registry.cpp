@@ -8,6 +8,7 @@
 #include "screens/home/home.h"
 #include "screens/language/language.h"
 #include "screens/language/loadlanguages.h"
+#include "screens/settings/contactus.h"
 #include "screens/signin/login.h"
 #include "screens/start/intro.h"
 
@@ -29,6 +30,7 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("gender", make<GenderScreen>(ctx));
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
+  scenes.registerScene("contactus", make<ContactScreen>(ctx));
 }
 
 }  // namespace velk
