@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "screens/settings/tests/signed_in_app.h"
+#include "screens/testkit/signed_in_app.h"
 
 namespace velk {
 namespace {

@@ -1,14 +1,18 @@
 #pragma once
-// The app signed in as member 42 in English with the captions of the settings, contact and
-// favourites screens, ready to open any screen directly.
+// The app signed in as member 42 in English, ready to open any screen directly. The captions
+// come from the test's own fixture folder (compile definition VELK_SCREEN_FIXTURE_DIR, a
+// `captions.txt` there), so that each screen's suite carries the phrases it checks.
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "screens/testkit/sim_app.h"
 
 namespace velk::testing {
 
-inline std::string settingsFixture(const std::string& name) {
-  std::ifstream in(std::string(VELK_SETTINGS_FIXTURE_DIR) + "/" + name, std::ios::binary);
+// A canned reply from the suite's own fixture folder, as the service sends it.
+inline std::string screenFixture(const std::string& name) {
+  std::ifstream in(std::string(VELK_SCREEN_FIXTURE_DIR) + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << "missing fixture " << name;
   std::ostringstream out;
   out << in.rdbuf();
@@ -24,10 +28,11 @@ class SignedInApp : public SimApp {
     writeDoc("velk.ini", "229\ngb");
     writeDoc("cred.velk", "42");
     serveUsual();
-    service.serve(kCaptionsSelect, settingsFixture("captions.txt"));
+    service.serve(kCaptionsSelect, screenFixture("captions.txt"));
     start();
     ASSERT_TRUE(waitForScene("home"));
   }
+  // Opens a screen as the home menu would.
   void open(const std::string& screen) {
     sim.scenes.gotoScene(screen);
     ASSERT_TRUE(waitForScene(screen, 100));
