@@ -172,13 +172,99 @@ struct ViewedMember {
   std::string U_User_Likeds;
   std::string U_User_VIPs;
   std::string U_Did_I_Likes;
+
+  // The visibility copies: each field's value as received, before the conversions for
+  // display; they decide which rows of the profile page show.
+  std::string U_User_NamesT;
+  std::string U_User_NotessT;
+  std::string U_User_GendersT;
+  std::string U_User_Birth_YearsT;
+  std::string U_User_HeightsT;
+  std::string U_User_WeightsT;
+  std::string U_Join_DateT;
+  std::string U_User_ReligionsT;
+  std::string U_User_ReligionVsT;
+  std::string U_User_Body_TypesT;
+  std::string U_User_Body_TypeVsT;
+  std::string U_User_Hair_ColorsT;
+  std::string U_User_Hair_ColorVsT;
+  std::string U_User_Hair_LengthsT;
+  std::string U_User_Hair_LengthVsT;
+  std::string U_User_Skin_ColorsT;
+  std::string U_User_Skin_ColorVsT;
+  std::string U_User_Eye_ColorsT;
+  std::string U_User_Eye_ColorVsT;
+  std::string U_User_IncomesT;
+  std::string U_User_IncomeVsT;
+  std::string U_User_Marital_StatussT;
+  std::string U_User_Marital_StatusVsT;
+  std::string U_User_SmokingsT;
+  std::string U_User_SmokingVsT;
+  std::string U_User_EducationsT;
+  std::string U_User_EducationVsT;
+  std::string U_User_CountrysT;
+  std::string U_User_CountryVsT;
+  std::string U_User_CitizenshipsT;
+  std::string U_User_CitizenshipVsT;
+  std::string U_User_Fav_ColorsT;
+  std::string U_User_Fav_ColorVsT;
+  std::string U_User_HijabsT;
+  std::string U_User_HijabVsT;
+  std::string U_User_BellysT;
+  std::string U_User_BellyVsT;
+  std::string U_User_TidysT;
+  std::string U_User_TidyVsT;
+  std::string U_User_Mota7arrersT;
+  std::string U_User_Mota7arrerVsT;
+  std::string U_User_MusicsT;
+  std::string U_User_MoviessT;
+  std::string U_User_BookssT;
+  std::string U_User_Other_Nat_AcceptedsT;
+  std::string U_User_Polygammy_AcceptedsT;
+  std::string U_User_Misyar_AcceptedsT;
+  std::string U_User_Allow_MessagessT;
+  std::string U_User_Like_PetssT;
+  std::string U_User_Which_PetssT;
+  std::string U_User_Other_CitizenshipssT;
+  std::string U_User_Own_BusinesssT;
+  std::string U_User_JobsT;
+  std::string U_User_CarsT;
+  std::string U_User_HousesT;
+  std::string U_User_Have_KidssT;
+  std::string U_User_Want_KidssT;
+  std::string U_User_Food_TypesT;
+  std::string U_User_WalkingsT;
+  std::string U_User_SportssT;
+  std::string U_User_Video_GamessT;
+  std::string U_User_Wants_HijabsT;
+  std::string U_User_HairysT;
+  std::string U_User_Lower_Upper_BodysT;
+  std::string U_User_TravelsT;
+  std::string U_User_NewssT;
+  std::string U_User_DiseasessT;
+  std::string U_User_ClothingsT;
+  std::string U_User_HamoolehsT;
+  std::string U_User_MathhabsT;
+  std::string U_User_TattoosT;
+  std::string U_User_ReportedsT;
+  std::string U_User_BlockedsT;
+  std::string U_User_ViewedsT;
+  std::string U_User_LikedsT;
+  std::string U_User_VIPsT;
+  std::string U_Did_I_LikesT;
 };
 
+// One field of ViewedMember: its name, the key of the profile reply that fills it (mostly the
+// name without its final "s"), and its visibility copy (the name with "T" appended).
 struct ViewedMemberField {
   const char* name;
+  const char* replyKey;
+  const char* copyName;
   std::string ViewedMember::*member;
+  std::string ViewedMember::*copy;
 };
 
+// Every field, in the order of the member record.
 std::span<const ViewedMemberField> viewedMemberFields();
 
 }  // namespace velk

@@ -28,14 +28,14 @@ void AppState::chooseFontsByDirection() {
 
 void AppState::resetMembers() {
   for (const auto& field : currentUserFields()) user.*field.member = field.startValue;
-  for (const auto& field : viewedMemberFields()) viewed.*field.member = "";
+  viewed = ViewedMember{};
 }
 
 void AppState::signOutReset() {
   for (const auto& field : currentUserFields()) {
     if (std::strncmp(field.name, "C_User_", 7) == 0) user.*field.member = "";
   }
-  for (const auto& field : viewedMemberFields()) viewed.*field.member = "";
+  viewed = ViewedMember{};
   userPwd.clear();
   userEm.clear();
   l_Country_ID.clear();

@@ -99,10 +99,11 @@ struct AppState {
   // Fonts by writing direction: "1" gets the Arabic font at 46, anything else the Latin at 52.
   void chooseFontsByDirection();
 
-  // Every CurrentUser field (C_User_ID included) and every ViewedMember field to its start
-  // value.
+  // Every CurrentUser field (C_User_ID included) and every ViewedMember field and visibility
+  // copy to its start value.
   void resetMembers();
-  // Sign-out: every C_User_ field, userPwd and userEm become "", every ViewedMember field "",
+  // Sign-out: every C_User_ field, userPwd and userEm become "", every ViewedMember field and
+  // visibility copy "",
   // the language lists empty, RightToLeft "0", v_Country_Symbol "jj". The C_ flags without
   // "User_" in their names and langID keep their values.
   void signOutReset();

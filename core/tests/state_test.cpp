@@ -106,6 +106,8 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   for (const auto& f : currentUserFields()) row[f.replyKey] = "1";
   s.fillCurrentUser(row);
   s.viewed.U_User_Names = "x";
+  s.viewed.U_User_NamesT = "x";
+  s.viewed.U_Did_I_LikesT = "1";
   s.userEm = "e";
   s.userPwd = "p";
   s.langID = "229";
@@ -120,6 +122,8 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   EXPECT_EQ(s.user.C_Account_Deleted, "1");
   EXPECT_EQ(s.user.C_DeleteCache, "1");
   EXPECT_EQ(s.viewed.U_User_Names, "");
+  EXPECT_EQ(s.viewed.U_User_NamesT, "");
+  EXPECT_EQ(s.viewed.U_Did_I_LikesT, "");
   EXPECT_EQ(s.userEm, "");
   EXPECT_EQ(s.userPwd, "");
   EXPECT_EQ(s.langID, "229");

@@ -34,6 +34,8 @@ struct TextInputSpec {
   // Names the field for testers (the control interface's "fields"/"type"/"submit"); backends
   // report "field<N>" (N counting from 1 in creation order) when it is empty.
   std::string id;
+  // The text centred in the field or box (the quick-message box) instead of at its start.
+  bool centred = false;
 };
 
 // A shown text field or box. Destroying it removes it from the screen.

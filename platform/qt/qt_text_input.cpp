@@ -60,6 +60,11 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fi
       option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
       box->document()->setDefaultTextOption(option);
     }
+    if (fieldSpec.centred) {
+      QTextOption option = box->document()->defaultTextOption();
+      option.setAlignment(Qt::AlignHCenter);
+      box->document()->setDefaultTextOption(option);
+    }
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [this]() {
       if (!programmatic_) userChanged();
     });
@@ -71,6 +76,7 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fi
     if (fieldSpec.numeric) field->setInputMethodHints(Qt::ImhDigitsOnly);
     if (fieldSpec.rightToLeft)
       field->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    if (fieldSpec.centred) field->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QObject::connect(field, &QLineEdit::textEdited, field, [this]() { userChanged(); });
     QObject::connect(field, &QLineEdit::returnPressed, field, [this]() { submitText(); });
     widget_ = field;

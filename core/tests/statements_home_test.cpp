@@ -1,0 +1,116 @@
+// The member discovery values as they go on the wire.
+#include "core/statements_home.h"
+
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+
+namespace velk {
+namespace {
+
+using statements::ListOptions;
+
+AppState signedIn() {
+  AppState s;
+  s.user.C_User_ID = "42";
+  s.user.C_User_Gender = "1";
+  s.user.C_Opp_Gender_Search = "1";
+  s.user.C_User_GPS1 = "31.9500";
+  s.user.C_User_GPS2 = "35.9100";
+  s.user.C_User_Citizenship = "108";
+  s.user.C_User_Country = "110";
+  s.userEm = "sam@example.com";
+  s.langID = "229";
+  return s;
+}
+
+TEST(MemberList, SignedInSendsThirteenFieldsInOrder) {
+  AppState s = signedIn();
+  s.searchFilter = " And a.User_Height>=170";
+  EXPECT_EQ(*statements::memberListValue(s, ListOptions{true, false, true}),
+            "true,@,false,@, And a.User_Gender=2,@,31.9500,@,35.9100,@,sam@example.com,@, And "
+            "a.User_Height>=170,@,40,@,229,@,42,@,108,@,110,@,true");
+}
+
+TEST(MemberList, EmptyFieldsLeaveTheirSeparatorsInARow) {
+  AppState s = signedIn();
+  s.user.C_Opp_Gender_Search = "0";
+  s.user.C_User_GPS1 = s.user.C_User_GPS2 = "";
+  s.userEm = "";
+  EXPECT_EQ(*statements::memberListValue(s, {}),
+            "false,@,false,@,,@,,@,,@,,@,,@,40,@,229,@,42,@,108,@,110,@,false");
+}
+
+TEST(MemberList, VisitorSendsAllAndNothingElse) {
+  AppState s = signedIn();
+  s.user.C_User_ID = "";
+  s.searchFilter = " And a.User_Height>=170";
+  EXPECT_EQ(*statements::memberListValue(s, ListOptions{true, true, true}), "all");
+}
+
+TEST(MemberList, AnIdThatIsNotDigitsSendsNothing) {
+  AppState s = signedIn();
+  s.user.C_User_ID = "42 or 1=1";
+  EXPECT_FALSE(statements::memberListValue(s, {}));
+}
+
+TEST(MemberList, GenderFragmentOnlyForSearchOneAndGenderOneOrTwo) {
+  struct Case {
+    const char* search;
+    const char* gender;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"1", "1", " And a.User_Gender=2"},
+      {"1", "2", " And a.User_Gender=1"},
+      {"1", "0", ""},
+      {"1", "3", ""},
+      {"0", "1", ""},
+      {"", "2", ""},
+      {"2", "1", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(statements::genderFragment(c.search, c.gender), c.fragment)
+        << c.search << "/" << c.gender;
+  }
+}
+
+TEST(MemberActions, ExactValues) {
+  EXPECT_EQ(*statements::profileValue("241", "7", "42"), "241,@,7,@,42");
+  EXPECT_EQ(*statements::favouriteValue("42", "7", true), "42#7#1");
+  EXPECT_EQ(*statements::favouriteValue("42", "7", false), "42#7#0");
+  EXPECT_EQ(*statements::quickMessageValue("42", "7", "Hi, you?"), "42#7#Hi_022_ you_009_");
+  EXPECT_EQ(*statements::blockValue("42", "7"), "42#7");
+  EXPECT_EQ(*statements::allowMessagesUpdate("42", false),
+            "Update Users_Info set User_Allow_Messages=0 where User_ID=42");
+  EXPECT_EQ(*statements::allowMessagesUpdate("42", true),
+            "Update Users_Info set User_Allow_Messages=1 where User_ID=42");
+  EXPECT_EQ(*statements::offlineUpdate("42"), "Update Users_Info set Status=0 where User_ID=42");
+  EXPECT_EQ(*statements::nextAnnouncement(5, "241"),
+            "Select Top 1 ID, Title, Post_Date, Status, URL, Ann_Content, Ann_Type from AnnV "
+            "where ID>5 and Status=1 and Country_ID=241 order by ID");
+  EXPECT_EQ(*statements::pushIdValue("42", "fcm:A-1"), "42@_#_@fcm_016_A_012_1");
+}
+
+TEST(MemberActions, IdsThatAreNotDigitsSendNothing) {
+  for (const char* bad : {"", "7 or 1=1", "7#8", "-1"}) {
+    EXPECT_FALSE(statements::profileValue("241", bad, "42")) << bad;
+    EXPECT_FALSE(statements::profileValue("241", "7", bad)) << bad;
+    EXPECT_FALSE(statements::profileValue(bad, "7", "42")) << bad;
+    EXPECT_FALSE(statements::favouriteValue(bad, "7", true)) << bad;
+    EXPECT_FALSE(statements::quickMessageValue("42", bad, "hi")) << bad;
+    EXPECT_FALSE(statements::blockValue("42", bad)) << bad;
+    EXPECT_FALSE(statements::allowMessagesUpdate(bad, true)) << bad;
+    EXPECT_FALSE(statements::offlineUpdate(bad)) << bad;
+    EXPECT_FALSE(statements::nextAnnouncement(0, bad)) << bad;
+    EXPECT_FALSE(statements::pushIdValue(bad, "id")) << bad;
+  }
+}
+
+TEST(MemberActions, QuickMessageTextCannotAddFields) {
+  // The codec encodes "#", so a typed text never adds a field to the value.
+  EXPECT_EQ(*statements::quickMessageValue("42", "7", "a#9#b"), "42#7#a_002_9_002_b");
+}
+
+}  // namespace
+}  // namespace velk

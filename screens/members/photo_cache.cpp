@@ -1,0 +1,59 @@
+#include "screens/members/photo_cache.h"
+
+#include "core/context.h"
+#include "core/state.h"
+#include "core/web_service.h"
+#include "engine/platform/files.h"
+#include "engine/platform/platform.h"
+
+namespace velk {
+
+namespace {
+constexpr int kRefreshesPerRun = 2;
+}  // namespace
+
+std::string memberPhotoFile(const std::string& memberId) {
+  return "client_" + memberId + ".jpg";
+}
+
+std::optional<AssetRef> cachedMemberPhoto(AppContext& ctx, const std::string& memberId) {
+  Files& files = *ctx.platform.files;
+  const std::string name = memberPhotoFile(memberId);
+  const std::string path = files.path(Folder::Temporary, name);
+  if (path.empty() || !files.exists(Folder::Temporary, name)) return std::nullopt;
+  AssetRef photo = resolveAsset(ctx.platform, path);
+  if (photo.naturalWidth > 0 && photo.naturalHeight > 0) return photo;
+  // A truncated or foreign file would draw as nothing for ever; without it the photo is
+  // fetched again.
+  files.remove(Folder::Temporary, name);
+  return std::nullopt;
+}
+
+void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
+                      std::function<void(PhotoDownload, const std::optional<AssetRef>&)> done) {
+  ctx.web.download(watch, ctx.web.urls().mainURL2, memberPhotoFile(memberId),
+                   [&ctx, memberId, done = std::move(done)](bool ok) {
+                     if (!done) return;
+                     if (!ok) {
+                       done(PhotoDownload::Failed, std::nullopt);
+                       return;
+                     }
+                     auto photo = cachedMemberPhoto(ctx, memberId);
+                     done(photo ? PhotoDownload::Stored : PhotoDownload::NoFile, photo);
+                   });
+}
+
+void refreshMemberPhoto(AppContext& ctx, const std::string& memberId) {
+  // The app outlives every download it starts; no screen needs to hear the outcome.
+  static const Lifetime forever;
+  ctx.web.download(forever.watch(), ctx.web.urls().mainURL2, memberPhotoFile(memberId),
+                   [](bool) {});
+}
+
+bool takePhotoRefresh(AppState& state) {
+  if (state.updateImgCtr >= kRefreshesPerRun) return false;
+  ++state.updateImgCtr;
+  return true;
+}
+
+}  // namespace velk

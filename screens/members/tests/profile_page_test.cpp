@@ -1,0 +1,120 @@
+// The profile page drawn from ViewedMember: rows, buttons, photo and placeholders per style.
+#include "screens/members/profile_page.h"
+
+#include "members_fixture.h"
+#include "screens/members/viewed_member_fill.h"
+
+namespace velk {
+namespace {
+
+using namespace velk::testing;
+
+class Page : public MembersFixture {
+ protected:
+  void fill(const Json& row) {
+    fillViewedMember(state().viewed, row, state().bLang,
+                     {3, ProfilePhrases::homeAndFavourites(), 2026, true});
+  }
+  void showPage(ProfilePageStyle style, const std::string& gender = "1") {
+    page = std::make_unique<ProfilePage>(
+        ctx(), style,
+        ProfilePageActions{[this](bool add) { favourites.push_back(add); },
+                           [this] { ++messages; }});
+    page->show(root(), {0, 300, 1080, 1620}, "7", gender);
+  }
+  std::unique_ptr<ProfilePage> page;
+  std::vector<bool> favourites;
+  int messages = 0;
+};
+
+TEST_F(Page, HomePageShowsTheJoinDateRowsAndTheAddButton) {
+  fill({{"U_User_Name", "Sam"},
+        {"U_User_Car", 1},
+        {"U_User_House", 0},
+        {"U_Join_Date", "2025"},
+        {"U_User_Allow_Messages", 1},
+        {"U_User_Gender", 2}});
+  showPage(ProfilePageStyle::home());
+  EXPECT_EQ(textOf("home.profile.joined"), "3/95 2025");
+  EXPECT_EQ(textOf("home.profile.row.1.value"), "Sam");
+  EXPECT_EQ(textOf("home.profile.row.11.value"), "3/24");  // yes
+  EXPECT_FALSE(byId("home.profile.row.12"));
+  EXPECT_EQ(textOf("home.profile.row.4.value"), "3/22");
+  EXPECT_EQ(imageOf("home.profile.row.4.image"), "images/home/g2.png");
+  EXPECT_EQ(imageOf("home.profile.photo"), "images/general/user1.png");  // the entry's gender
+  EXPECT_TRUE(shown("home.profile.fav.add"));
+  EXPECT_FALSE(shown("home.profile.fav.remove"));
+  EXPECT_TRUE(shown("home.profile.message"));
+  byId("home.profile.fav.add")->handleTap();
+  byId("home.profile.message")->handleTap();
+  EXPECT_EQ(favourites, std::vector<bool>{true});
+  EXPECT_EQ(messages, 1);
+  page->hideFavouriteButtons();
+  EXPECT_FALSE(shown("home.profile.fav.add"));
+  EXPECT_FALSE(shown("home.profile.fav.remove"));
+}
+
+TEST_F(Page, LikedMemberShowsRemoveAndMessagesOffHidesTheMessageButton) {
+  fill({{"U_Did_I_Like", 1}, {"U_User_Allow_Messages", 0}});
+  showPage(ProfilePageStyle::home(), "2");
+  EXPECT_FALSE(shown("home.profile.fav.add"));
+  EXPECT_TRUE(shown("home.profile.fav.remove"));
+  EXPECT_FALSE(shown("home.profile.message"));
+  EXPECT_EQ(imageOf("home.profile.photo"), "images/general/user2.png");
+}
+
+TEST_F(Page, CachedPhotoEnlargesOnATapAndBack) {
+  cachePhoto("7", 400, 300);
+  fill({{"U_User_Name", "Sam"}});
+  showPage(ProfilePageStyle::home());
+  auto* photo = dynamic_cast<Image*>(byId("home.profile.photo"));
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->width(), 500);  // fit enlarges 400 x 300 to 500 x 375
+  EXPECT_TRUE(photo->handleTap());
+  auto* big = dynamic_cast<Image*>(byId("home.profile.enlarged"));
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->width(), 1080);  // narrower than 80 % of the view: to its width
+  EXPECT_FALSE(shown("home.profile.row.1"));
+  big->handleTap();
+  EXPECT_FALSE(byId("home.profile.enlarged"));
+  EXPECT_TRUE(shown("home.profile.row.1"));
+}
+
+TEST_F(Page, OtherScreensStyles) {
+  cachePhoto("7", 400, 300);
+  fill({{"U_User_Name", "Sam"}, {"U_User_Allow_Messages", 1}, {"U_Did_I_Like", 0}});
+  showPage(ProfilePageStyle::favourites());
+  EXPECT_FALSE(byId("fav.profile.joined"));
+  EXPECT_EQ(dynamic_cast<Image*>(byId("fav.profile.photo"))->width(), 400);  // shrink
+  EXPECT_FALSE(byId("fav.profile.photo")->handleTap());
+  EXPECT_TRUE(shown("fav.profile.fav.remove"));
+  EXPECT_FALSE(shown("fav.profile.fav.add"));
+  EXPECT_EQ(textOf("fav.profile.row.1.value"), "Sam");
+  ASSERT_TRUE(sim.files.remove(Folder::Temporary, "client_7.jpg"));
+  showPage(ProfilePageStyle::messages(), "2");
+  EXPECT_FALSE(byId("fav.profile"));
+  EXPECT_EQ(imageOf("messages.profile.photo"), "images/general/user.png");
+  EXPECT_FALSE(byId("messages.profile.fav.remove"));
+  EXPECT_FALSE(byId("messages.profile.message"));
+  EXPECT_EQ(textOf("messages.profile.row.1.value"), "Sam");
+}
+
+TEST_F(Page, ArabicAlignsToTheRightEdgeWithImagesOnTheLeft) {
+  fill({{"U_User_Country", 110}, {"U_User_CountryV", "JO"}});
+  state().langID = "241";
+  showPage(ProfilePageStyle::home());
+  auto* value = byId("home.profile.row.30.value");
+  auto* flag = byId("home.profile.row.30.image");
+  ASSERT_TRUE(value && flag);
+  EXPECT_EQ(value->anchorX(), 1);
+  EXPECT_LT(flag->canvasBounds().x, value->canvasBounds().x);
+  state().langID = "229";
+  showPage(ProfilePageStyle::home());
+  value = byId("home.profile.row.30.value");
+  flag = byId("home.profile.row.30.image");
+  EXPECT_EQ(value->anchorX(), 0);
+  EXPECT_GT(flag->canvasBounds().x, value->canvasBounds().x);
+}
+
+}  // namespace
+}  // namespace velk
