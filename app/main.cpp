@@ -10,6 +10,7 @@
 #include "app/quit_on_signal.h"
 #include "app/startup_clock.h"
 #include "core/app.h"
+#include "core/calls.h"
 #include "core/settings.h"
 #include "engine/scene_manager.h"
 #include "platform/qt/qt_canvas_widget.h"
@@ -70,6 +71,14 @@ int main(int argc, char** argv) {
   auto settings = velk::Settings::load(options.configPath, &error);
   if (!settings) {
     std::fprintf(stderr, "velk: %s\n", error.c_str());
+    return 2;
+  }
+  // A wrong seal would make every body fail at the service; better not to start at all.
+  if (const std::string problems = velk::sealProblems(*settings); !problems.empty()) {
+    std::size_t from = 0;
+    for (std::size_t end; (end = problems.find('\n', from)) != std::string::npos; from = end + 1)
+      std::fprintf(stderr, "velk: %s: %s\n", options.configPath.c_str(),
+                   problems.substr(from, end - from).c_str());
     return 2;
   }
 

@@ -31,10 +31,22 @@ App::App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings&
       registerScreens_(registerScreens),
       web_(*platform.clock, *platform.http, *platform.files, settings, state_),
       unread_(web_, *platform.clock, state_),
-      context_{platform, stage, scenes, settings, state_, web_} {}
+      work_(*platform.clock, web_),
+      context_{platform, stage, scenes, settings, state_, web_, work_} {
+  // The one place that names the current screen for the handlers that test it. A screen that
+  // does not count as current for them (the caption loader) leaves the earlier name.
+  scenes_.setOnSceneEntering([this](const Scene* scene) {
+    if (!scene) {
+      state_.sceneName.clear();
+    } else if (scene->countsAsCurrent()) {
+      state_.sceneName = scene->name();
+    }
+  });
+}
 
 App::~App() {
   scenes_.removeCurrent();
+  scenes_.setOnSceneEntering({});
 }
 
 void App::start() {

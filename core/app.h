@@ -1,7 +1,9 @@
 #pragma once
-// The app: owns the shared state, the web-service client and the unread counter, registers
-// every screen and runs the start-up sequence. Borrows the platform, the stage, the scene
+// The app: owns the shared state, the web-service client, the unread counter and the work that
+// outlives screens, registers every screen, keeps `sceneName` on the current screen and runs the
+// start-up sequence. Borrows the platform, the stage, the scene
 // manager and the settings for its whole life; destroy it before them.
+#include "core/app_work.h"
 #include "core/context.h"
 #include "core/state.h"
 #include "core/unread_counter.h"
@@ -29,6 +31,7 @@ class App {
   AppState& state() { return state_; }
   const AppState& state() const { return state_; }
   WebService& web() { return web_; }
+  AppWork& work() { return work_; }
   AppContext& context() { return context_; }
 
  private:
@@ -42,6 +45,7 @@ class App {
   AppState state_;
   WebService web_;
   UnreadCounter unread_;
+  AppWork work_;
   AppContext context_;
   Lifetime life_;
 };

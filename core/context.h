@@ -3,6 +3,7 @@
 // reference and never outlive it.
 namespace velk {
 
+class AppWork;
 struct AppState;
 struct Platform;
 class SceneManager;
@@ -17,6 +18,8 @@ struct AppContext {
   const Settings& settings;
   AppState& state;
   WebService& web;
+  // Requests and timers that outlive the screen that starts them.
+  AppWork& work;
 };
 
 }  // namespace velk

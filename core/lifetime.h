@@ -1,11 +1,10 @@
 #pragma once
-// Liveness tokens and reply slots: the two things a request's later callbacks hold on to so
-// that a reply, poll or download completion that arrives after its screen has gone does
-// nothing instead of touching freed memory.
+// Liveness tokens: what a request's or timer's later callbacks hold on to so that a reply, poll
+// or download completion that arrives after its owner has gone does nothing instead of touching
+// freed memory.
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "engine/platform/clock.h"
 
@@ -37,20 +36,5 @@ inline TimerId startWatchedTimer(Clock& clock, Watch watch, std::int64_t delayMs
     if (!watch.expired() && fn) fn();
   });
 }
-
-// A reply slot: "" while nothing has arrived, "no internet" after a failed transfer, or the
-// unwrapped reply text. Copies share one text, so several requests can share a slot and the
-// text stays valid while a late callback still holds it.
-class ReplySlot {
- public:
-  ReplySlot() : text_(std::make_shared<std::string>()) {}
-  std::string& text() { return *text_; }
-  const std::string& text() const { return *text_; }
-  void clear() { text_->clear(); }
-  bool empty() const { return text_->empty(); }
-
- private:
-  std::shared_ptr<std::string> text_;
-};
 
 }  // namespace velk

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/captions.h"
-#include "core/lifetime.h"
 #include "core/members.h"
 #include "engine/colour.h"
 
@@ -87,7 +86,9 @@ struct AppState {
   std::string currNatID;
   std::string currUpdateURL;
   int updateImgCtr = 0;
-  ReplySlot updatedF;  // the status slot shared by several screens
+  // The status text shared by the profile, details and settings screens and the reactivation:
+  // "ok", "no internet" or "" once consumed (see RequestOptions::updatedF).
+  std::string updatedF;
 
   // Caption S/P of the current table.
   const std::string& caption(int screen, int phrase) const { return bLang.text(screen, phrase); }

@@ -29,28 +29,25 @@ void UnreadCounter::checkMsgs() {
     again();
     return;
   }
-  DataRequest request;
-  request.url = service_.urls().selectWS;
-  request.field = "QueryValueS1";
-  request.value = *statement;
-  request.seal = service_.seals().sealSelectUser;
-  request.slot = slot_;
-  request.retry = Retry::ByCaller;
-  request.emptyBodyFails = true;
-  request.onNoConnection = [this] { again(); };
-  request.onFailed = [this] {
-    state_.newMsgCount = 0;
-    again();
-  };
-  request.onRows = [this](const Json& rows) {
-    std::optional<double> count;
-    if (const Json* row = firstRow(rows)) count = rowNumber(*row, "MsgCount");
-    state_.newMsgCount = count && std::isfinite(*count) && *count >= 0 && *count < 1e9
-                             ? static_cast<int>(*count)
-                             : 0;
-    again();
-  };
-  service_.data(life_.watch(), std::move(request));
+  RequestOptions options;
+  options.retry = Retry::ByCaller;
+  options.emptyBodyFails = true;
+  options.onNoConnection = [this] { again(); };
+  service_.select(
+      {life_.watch(), ""}, *statement, Seal::SelectUser,
+      [this](const Json& rows) {
+        std::optional<double> count;
+        if (const Json* row = firstRow(rows)) count = rowNumber(*row, "MsgCount");
+        state_.newMsgCount = count && std::isfinite(*count) && *count >= 0 && *count < 1e9
+                                 ? static_cast<int>(*count)
+                                 : 0;
+        again();
+      },
+      [this] {
+        state_.newMsgCount = 0;
+        again();
+      },
+      std::move(options));
 }
 
 }  // namespace velk

@@ -28,7 +28,6 @@ class UnreadCounter {
   WebService& service_;
   Clock& clock_;
   AppState& state_;
-  ReplySlot slot_;
   Lifetime life_;
 };
 

@@ -6,63 +6,28 @@
 
 namespace velk {
 
-Endpoints Endpoints::fromSettings(const Settings& s) {
-  Endpoints e;
-  const std::string base = s.service("mainURL1");
-  e.selectWS = base + "GeneralSQL";
-  e.selectWS2 = base + "GeneralSQLSearch";
-  e.UpdateWS = base + "generalUpdate1";
-  e.UpdateWS2 = base + "generalUpdate2";
-  e.UpdateWS3 = base + "generalUpdate3";
-  e.selectLogin2 = base + "getLoginData2";
-  e.insertMsg = base + "insertMsg";
-  e.favUnFav = base + "favUnFav";
-  e.getUserProfile = base + "getUserProfile";
-  e.getUserProfile2 = base + "getUserProfile2";
-  e.blockUserByUser = base + "blockUserByUser";
-  e.reportUserSpam = base + "reportUserSpam";
-  e.getLookupVals = base + "getLookupVals";
-  e.getLookupVals2 = base + "getLookupVals2";
-  e.mainURL2 = s.service("mainURL2");
-  e.mainURL3 = s.service("mainURL3");
-  e.mainURL4 = s.service("mainURL4");
-  e.mainURL5 = s.service("mainURL5");
-  e.phpURL = s.service("phpURL");
-  e.phpURL2 = s.service("phpURL2");
-  e.phpURL3 = s.service("phpURL3");
-  return e;
-}
-
-Seals Seals::fromSettings(const Settings& s) {
-  Seals k;
-  k.sealService = s.seal("sealService");
-  k.sealUpdate = s.seal("sealUpdate");
-  k.sealUpdate2 = s.seal("sealUpdate2");
-  k.sealLogin = s.seal("sealLogin");
-  k.sealSelectGlobal = s.seal("sealSelectGlobal");
-  k.sealSelectCaptions = s.seal("sealSelectCaptions");
-  k.sealSelectUser = s.seal("sealSelectUser");
-  k.sealSelectMsg = s.seal("sealSelectMsg");
-  k.sealUpdateMsg = s.seal("sealUpdateMsg");
-  return k;
-}
-
-// One request in flight, shared by its reply handler and its poll timer; freed when neither
-// holds it any more.
+// One request in flight, shared by its poll timer; its reply handlers hold it weakly, so it is
+// freed once the poll stops.
 struct WebService::Pending {
-  Watch watch;
+  Sender from;
   bool isStatus = false;
-  DataRequest data;
-  StatusRequest status;
-  bool emptyReply = false;  // the last reply had an empty body (see DataRequest::emptyBodyFails)
+  std::string url;
+  std::string body;
+  RequestOptions options;
+  OnRows onRows;
+  OnEvent onFailed;
+  OnEvent onOk;
 
-  const std::string& screen() const { return isStatus ? status.screen : data.screen; }
-  ReplySlot& slot() { return isStatus ? status.slot : data.slot; }
-  bool alive() const { return !watch.expired(); }
+  // The request's own reply slot.
+  enum class Slot { Empty, NoConnection, Reply } slot = Slot::Empty;
+  std::string text;         // the unwrapped reply, when slot is Reply (data requests)
+  bool emptyReply = false;  // the last reply had an empty body (see emptyBodyFails)
+
+  bool alive() const { return !from.watch.expired(); }
 };
 
 WebService::WebService(Clock& clock, Http& http, Files& files, const Settings& settings,
-                       const AppState& state)
+                       AppState& state)
     : clock_(clock),
       http_(http),
       files_(files),
@@ -100,121 +65,169 @@ bool WebService::onScreen(const std::string& screen) const {
   return screen.empty() || state_.sceneName == screen;
 }
 
-void WebService::data(Watch watch, DataRequest request) {
-  auto pending = std::make_shared<Pending>();
-  pending->watch = std::move(watch);
-  pending->data = std::move(request);
-  send(pending);
+void WebService::select(const Sender& from, std::string statement, Seal seal, OnRows onRows,
+                        OnEvent onFailed, RequestOptions options) {
+  start(from, kGeneralSQL, std::move(statement), seal, false, std::move(onRows),
+        std::move(onFailed), {}, std::move(options));
 }
 
-void WebService::status(Watch watch, StatusRequest request) {
-  auto pending = std::make_shared<Pending>();
-  pending->watch = std::move(watch);
-  pending->isStatus = true;
-  pending->status = std::move(request);
-  // A shared status slot may still hold an earlier request's "ok" that no poll consumed (the
-  // reactivation has no poll); left there it would pass for this request's success.
-  pending->status.slot.clear();
-  send(pending);
+void WebService::call(const Sender& from, Method method, std::string value, OnRows onRows,
+                      OnEvent onFailed, RequestOptions options) {
+  const CallSpec& spec = callSpec(method);
+  start(from, spec, std::move(value), *spec.seal, false, std::move(onRows), std::move(onFailed), {},
+        std::move(options));
 }
 
-void WebService::send(const std::shared_ptr<Pending>& pending) {
-  if (!pending->alive() || !onScreen(pending->screen())) return;
-  const bool isStatus = pending->isStatus;
-  const std::string& url = isStatus ? pending->status.url : pending->data.url;
-  std::string b = isStatus
-                      ? body(pending->status.field, pending->status.value, pending->status.seal)
-                      : body(pending->data.field, pending->data.value, pending->data.seal);
-  ReplySlot slot = pending->slot();
-  Watch watch = pending->watch;
+void WebService::update(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+                        RequestOptions options) {
+  start(from, kGeneralUpdate1, std::move(statement), seal, true, {}, {}, std::move(onOk),
+        std::move(options));
+}
+
+void WebService::update2(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+                         RequestOptions options) {
+  start(from, kGeneralUpdate2, std::move(statement), seal, true, {}, {}, std::move(onOk),
+        std::move(options));
+}
+
+void WebService::start(const Sender& from, const CallSpec& call, std::string value, Seal seal,
+                       bool status, OnRows onRows, OnEvent onFailed, OnEvent onOk,
+                       RequestOptions options) {
+  auto pending = std::make_shared<Pending>();
+  pending->from = from;
+  pending->isStatus = status;
+  pending->url = urls_.url(call);
+  pending->body = body(call.field, value, seals_.of(seal));
+  pending->options = std::move(options);
+  pending->onRows = std::move(onRows);
+  pending->onFailed = std::move(onFailed);
+  pending->onOk = std::move(onOk);
+  sendAttempt(pending);
+}
+
+void WebService::post(const std::string& url, const std::string& b,
+                      std::function<void(const HttpReply&)> done) {
+  // The one place where a web-service POST is put together.
+  http_.post(url, headers(), b, std::move(done));
+}
+
+void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
+  if (!pending->alive() || !onScreen(pending->from.screen)) return;
+  pending->slot = Pending::Slot::Empty;
   pending->emptyReply = false;
   std::weak_ptr<Pending> weak = pending;
-  http_.post(url, headers(), b, [slot, watch, isStatus, weak](const HttpReply& reply) mutable {
-    if (watch.expired()) return;
+  post(pending->url, pending->body, [this, weak, client = self_.watch()](const HttpReply& reply) {
+    auto p = weak.lock();
+    if (!p || !p->alive() || client.expired()) return;
     if (!reply.transportOk) {
-      slot.text() = kNoInternet;
-    } else if (isStatus) {
-      slot.text() = "ok";
+      p->slot = Pending::Slot::NoConnection;
+    } else if (p->isStatus) {
+      p->slot = Pending::Slot::Reply;  // the body is not read
     } else {
+      p->text = unwrapReply(reply.body);
       // An empty body leaves the slot empty, so the poll keeps waiting.
-      slot.text() = unwrapReply(reply.body);
-      if (slot.empty())
-        if (auto p = weak.lock()) p->emptyReply = true;
+      if (p->text.empty()) {
+        p->emptyReply = true;
+      } else {
+        p->slot = Pending::Slot::Reply;
+      }
     }
+    if (p->isStatus && p->options.updatedF)
+      state_.updatedF = reply.transportOk ? "ok" : kNoInternet;
   });
   later(state_.timerTimeWS, [this, pending] { poll(pending); });
 }
 
 void WebService::poll(const std::shared_ptr<Pending>& pending) {
-  if (!pending->alive() || !onScreen(pending->screen())) return;
-  ReplySlot& slot = pending->slot();
-  if (slot.empty() && pending->emptyReply && !pending->isStatus && pending->data.emptyBodyFails) {
-    pending->emptyReply = false;
-    if (pending->data.onFailed) pending->data.onFailed();
-    return;
+  if (!pending->alive() || !onScreen(pending->from.screen)) return;
+  if (pending->isStatus) {
+    pollStatus(pending);
+  } else {
+    pollData(pending);
   }
-  if (slot.empty()) {
+}
+
+void WebService::pollStatus(const std::shared_ptr<Pending>& pending) {
+  Pending& p = *pending;
+  if (p.slot == Pending::Slot::Empty) {
     later(state_.timerTimeWS, [this, pending] { poll(pending); });
     return;
   }
-  if (pending->isStatus) {
-    if (slot.text() == kNoInternet) {
-      slot.clear();
-      send(pending);
-    } else if (slot.text() == "ok") {
-      slot.clear();
-      if (pending->status.onOk) pending->status.onOk();
-    } else {
-      later(state_.timerTimeWS, [this, pending] { poll(pending); });
-    }
+  if (p.options.updatedF) state_.updatedF.clear();
+  if (p.slot == Pending::Slot::NoConnection) {
+    if (p.options.onNoConnection) p.options.onNoConnection();
+    if (!p.alive()) return;  // the handler may have left the screen
+    sendAttempt(pending);
     return;
   }
-  DataRequest& request = pending->data;
-  if (slot.text() == kNoInternet) {
-    slot.clear();
-    if (request.onNoConnection) request.onNoConnection();
-    if (!pending->alive()) return;  // the handler may have left the screen
-    switch (request.retry) {
+  p.slot = Pending::Slot::Empty;
+  if (p.onOk) p.onOk();
+}
+
+void WebService::pollData(const std::shared_ptr<Pending>& pending) {
+  Pending& p = *pending;
+  if (p.slot == Pending::Slot::Empty) {
+    if (p.emptyReply && p.options.emptyBodyFails) {
+      p.emptyReply = false;
+      if (p.onFailed) p.onFailed();
+      return;
+    }
+    later(state_.timerTimeWS, [this, pending] { poll(pending); });
+    return;
+  }
+  if (p.slot == Pending::Slot::NoConnection) {
+    p.slot = Pending::Slot::Empty;
+    if (p.options.onNoConnection) p.options.onNoConnection();
+    if (!p.alive()) return;  // the handler may have left the screen
+    switch (p.options.retry) {
       case Retry::AtOnce:
-        send(pending);
+        sendAttempt(pending);
         break;
       case Retry::After5s:
-        later(5000, [this, pending] { send(pending); });
+        later(5000, [this, pending] { sendAttempt(pending); });
         break;
       case Retry::After10s:
-        later(10000, [this, pending] { send(pending); });
+        later(10000, [this, pending] { sendAttempt(pending); });
         break;
       case Retry::ByCaller:
         break;
     }
     return;
   }
-  std::string text = std::move(slot.text());
-  slot.clear();
+  p.slot = Pending::Slot::Empty;
+  std::string text = std::move(p.text);
+  p.text.clear();
   auto rows = parseRows(text);
   if (!rows) {
-    if (request.onFailed) request.onFailed();
-  } else if (request.onRowsAndText) {
-    request.onRowsAndText(*rows, text);
-  } else if (request.onRows) {
-    request.onRows(*rows);
+    if (p.onFailed) p.onFailed();
+  } else if (p.options.onRowsAndText) {
+    p.options.onRowsAndText(*rows, text);
+  } else if (p.onRows) {
+    p.onRows(*rows);
   }
 }
 
-void WebService::statusOnce(Watch watch, StatusRequest request, std::function<void(bool)> done) {
-  if (watch.expired() || !onScreen(request.screen)) return;
-  ReplySlot slot = request.slot;
-  http_.post(request.url, headers(), body(request.field, request.value, request.seal),
-             [slot, watch, done = std::move(done)](const HttpReply& reply) mutable {
-               if (watch.expired()) return;
-               slot.text() = reply.transportOk ? "ok" : kNoInternet;
-               if (done) done(reply.transportOk);
-             });
+void WebService::update2Once(const Sender& from, std::string statement, Seal seal,
+                             std::function<void(bool)> done, RequestOptions options) {
+  if (from.watch.expired() || !onScreen(from.screen)) return;
+  const bool mirror = options.updatedF;
+  post(urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
+       [this, watch = from.watch, client = self_.watch(), mirror,
+        done = std::move(done)](const HttpReply& reply) {
+         if (watch.expired() || client.expired()) return;
+         if (mirror) state_.updatedF = reply.transportOk ? "ok" : kNoInternet;
+         if (done) done(reply.transportOk);
+       });
 }
 
-void WebService::fireAndForget(const std::string& url, std::string_view field,
-                               std::string_view value, std::string_view seal) {
-  http_.post(url, headers(), body(field, value, seal), [](const HttpReply&) {});
+void WebService::updateAndForget(std::string statement, Seal seal) {
+  post(urls_.url(kGeneralUpdate1), body(kGeneralUpdate1.field, statement, seals_.of(seal)),
+       [](const HttpReply&) {});
+}
+
+void WebService::send(Method method, std::string value) {
+  const CallSpec& spec = callSpec(method);
+  post(urls_.url(spec), body(spec.field, value, seals_.of(*spec.seal)), [](const HttpReply&) {});
 }
 
 namespace {
@@ -231,8 +244,9 @@ bool safeFileName(const std::string& name) {
 
 }  // namespace
 
-void WebService::download(Watch watch, const std::string& base, const std::string& fileName,
+void WebService::download(const Sender& from, MediaBase base, const std::string& fileName,
                           std::function<void(bool)> done) {
+  const Watch& watch = from.watch;
   std::string dest = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
   if (dest.empty()) {
     startWatchedTimer(clock_, watch, 0, [done = std::move(done)] {
@@ -240,14 +254,15 @@ void WebService::download(Watch watch, const std::string& base, const std::strin
     });
     return;
   }
-  http_.download(base + "/" + fileName, dest, [watch, done = std::move(done)](bool ok) {
+  http_.download(urls_.base(base) + "/" + fileName, dest, [watch, done = std::move(done)](bool ok) {
     if (!watch.expired() && done) done(ok);
   });
 }
 
-void WebService::upload(Watch watch, const std::string& script, const std::string& fileName,
+void WebService::upload(const Sender& from, UploadScript script, const std::string& fileName,
                         const std::string& contentType,
                         std::function<void(UploadPhase, bool)> phase) {
+  const Watch& watch = from.watch;
   std::string path = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
   if (path.empty() || !files_.exists(Folder::Temporary, fileName)) {
     startWatchedTimer(clock_, watch, 0, [phase = std::move(phase)] {
@@ -255,7 +270,7 @@ void WebService::upload(Watch watch, const std::string& script, const std::strin
     });
     return;
   }
-  http_.upload(script, path, {{"filename", fileName}}, contentType, 60000,
+  http_.upload(urls_.script(script), path, {{"filename", fileName}}, contentType, 60000,
                [watch, phase = std::move(phase)](UploadPhase p, bool error) {
                  if (!watch.expired() && phase) phase(p, error);
                });

@@ -2,13 +2,39 @@
 // The web-service client that every screen uses: data requests with their poll, status
 // requests, fire-and-forget requests, downloads into the temporary folder and uploads.
 //
-// Every callback runs on the event thread and only while the caller's Watch is alive, so a
-// screen that is destroyed meanwhile is never called back. When a request names a screen, its
+// How a screen uses it (Screen and AppWork offer these calls without the Sender argument; the
+// screen's own name and liveness go with them):
+//
+//   select(statements::blockedCheck(id, device), Seal::SelectUser,
+//          [this](const Json& rows) { onBlockedRows(rows); },  // rows: a JSON array
+//          [this] { signInWithDevice(); });                    // did not decode
+//   call(Method::getUserProfile, value, onRows, onFailed, {.retry = Retry::AtOnce});
+//   update(statement, Seal::Update, [this] { saved(); },       // status: any reply is "ok"
+//          {.onNoConnection = [this] { showNoConnection(); }, .updatedF = true});
+//   updateAndForget(statement, Seal::Update);                  // fire-and-forget
+//   send(Method::favUnFav, value);                             // fire-and-forget
+//   select(statement, Seal::SelectUser, onRows, onFailed, {.retry = Retry::After10s});
+//   select(statement, Seal::SelectCaptions, {}, onFailed,
+//          {.onRowsAndText = [this](const Json& rows, const std::string& text) { ... }});
+//   download(MediaBase::mainURL2, "client_9.jpg", [this](bool ok) { ... });
+//   upload(UploadScript::phpURL, fileName, "image/jpeg",
+//          [this](UploadPhase phase, bool error) { ... });
+//
+// Work that must outlive its screen (a poll that goes on after the screen closes, the push-id
+// wait) goes through ctx.work (AppWork): ctx_.work.update2(...), ctx_.work.later(ms, fn).
+//
+// Every request has its own reply slot inside the client; a reply is never taken by another
+// request's poll. Polls run every `timerTimeWS` ms (500). Outcomes are values: a body that reads
+// "no internet" or "ok" is a reply like any other.
+//
+// Every callback runs on the event thread and only while the sender's Watch is alive, so a
+// screen that is destroyed meanwhile is never called back. When the sender names a screen, its
 // sending and its polls also stop once `sceneName` differs from that name.
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/calls.h"
 #include "core/lifetime.h"
 #include "core/rows.h"
 #include "engine/platform/clock.h"
@@ -20,25 +46,7 @@ namespace velk {
 class Settings;
 struct AppState;
 
-// The method URLs (`mainURL1` followed by the method name) and the media bases.
-struct Endpoints {
-  std::string selectWS, selectWS2, UpdateWS, UpdateWS2, UpdateWS3, selectLogin2, insertMsg,
-      favUnFav, getUserProfile, getUserProfile2, blockUserByUser, reportUserSpam, getLookupVals,
-      getLookupVals2;
-  std::string mainURL2, mainURL3, mainURL4, mainURL5, phpURL, phpURL2, phpURL3;
-
-  static Endpoints fromSettings(const Settings& settings);
-};
-
-// The eleven-character trailers of request bodies.
-struct Seals {
-  std::string sealService, sealUpdate, sealUpdate2, sealLogin, sealSelectGlobal, sealSelectCaptions,
-      sealSelectUser, sealSelectMsg, sealUpdateMsg;
-
-  static Seals fromSettings(const Settings& settings);
-};
-
-// What a data request does when its poll finds the no-connection marker.
+// What a data request does when its poll finds that the transfer failed.
 enum class Retry {
   AtOnce,    // send the same body again at once
   After5s,   // send it again after 5000 ms
@@ -46,42 +54,38 @@ enum class Retry {
   ByCaller,  // send nothing; onNoConnection decides
 };
 
-struct DataRequest {
-  std::string url;
-  std::string field;
-  std::string value;
-  std::string seal;
-  ReplySlot slot;  // the caller's slot; copies share it
-  Retry retry = Retry::AtOnce;
-  std::string screen;                            // "" for no screen test
-  std::function<void()> onNoConnection;          // each time the marker is consumed, before a retry
-  std::function<void(const Json& rows)> onRows;  // a JSON array (possibly empty)
+using OnRows = std::function<void(const Json& rows)>;
+using OnRowsAndText = std::function<void(const Json& rows, const std::string& text)>;
+using OnEvent = std::function<void()>;
+
+struct RequestOptions {
+  Retry retry = Retry::AtOnce;  // data requests; status requests always retry at once
+  // Each time a failed transfer is consumed, before the retry.
+  OnEvent onNoConnection;
   // Instead of onRows, for callers that keep the unwrapped reply text (caches).
-  std::function<void(const Json& rows, const std::string& text)> onRowsAndText;
-  std::function<void()> onFailed;  // the reply did not decode as a JSON array
-  // A reply with an empty body normally leaves the slot empty and the poll waiting until the
-  // screen is left. A request that no screen change ends (the unread counter) would wait for
-  // the whole run; with this set, an empty body counts as a reply that does not decode.
+  OnRowsAndText onRowsAndText;
+  // A reply with an empty body normally leaves the poll waiting until the screen is left. A
+  // request that no screen change ends (the unread counter) would wait for the whole run; with
+  // this set, an empty body counts as a reply that does not decode.
   bool emptyBodyFails = false;
+  // Status requests of the screens that share the slot `updatedF`: its text shows this
+  // request's outcome ("ok", "no internet", "" once consumed). The poll itself always reads the
+  // request's own outcome, so two such requests at once both finish.
+  bool updatedF = false;
 };
 
-struct StatusRequest {
-  std::string url;
-  std::string field;
-  std::string value;
-  std::string seal;
-  ReplySlot slot;
+// Who sends: the owner's liveness, and the screen whose departure ends the request ("" for
+// none).
+struct Sender {
+  Watch watch;
   std::string screen;
-  // With a poll (the usual case): "ok" runs onOk; "no internet" sends again at once.
-  std::function<void()> onOk;
 };
 
 class WebService {
  public:
   // All references are borrowed for the life of the client; `state` supplies sceneName and
-  // the poll period timerTimeWS.
-  WebService(Clock& clock, Http& http, Files& files, const Settings& settings,
-             const AppState& state);
+  // the poll period timerTimeWS, and holds `updatedF`.
+  WebService(Clock& clock, Http& http, Files& files, const Settings& settings, AppState& state);
 
   const Endpoints& urls() const { return urls_; }
   const Seals& seals() const { return seals_; }
@@ -94,41 +98,51 @@ class WebService {
   // "\\\"" -> "\"", "]\"" -> "]", in this order.
   static std::string unwrapReply(std::string_view reply);
 
-  // Request-and-poll. See DataRequest for the outcomes.
-  void data(Watch watch, DataRequest request);
-  // Status request with its poll. The slot is cleared first, so that only this request's own
-  // outcome can end the poll.
-  void status(Watch watch, StatusRequest request);
-  // Status request without a poll: the handler gets true on any reply ("ok" in the slot) and
-  // false on a failed transfer ("no internet" in the slot); nothing is retried.
-  void statusOnce(Watch watch, StatusRequest request, std::function<void(bool ok)> done);
-  // Sent once; the outcome is ignored.
-  void fireAndForget(const std::string& url, std::string_view field, std::string_view value,
-                     std::string_view seal);
+  // Data requests (request-and-poll): onRows gets a JSON array (possibly empty), onFailed runs
+  // when the reply does not decode as one. A select goes to GeneralSQL as QueryValueS1.
+  void select(const Sender& from, std::string statement, Seal seal, OnRows onRows,
+              OnEvent onFailed = {}, RequestOptions options = {});
+  // A named method that answers with rows; field and seal come from the table of calls.
+  void call(const Sender& from, Method method, std::string value, OnRows onRows,
+            OnEvent onFailed = {}, RequestOptions options = {});
+
+  // Status requests with their poll: any reply runs onOk; a failed transfer sends the same body
+  // again at once (after options.onNoConnection). update() goes to generalUpdate1, update2() to
+  // generalUpdate2, both as QueryValueU.
+  void update(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+              RequestOptions options = {});
+  void update2(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+               RequestOptions options = {});
+  // A status request to generalUpdate2 without a poll: `done` gets true on any reply and false
+  // on a failed transfer, at once; nothing is retried. With options.updatedF the outcome stays
+  // in `updatedF` ("ok" or "no internet").
+  void update2Once(const Sender& from, std::string statement, Seal seal,
+                   std::function<void(bool ok)> done, RequestOptions options = {});
+
+  // Fire-and-forget: sent once, the outcome is ignored, nothing is retried.
+  void updateAndForget(std::string statement, Seal seal);  // generalUpdate1
+  void send(Method method, std::string value);
+
   // GETs base + "/" + fileName into the temporary folder under that name. `done(ok)` runs
   // later; a file name that is not a plain safe name is refused with ok=false, nothing sent.
-  void download(Watch watch, const std::string& base, const std::string& fileName,
+  void download(const Sender& from, MediaBase base, const std::string& fileName,
                 std::function<void(bool ok)> done);
-  // The same, handing the caller's context (a row index, a position, a file name ...) back to
-  // the completion together with the outcome.
-  template <class Context>
-  void download(Watch watch, const std::string& base, const std::string& fileName, Context context,
-                std::function<void(const Context&, bool ok)> done) {
-    download(std::move(watch), base, fileName,
-             [context = std::move(context), done = std::move(done)](bool ok) {
-               if (done) done(context, ok);
-             });
-  }
   // POSTs the bytes of a temporary-folder file to an upload script with the header `filename`,
   // the content type and a 60 s time-out; `phase` gets Began, Progress..., Ended + error flag.
   // A missing or unsafe file reports Ended with error=true, later.
-  void upload(Watch watch, const std::string& script, const std::string& fileName,
+  void upload(const Sender& from, UploadScript script, const std::string& fileName,
               const std::string& contentType, std::function<void(UploadPhase, bool error)> phase);
 
  private:
   struct Pending;
-  void send(const std::shared_ptr<Pending>& pending);
+  void start(const Sender& from, const CallSpec& call, std::string value, Seal seal, bool status,
+             OnRows onRows, OnEvent onFailed, OnEvent onOk, RequestOptions options);
+  void post(const std::string& url, const std::string& body,
+            std::function<void(const HttpReply&)> done);
+  void sendAttempt(const std::shared_ptr<Pending>& pending);
   void poll(const std::shared_ptr<Pending>& pending);
+  void pollStatus(const std::shared_ptr<Pending>& pending);
+  void pollData(const std::shared_ptr<Pending>& pending);
   bool onScreen(const std::string& screen) const;
   // A timer that does nothing once this client is gone.
   void later(std::int64_t ms, std::function<void()> fn);
@@ -136,7 +150,7 @@ class WebService {
   Clock& clock_;
   Http& http_;
   Files& files_;
-  const AppState& state_;
+  AppState& state_;
   Endpoints urls_;
   Seals seals_;
   Lifetime self_;

@@ -25,17 +25,38 @@ bool SceneManager::hasScene(const std::string& name) const {
 void SceneManager::gotoScene(const std::string& name, int fadeMs) {
   pendingName_ = name;
   pendingFade_ = fadeMs;
+  pendingClose_ = false;
+  schedule();
+}
+
+void SceneManager::closeCurrent() {
+  pendingName_.clear();
+  pendingClose_ = true;
+  schedule();
+}
+
+void SceneManager::schedule() {
   if (pendingTimer_ || !stage_.platform().clock) return;
   pendingTimer_ = stage_.platform().clock->startTimer(0, [this] {
     pendingTimer_ = 0;
     std::string name = std::move(pendingName_);
     pendingName_.clear();
+    if (pendingClose_) {
+      pendingClose_ = false;
+      removeCurrent();
+      return;
+    }
     switchNow(name, pendingFade_);
   });
 }
 
 void SceneManager::removeCurrent() {
   if (!current_) return;
+  destroyCurrent();
+  if (onEntering_) onEntering_(nullptr);
+}
+
+void SceneManager::destroyCurrent() {
   // Keep the scene alive through its own hide/destroy, then take its view away.
   std::unique_ptr<Scene> old = std::move(current_);
   old->hide();
@@ -51,14 +72,19 @@ void SceneManager::removeCurrent() {
 void SceneManager::switchNow(const std::string& name, int fadeMs) {
   auto it = factories_.find(name);
   if (it == factories_.end()) return;
-  removeCurrent();
+  if (current_) destroyCurrent();
   std::unique_ptr<Scene> scene = it->second();
-  if (!scene) return;
+  if (!scene) {
+    if (onEntering_) onEntering_(nullptr);
+    return;
+  }
+  scene->name_ = name;
   view_ = newGroup(*layer_);
   view_->setId(name);
   current_ = std::move(scene);
   currentName_ = name;
   Scene* made = current_.get();
+  if (onEntering_) onEntering_(made);
   made->create(*view_);
   // create() may already have asked for another scene; that runs on the next turn.
   if (current_.get() != made) return;

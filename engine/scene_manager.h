@@ -14,6 +14,12 @@ class Stage;
 class Scene {
  public:
   virtual ~Scene() = default;
+  // The name the scene was opened under (set by the manager before create()); one class can be
+  // registered under several names.
+  const std::string& name() const { return name_; }
+  // Whether handlers that test the current screen's name take this scene for the current one.
+  // A scene that only passes through (a loader) may keep the previous name in force.
+  virtual bool countsAsCurrent() const { return true; }
   // Builds the scene's objects inside `view` (owned by the manager, destroyed after destroy()).
   virtual void create(Group& view) = 0;
   // After create(), once the scene is on the stage.
@@ -22,6 +28,10 @@ class Scene {
   virtual void hide() {}
   // Releases what the view does not own (native fields, timers); the view is still alive.
   virtual void destroy() {}
+
+ private:
+  friend class SceneManager;
+  std::string name_;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
@@ -46,6 +56,10 @@ class SceneManager {
   // fades in from alpha 0 over that time. Unknown names leave the current scene as it is.
   // When several changes are asked for before that turn, the last one wins.
   void gotoScene(const std::string& name, int fadeMs = 0);
+  // Closes the current scene and opens none, on the next turn of the loop like gotoScene (so it
+  // is safe from the scene's own handlers); the stage then shows no scene. A later gotoScene()
+  // before that turn wins over it, and it wins over an earlier one.
+  void closeCurrent();
   // Destroys the current scene (as gotoScene does) and leaves none, at once. Not from inside a
   // handler of that scene.
   void removeCurrent();
@@ -56,6 +70,11 @@ class SceneManager {
   Group* currentView() const { return view_; }
   // The name a gotoScene() will switch to on the next turn, or "" when none is pending.
   const std::string& pendingName() const { return pendingName_; }
+  // Runs before each new scene's create(), once the old one is gone, with the new scene; and
+  // with nullptr when a scene is removed and none follows.
+  void setOnSceneEntering(std::function<void(const Scene*)> handler) {
+    onEntering_ = std::move(handler);
+  }
   // Runs after each change, with the new scene's name (after its show()).
   void setOnSceneChanged(std::function<void(const std::string&)> handler) {
     onChanged_ = std::move(handler);
@@ -63,6 +82,8 @@ class SceneManager {
 
  private:
   void switchNow(const std::string& name, int fadeMs);
+  void schedule();
+  void destroyCurrent();
 
   Stage& stage_;
   Group* layer_;
@@ -72,8 +93,10 @@ class SceneManager {
   std::string currentName_;
   std::string pendingName_;
   int pendingFade_ = 0;
+  bool pendingClose_ = false;
   std::uint64_t pendingTimer_ = 0;
   std::function<void(const std::string&)> onChanged_;
+  std::function<void(const Scene*)> onEntering_;
 };
 
 }  // namespace velk

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/captions.h"
+#include "core/chat_log.h"
 #include "core/codec.h"
 #include "core/local_files.h"
 #include "core/rows.h"
@@ -129,6 +130,29 @@ void readLocalFiles(std::string_view in) {
   }
 }
 
+// Whatever a reply or a log file holds, appending keeps the log one readable array: rows are
+// added or nothing changes.
+void appendToLogs(std::string_view in) {
+  velk::Files& f = files();
+  f.makeDirectory(velk::Folder::Documents, velk::kMessagesFolder);
+  const std::string log = "1.chat.velk";
+  const std::string path = velk::chatLogPath(log);
+  const std::string oneRow = R"([{"ID":"0","the_Msg":"a","Sender_ID":"1","User_ID":"2"}])";
+  check(f.writeAtomic(velk::Folder::Documents, path, oneRow));
+  const bool added = velk::appendToChatLog(f, log, in);
+  velk::ChatLog after = velk::readChatLog(f, log);
+  check(after.state == velk::ChatLog::State::Rows);
+  if (!added) check(f.read(velk::Folder::Documents, path) == oneRow);
+  // The old row stays first either way.
+  check(!after.rows.empty() && after.rows[0].the_Msg == "a");
+
+  // A log file holding anything at all takes a new row and then reads back as rows.
+  check(f.writeAtomic(velk::Folder::Documents, path, std::string(in)));
+  velk::readChatLog(f, log);
+  check(velk::appendToChatLog(f, log, oneRow));
+  check(velk::readChatLog(f, log).state == velk::ChatLog::State::Rows);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -139,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readReply(unwrapped);
   readCodec(in);
   readLocalFiles(in);
+  appendToLogs(unwrapped);
   return 0;
 }

@@ -18,20 +18,20 @@ class WebServiceTest : public ::testing::Test {
   WebServiceTest()
       : settings(shippedSettings()), web(sim.clock, sim.http, sim.files, settings, state) {}
 
-  // A data request to GeneralSQL that records what happens to it.
-  DataRequest request(const std::string& statement, Retry retry = Retry::AtOnce) {
-    DataRequest r;
-    r.url = web.urls().selectWS;
-    r.field = "QueryValueS1";
-    r.value = statement;
-    r.seal = web.seals().sealSelectGlobal;
-    r.slot = slot;
-    r.retry = retry;
-    r.onNoConnection = [this] { ++noConnections; };
-    r.onFailed = [this] { ++failures; };
-    r.onRows = [this](const Json& rows) { received.push_back(rows); };
-    return r;
+  // A select to GeneralSQL that records what happens to it.
+  void select(const std::string& statement, Retry retry = Retry::AtOnce,
+              const std::string& screen = "") {
+    selectFrom({owner.watch(), screen}, statement, retry);
   }
+  void selectFrom(const Sender& from, const std::string& statement, Retry retry = Retry::AtOnce) {
+    RequestOptions options;
+    options.retry = retry;
+    options.onNoConnection = [this] { ++noConnections; };
+    web.select(
+        from, statement, Seal::SelectGlobal, [this](const Json& rows) { received.push_back(rows); },
+        [this] { ++failures; }, std::move(options));
+  }
+  Sender from() const { return {owner.watch(), ""}; }
   std::vector<std::int64_t> postTimes() {
     std::vector<std::int64_t> t;
     for (const auto& r : sim.http.requests()) t.push_back(r.atMs);
@@ -43,22 +43,72 @@ class WebServiceTest : public ::testing::Test {
   AppState state;
   WebService web;
   Lifetime owner;
-  ReplySlot slot;
   int noConnections = 0, failures = 0;
   std::vector<Json> received;
 };
 
-TEST_F(WebServiceTest, UrlsAreMainUrlPlusMethod) {
-  EXPECT_EQ(web.urls().selectWS, "http://127.0.0.1:18080/webservice1.asmx/GeneralSQL");
-  EXPECT_EQ(web.urls().selectLogin2, "http://127.0.0.1:18080/webservice1.asmx/getLoginData2");
-  EXPECT_EQ(web.urls().UpdateWS2, "http://127.0.0.1:18080/webservice1.asmx/generalUpdate2");
-  EXPECT_EQ(web.urls().getLookupVals2, "http://127.0.0.1:18080/webservice1.asmx/getLookupVals2");
-  EXPECT_EQ(web.seals().sealSelectCaptions, "Cp6Vb3QzR8g");
+// Every call of the table, written out: where it goes, its field and its seal.
+TEST_F(WebServiceTest, EveryCallGoesToItsMethodWithItsFieldAndSeal) {
+  struct Case {
+    std::function<void()> send;
+    const char* path;
+    const char* body;
+  };
+  auto none = [](const Json&) {};
+  const std::vector<Case> cases = {
+      {[&] { web.select(from(), "s", Seal::SelectUser, none); }, "GeneralSQL",
+       "QueryValueS1=sUs4Nm9KtY1h"},
+      {[&] { web.select(from(), "s", Seal::SelectGlobal, none); }, "GeneralSQL",
+       "QueryValueS1=sGl2Xc7MwN5f"},
+      {[&] { web.select(from(), "s", Seal::SelectCaptions, none); }, "GeneralSQL",
+       "QueryValueS1=sCp6Vb3QzR8g"},
+      {[&] { web.select(from(), "s", Seal::SelectMsg, none); }, "GeneralSQL",
+       "QueryValueS1=sMs8Lp5DjW3i"},
+      {[&] { web.select(from(), "s", Seal::Service, none); }, "GeneralSQL",
+       "QueryValueS1=sSv7Qk2LmP9x"},
+      {[&] { web.update(from(), "u", Seal::UpdateMsg, {}); }, "generalUpdate1",
+       "QueryValueU=uUm1Zx6GhE7j"},
+      {[&] { web.update2(from(), "u", Seal::Update, {}); }, "generalUpdate2",
+       "QueryValueU=uUp3Rt8WnZ4c"},
+      {[&] { web.update2Once(from(), "u", Seal::Update2, {}); }, "generalUpdate2",
+       "QueryValueU=uUq5Hy1BvK6d"},
+      {[&] { web.updateAndForget("u", Seal::Update); }, "generalUpdate1",
+       "QueryValueU=uUp3Rt8WnZ4c"},
+      {[&] { web.call(from(), Method::GeneralSQLSearch, "all", none); }, "GeneralSQLSearch",
+       "QueryValueMain=allSv7Qk2LmP9x"},
+      {[&] { web.send(Method::generalUpdate3, "4@_#_@id"); }, "generalUpdate3",
+       "UID_NotID=4@_#_@idUq5Hy1BvK6d"},
+      {[&] { web.call(from(), Method::getLoginData2, "d", none); }, "getLoginData2",
+       "Phone_UDIDs=dLg9Fs4JpT2e"},
+      {[&] { web.call(from(), Method::insertMsg, "4#9#hi", none); }, "insertMsg",
+       "I_U_C=4#9#hiSv7Qk2LmP9x"},
+      {[&] { web.send(Method::favUnFav, "4#9#1"); }, "favUnFav", "U1_U2_FV=4#9#1Sv7Qk2LmP9x"},
+      {[&] { web.call(from(), Method::getUserProfile, "229,@,9,@,4", none); }, "getUserProfile",
+       "L_ID_ID2=229,@,9,@,4Sv7Qk2LmP9x"},
+      {[&] { web.call(from(), Method::getUserProfile2, "229,@,4", none); }, "getUserProfile2",
+       "L_ID=229,@,4Sv7Qk2LmP9x"},
+      {[&] { web.send(Method::blockUserByUser, "4#9"); }, "blockUserByUser",
+       "U1_U2=4#9Sv7Qk2LmP9x"},
+      {[&] { web.send(Method::reportUserSpam, "9"); }, "reportUserSpam", "U1=9Sv7Qk2LmP9x"},
+      {[&] { web.call(from(), Method::getLookupVals, "229", none); }, "getLookupVals",
+       "theCountryID=229Sv7Qk2LmP9x"},
+      {[&] { web.call(from(), Method::getLookupVals2, "229", none); }, "getLookupVals2",
+       "theCountryID=229Sv7Qk2LmP9x"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = sim.http.requests().size();
+    c.send();
+    ASSERT_EQ(sim.http.requests().size(), before + 1) << c.body;
+    const SimRequest& r = sim.http.requests().back();
+    EXPECT_EQ(r.url, std::string("http://127.0.0.1:18080/webservice1.asmx/") + c.path);
+    EXPECT_EQ(r.body, c.body);
+    EXPECT_EQ(r.headers, WebService::headers()) << c.body;
+  }
 }
 
 TEST_F(WebServiceTest, BodyIsFieldEqualsValueSealWithNothingEncoded) {
   const std::string value = "Select a, b from T where x='a b' and y=1 #@, %20 + & ;";
-  web.data(owner.watch(), request(value));
+  select(value);
   ASSERT_EQ(sim.http.requests().size(), 1u);
   const SimRequest& r = sim.http.requests()[0];
   EXPECT_EQ(r.body, "QueryValueS1=" + value + "Gl2Xc7MwN5f");
@@ -96,13 +146,12 @@ TEST_F(WebServiceTest, ReplyUnwrapping) {
 
 TEST_F(WebServiceTest, StringFormReplyReachesTheScreenAsRowsAtTheNextPoll) {
   sim.http.expectPost("/GeneralSQL").reply(fixture("global_settings.txt")).latency(700);
-  web.data(owner.watch(), request("s"));
+  select("s");
   sim.clock.advance(999);
   EXPECT_TRUE(received.empty());  // arrived at 700, the poll at 500 saw nothing
   sim.clock.advance(1);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0][0]["user_Count"], "1234");
-  EXPECT_TRUE(slot.empty());
   EXPECT_EQ(sim.http.requests().size(), 1u);
 }
 
@@ -117,7 +166,7 @@ class RetryRules : public WebServiceTest, public ::testing::WithParamInterface<R
 TEST_P(RetryRules, EachAttemptWaitsForItsOutcome) {
   sim.http.expectPost("/GeneralSQL").noConnection().times(2);
   sim.http.expectPost("/GeneralSQL").reply("[]");
-  web.data(owner.watch(), request("s", GetParam().retry));
+  select("s", GetParam().retry);
   sim.clock.advance(30000);
   EXPECT_EQ(postTimes(), GetParam().postTimes);
   EXPECT_EQ(noConnections, 2);
@@ -134,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, RetryRules,
 
 TEST_F(WebServiceTest, ByCallerLeavesTheRetryToTheCaller) {
   sim.http.expectPost("/GeneralSQL").noConnection();
-  web.data(owner.watch(), request("s", Retry::ByCaller));
+  select("s", Retry::ByCaller);
   sim.clock.advance(20000);
   EXPECT_EQ(sim.http.requests().size(), 1u);
   EXPECT_EQ(noConnections, 1);
@@ -142,7 +191,7 @@ TEST_F(WebServiceTest, ByCallerLeavesTheRetryToTheCaller) {
 
 TEST_F(WebServiceTest, Html500PageIsAFailedReplyNotANoConnection) {
   sim.http.expectPost("/GeneralSQL").reply(fixture("error_500.html"), 500);
-  web.data(owner.watch(), request("s"));
+  select("s");
   sim.clock.advance(5000);
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(noConnections, 0);
@@ -153,7 +202,7 @@ TEST_F(WebServiceTest, NonArrayRepliesAreFailures) {
   for (const char* body : {"{\"a\":1}", "Server busy", "\"text\""}) {
     failures = 0;
     sim.http.expectPost("/GeneralSQL").reply(body);
-    web.data(owner.watch(), request("s"));
+    select("s");
     sim.clock.advance(500);
     EXPECT_EQ(failures, 1) << body;
   }
@@ -162,9 +211,7 @@ TEST_F(WebServiceTest, NonArrayRepliesAreFailures) {
 TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
   state.sceneName = "intro";
   sim.http.expectPost("/GeneralSQL").reply("");
-  DataRequest r = request("s");
-  r.screen = "intro";
-  web.data(owner.watch(), std::move(r));
+  select("s", Retry::AtOnce, "intro");
   sim.clock.advance(10000);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(failures + noConnections, 0);
@@ -177,111 +224,156 @@ TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
 
 TEST_F(WebServiceTest, ScreenTestStopsSendingAndPolling) {
   state.sceneName = "home";
-  DataRequest r = request("s");
-  r.screen = "intro";
-  web.data(owner.watch(), std::move(r));
+  select("s", Retry::AtOnce, "intro");
   EXPECT_TRUE(sim.http.requests().empty());
 
-  // Left while the reply was on its way: the slot keeps it and nobody is called.
+  // Left while the reply was on its way: nobody is called.
   state.sceneName = "intro";
   sim.http.expectPost("/GeneralSQL").reply("[]").latency(100);
-  DataRequest r2 = request("s");
-  r2.screen = "intro";
-  web.data(owner.watch(), std::move(r2));
+  select("s", Retry::AtOnce, "intro");
   state.sceneName = "home";
   sim.clock.advance(2000);
   EXPECT_TRUE(received.empty());
-  EXPECT_EQ(slot.text(), "[]");
+  EXPECT_EQ(sim.clock.pendingTimers(), 0u);
 }
 
 TEST_F(WebServiceTest, NothingRunsOnceTheOwnerIsGone) {
   auto gone = std::make_unique<Lifetime>();
   sim.http.expectPost("/GeneralSQL").reply("[]").latency(300);
-  web.data(gone->watch(), request("s"));
+  selectFrom({gone->watch(), ""}, "s");
   gone.reset();
   sim.clock.advance(5000);
   EXPECT_TRUE(received.empty());
-  EXPECT_TRUE(slot.empty());  // the late reply was not even stored
+  EXPECT_EQ(sim.clock.pendingTimers(), 0u);
 }
 
 TEST_F(WebServiceTest, NothingRunsOnceTheClientIsGone) {
   auto client = std::make_unique<WebService>(sim.clock, sim.http, sim.files, settings, state);
   sim.http.expectPost("/GeneralSQL").reply("[]");
-  client->data(owner.watch(), request("s"));
+  client->select(from(), "s", Seal::SelectGlobal,
+                 [this](const Json& rows) { received.push_back(rows); });
   client.reset();
   sim.clock.advance(5000);  // the pending poll must not touch the freed client
   EXPECT_TRUE(received.empty());
+}
+
+// Several requests in flight at once, replies arriving in the other order: each poll reads its
+// own request's reply, never a neighbour's.
+TEST_F(WebServiceTest, EachRequestReadsOnlyItsOwnReply) {
+  sim.http.expectPost("/GeneralSQL").bodyContains("first").reply(R"([{"n":"1"}])").latency(900);
+  sim.http.expectPost("/GeneralSQL").bodyContains("second").reply(R"([{"n":"2"}])").latency(100);
+  std::vector<std::string> got;
+  for (const char* statement : {"first", "second"}) {
+    web.select(from(), statement, Seal::SelectUser, [&got, statement](const Json& rows) {
+      got.push_back(std::string(statement) + "=" + rows[0]["n"].get<std::string>());
+    });
+  }
+  sim.clock.advance(2000);
+  EXPECT_EQ(got, (std::vector<std::string>{"second=2", "first=1"}));
+}
+
+// The marker and the status word are outcomes, not texts: a service that answers with them is
+// a reply like any other.
+TEST_F(WebServiceTest, ReplyBodiesThatReadLikeOutcomesAreReplies) {
+  sim.http.expectPost("/GeneralSQL").reply("no internet").always();
+  select("s");
+  sim.clock.advance(3000);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(noConnections, 0);
+  EXPECT_EQ(sim.http.requests().size(), 1u);  // not sent again
+
+  int oks = 0;
+  sim.http.expectPost("/generalUpdate1").reply("no internet").always();
+  web.update(from(), "u", Seal::Update, [&] { ++oks; });
+  sim.clock.advance(3000);
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(sim.http.requestsTo("/generalUpdate1").size(), 1u);
 }
 
 TEST_F(WebServiceTest, StatusRequestOkOnAnyReplyAndResentAtOnceWithoutConnection) {
   sim.http.expectPost("/generalUpdate1").noConnection();
   sim.http.expectPost("/generalUpdate1").reply("<not read>", 500);
   int oks = 0;
-  StatusRequest r;
-  r.url = web.urls().UpdateWS;
-  r.field = "QueryValueU";
-  r.value = "Update T set a=1 where User_ID=4";
-  r.seal = web.seals().sealUpdate;
-  r.slot = slot;
-  r.onOk = [&] { ++oks; };
-  web.status(owner.watch(), r);
+  web.update(from(), "Update T set a=1 where User_ID=4", Seal::Update, [&] { ++oks; },
+             {.onNoConnection = [this] { ++noConnections; }});
   sim.clock.advance(5000);
   EXPECT_EQ(oks, 1);
+  EXPECT_EQ(noConnections, 1);
   EXPECT_EQ(postTimes(), (std::vector<std::int64_t>{0, 500}));
-  EXPECT_TRUE(slot.empty());
   EXPECT_EQ(sim.http.requests()[1].body, "QueryValueU=Update T set a=1 where User_ID=4Up3Rt8WnZ4c");
 }
 
-TEST_F(WebServiceTest, StaleOkInASharedStatusSlotDoesNotPassForSuccess) {
-  slot.text() = "ok";  // left by a request without a poll
-  // The failure arrives after the first poll, which must not take the old "ok" for it.
+// The profile save and the position update go out together and both report through the shared
+// `updatedF`. The first reply arrives before the second request starts; the second start must
+// not wipe it, and each poll must finish on its own request's outcome.
+TEST_F(WebServiceTest, TwoOverlappingSharedStatusRequestsBothFinish) {
+  sim.http.expectPost("/generalUpdate1").bodyContains("save").reply("").latency(100);
+  sim.http.expectPost("/generalUpdate1").bodyContains("position").noConnection().latency(50);
+  sim.http.expectPost("/generalUpdate1").bodyContains("position").reply("").latency(700);
+  std::vector<std::string> done;
+  web.update(from(), "save", Seal::Update, [&] { done.push_back("save"); }, {.updatedF = true});
+  sim.clock.advance(200);
+  EXPECT_EQ(state.updatedF, "ok");
+  web.update(from(), "position", Seal::Update, [&] { done.push_back("position"); },
+             {.updatedF = true});
+  sim.clock.advance(5000);
+  EXPECT_EQ(done, (std::vector<std::string>{"save", "position"}));
+  EXPECT_EQ(sim.http.requestsTo("/generalUpdate1").size(), 3u);
+  EXPECT_EQ(state.updatedF, "");  // both consumed
+}
+
+// The reactivation has no poll and leaves its "ok" in `updatedF`; a later status request must
+// not take it for its own success.
+TEST_F(WebServiceTest, StaleOkInTheSharedSlotDoesNotPassForSuccess) {
+  state.updatedF = "ok";
   sim.http.expectPost("/generalUpdate1").noConnection().latency(1000).always();
   int oks = 0;
-  StatusRequest r;
-  r.url = web.urls().UpdateWS;
-  r.field = "QueryValueU";
-  r.value = "u";
-  r.seal = web.seals().sealUpdate;
-  r.slot = slot;
-  r.onOk = [&] { ++oks; };
-  web.status(owner.watch(), r);
+  web.update(from(), "u", Seal::Update, [&] { ++oks; }, {.updatedF = true});
   sim.clock.advance(2000);
   EXPECT_EQ(oks, 0);
   EXPECT_EQ(postTimes(), (std::vector<std::int64_t>{0, 1000, 2000}));  // still trying
 }
 
-TEST_F(WebServiceTest, StatusOnceReportsOutcomeInSlotAndHandler) {
+TEST_F(WebServiceTest, StatusWithoutPollReportsOutcomeInHandlerAndSharedSlot) {
   std::vector<bool> outcomes;
-  StatusRequest r;
-  r.url = web.urls().UpdateWS2;
-  r.field = "QueryValueU";
-  r.value = "u";
-  r.seal = web.seals().sealUpdate2;
-  r.slot = slot;
   sim.http.expectPost("/generalUpdate2").noConnection();
-  web.statusOnce(owner.watch(), r, [&](bool ok) { outcomes.push_back(ok); });
+  web.update2Once(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
+                  {.updatedF = true});
   sim.clock.advance(2000);
-  EXPECT_EQ(slot.text(), "no internet");
+  EXPECT_EQ(state.updatedF, "no internet");
   sim.http.expectPost("/generalUpdate2").reply("");
-  web.statusOnce(owner.watch(), r, [&](bool ok) { outcomes.push_back(ok); });
+  web.update2Once(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
+                  {.updatedF = true});
   sim.clock.advance(2000);
-  EXPECT_EQ(slot.text(), "ok");
+  EXPECT_EQ(state.updatedF, "ok");
   EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
   EXPECT_EQ(sim.http.requests().size(), 2u);
 }
 
+TEST_F(WebServiceTest, StatusOfItsOwnLeavesTheSharedSlotAlone) {
+  state.updatedF = "ok";
+  sim.http.expectPost("/generalUpdate1").reply("");
+  int oks = 0;
+  web.update(from(), "u", Seal::UpdateMsg, [&] { ++oks; });
+  sim.clock.advance(1000);
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(state.updatedF, "ok");
+}
+
 TEST_F(WebServiceTest, FireAndForgetIsSentOnce) {
   sim.http.expectPost("/favUnFav").noConnection();
-  web.fireAndForget(web.urls().favUnFav, "U1_U2_FV", "4#9#1", web.seals().sealService);
+  sim.http.expectPost("/generalUpdate1").noConnection();
+  web.send(Method::favUnFav, "4#9#1");
+  web.updateAndForget("Update Users_Info set Status=0 where User_ID=4", Seal::Update);
   sim.clock.advance(20000);
-  ASSERT_EQ(sim.http.requests().size(), 1u);
+  ASSERT_EQ(sim.http.requests().size(), 2u);
   EXPECT_EQ(sim.http.requests()[0].body, "U1_U2_FV=4#9#1Sv7Qk2LmP9x");
 }
 
 TEST_F(WebServiceTest, DownloadGoesToTheTemporaryFolderUnderItsName) {
   sim.http.expectDownload("/upload/client_9.jpg").reply("jpegbytes");
   std::vector<bool> outcomes;
-  web.download(owner.watch(), web.urls().mainURL2, "client_9.jpg",
+  web.download(from(), MediaBase::mainURL2, "client_9.jpg",
                [&](bool ok) { outcomes.push_back(ok); });
   sim.clock.advance(100);
   ASSERT_EQ(sim.http.requests().size(), 1u);
@@ -291,27 +383,10 @@ TEST_F(WebServiceTest, DownloadGoesToTheTemporaryFolderUnderItsName) {
   EXPECT_EQ(outcomes, std::vector<bool>{true});
 }
 
-TEST_F(WebServiceTest, DownloadHandsBackTheCallersContext) {
-  struct Where {
-    int row;
-    std::string name;
-  };
-  sim.http.expectDownload("/upload/a.jpg").reply("x");
-  sim.http.expectDownload("/upload/b.jpg").noConnection();
-  std::vector<std::pair<int, bool>> outcomes;
-  for (const auto& w : {Where{3, "a.jpg"}, Where{7, "b.jpg"}}) {
-    web.download<Where>(owner.watch(), web.urls().mainURL2, w.name, w,
-                        [&](const Where& ctx, bool ok) { outcomes.emplace_back(ctx.row, ok); });
-  }
-  sim.clock.advance(100);
-  EXPECT_EQ(outcomes, (std::vector<std::pair<int, bool>>{{3, true}, {7, false}}));
-}
-
 TEST_F(WebServiceTest, DownloadRefusesNamesThatAreNotPlainFileNames) {
   for (const char* name : {"../cred.velk", "a/b.jpg", "", "..", ".hidden", "x?y=1"}) {
     std::vector<bool> outcomes;
-    web.download(owner.watch(), web.urls().mainURL2, name,
-                 [&](bool ok) { outcomes.push_back(ok); });
+    web.download(from(), MediaBase::mainURL2, name, [&](bool ok) { outcomes.push_back(ok); });
     sim.clock.advance(10);
     EXPECT_EQ(outcomes, std::vector<bool>{false}) << name;
   }
@@ -323,7 +398,7 @@ TEST_F(WebServiceTest, UploadSendsFileWithNameHeaderTypeAndTimeout) {
   sim.http.expectUpload("/upload.php/").reply("done");
   std::vector<UploadPhase> phases;
   bool lastError = true;
-  web.upload(owner.watch(), web.urls().phpURL, "client_4.jpg", "image/jpeg",
+  web.upload(from(), UploadScript::phpURL, "client_4.jpg", "image/jpeg",
              [&](UploadPhase p, bool error) {
                phases.push_back(p);
                lastError = error;
@@ -344,7 +419,7 @@ TEST_F(WebServiceTest, UploadSendsFileWithNameHeaderTypeAndTimeout) {
 
 TEST_F(WebServiceTest, UploadOfAMissingFileEndsWithError) {
   std::vector<std::pair<UploadPhase, bool>> phases;
-  web.upload(owner.watch(), web.urls().phpURL2, "missing.wav", "text/plain",
+  web.upload(from(), UploadScript::phpURL2, "missing.wav", "text/plain",
              [&](UploadPhase p, bool e) { phases.emplace_back(p, e); });
   sim.clock.advance(10);
   EXPECT_EQ(phases, (std::vector<std::pair<UploadPhase, bool>>{{UploadPhase::Ended, true}}));

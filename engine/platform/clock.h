@@ -8,6 +8,18 @@ namespace velk {
 
 using TimerId = std::uint64_t;
 
+// A reading of the device's wall clock in its own time zone. Wall time may jump (the member
+// sets the clock), so it names and dates things and never times them.
+struct LocalDateTime {
+  int year = 1970;
+  int month = 1;    // 1 to 12
+  int day = 1;      // 1 to 31
+  int hour = 0;     // 0 to 23
+  int minute = 0;   // 0 to 59
+  int second = 0;   // 0 to 60
+  int weekday = 4;  // 0 is Sunday
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -17,6 +29,8 @@ class Clock {
   virtual TimerId startTimer(std::int64_t delayMs, std::function<void()> fn) = 0;
   // Cancelling an id that already fired or was cancelled does nothing.
   virtual void cancelTimer(TimerId id) = 0;
+  // The device's local date and time now; the default reads the C library's clock and zone.
+  virtual LocalDateTime localNow() const;
 };
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace velk {
 
@@ -10,6 +11,31 @@ namespace {
 // than hang the test run.
 constexpr std::uint64_t kMaxTimersPerCall = 2'000'000;
 }  // namespace
+
+SimClock::SimClock() {
+  setLocalTime({2026, 3, 9, 14, 5, 30, 1});
+}
+
+void SimClock::setLocalTime(const LocalDateTime& at) {
+  std::tm parts{};
+  parts.tm_year = at.year - 1900;
+  parts.tm_mon = at.month - 1;
+  parts.tm_mday = at.day;
+  parts.tm_hour = at.hour;
+  parts.tm_min = at.minute;
+  parts.tm_sec = at.second;
+  // Local time is kept as if it were UTC, so that the host's own zone never shows through.
+  localBaseSeconds_ = static_cast<std::int64_t>(timegm(&parts));
+  localBaseMs_ = now_;
+}
+
+LocalDateTime SimClock::localNow() const {
+  std::time_t at = static_cast<std::time_t>(localBaseSeconds_ + (now_ - localBaseMs_) / 1000);
+  std::tm parts{};
+  gmtime_r(&at, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+          parts.tm_min,         parts.tm_sec,     parts.tm_wday};
+}
 
 TimerId SimClock::startTimer(std::int64_t delayMs, std::function<void()> fn) {
   TimerId id = nextId_++;

@@ -15,9 +15,14 @@ namespace velk {
 
 class SimClock : public Clock {
  public:
+  SimClock();
   std::int64_t nowMs() const override { return now_; }
   TimerId startTimer(std::int64_t delayMs, std::function<void()> fn) override;
   void cancelTimer(TimerId id) override;
+  // The wall clock of the sim: the local time set last (at first 2026-03-09 14:05:30, a
+  // Monday) moved on by the virtual time since then.
+  LocalDateTime localNow() const override;
+  void setLocalTime(const LocalDateTime& at);
 
   // Moves time forward by `ms` (>= 0), running what falls due on the way; ends at now + ms.
   void advance(std::int64_t ms);
@@ -33,6 +38,8 @@ class SimClock : public Clock {
  private:
   using Key = std::pair<std::int64_t, std::uint64_t>;  // due time, start order
   std::int64_t now_ = 0;
+  std::int64_t localBaseSeconds_;  // seconds since 1970 of the local time at localBaseMs_
+  std::int64_t localBaseMs_ = 0;
   std::uint64_t order_ = 0;
   TimerId nextId_ = 1;
   std::map<Key, std::pair<TimerId, std::function<void()>>> queue_;

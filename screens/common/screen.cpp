@@ -49,14 +49,4 @@ void Screen::alert(const std::string& title, const std::string& message,
   alerts_.push_back(id);
 }
 
-DataRequest Screen::select(const std::string& statement, const std::string& seal, ReplySlot slot) {
-  DataRequest request;
-  request.url = web().urls().selectWS;
-  request.field = "QueryValueS1";
-  request.value = statement;
-  request.seal = seal;
-  request.slot = std::move(slot);
-  return request;
-}
-
 }  // namespace velk

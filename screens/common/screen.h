@@ -1,8 +1,9 @@
 #pragma once
 // The base of every screen: the shared context, a liveness token that silences the screen's
-// requests, timers and alert callbacks once it is destroyed, and small helpers every screen
-// uses. A screen reads like its flow: create() builds it and starts its work, handlers follow,
-// destroy() releases what the view does not own.
+// requests, timers and alert callbacks once it is destroyed, the one-call request API
+// (RequestSender: select, call, update ... with the screen's name and liveness), and small
+// helpers every screen uses. A screen reads like its flow: create() builds it and starts its work,
+// handlers follow, destroy() releases what the view does not own.
 #include <functional>
 #include <memory>
 #include <set>
@@ -11,13 +12,14 @@
 
 #include "core/context.h"
 #include "core/lifetime.h"
+#include "core/requests.h"
 #include "core/state.h"
 #include "core/web_service.h"
 #include "engine/engine.h"
 
 namespace velk {
 
-class Screen : public Scene {
+class Screen : public Scene, protected RequestSender {
  public:
   explicit Screen(AppContext& ctx) : ctx_(ctx), state_(ctx.state) {}
   // Cancels the alerts this screen still shows and the timers it started, and removes its
@@ -28,7 +30,6 @@ class Screen : public Scene {
  protected:
   Watch watch() const { return life_.watch(); }
   Platform& platform() const { return ctx_.platform; }
-  WebService& web() const { return ctx_.web; }
   Files& files() const { return *ctx_.platform.files; }
   Transitions& transitions() const { return ctx_.stage.transitions(); }
 
@@ -45,12 +46,15 @@ class Screen : public Scene {
   void removeField(TextInput* field);
   // Leaves this screen for `name` (the change happens on the next turn of the loop).
   void go(const std::string& name, int fadeMs = 0) { ctx_.scenes.gotoScene(name, fadeMs); }
+  // Closes this screen and opens none (on the next turn of the loop; safe from a handler).
+  void close() { ctx_.scenes.closeCurrent(); }
   // A native alert whose button callback runs only while the screen exists.
   void alert(const std::string& title, const std::string& message,
              const std::vector<std::string>& buttons, std::function<void(int)> pressed = {});
 
-  // A data request to GeneralSQL with field QueryValueS1: the usual select of a screen.
-  DataRequest select(const std::string& statement, const std::string& seal, ReplySlot slot);
+  // Requests of this screen: they end with it, and stop once `sceneName` is another screen's.
+  WebService& client() const override { return ctx_.web; }
+  Sender sender() const override { return {watch(), countsAsCurrent() ? name() : ""}; }
 
   AppContext& ctx_;
   AppState& state_;

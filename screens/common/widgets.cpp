@@ -30,21 +30,19 @@ Rect* newStatusStrip(Group& parent, const AppState& state) {
   return strip;
 }
 
-Text* newLabel(Group& parent, const AppState& state, const std::string& text, double x, double y,
-               const std::string& font, double size, const Color& color, double wrapWidth,
-               const std::string& id) {
+Text* newLabel(Group& parent, const AppState& state, const LabelOptions& options) {
   TextOptions o;
-  o.text = text;
-  o.x = x;
-  o.y = y;
-  o.width = wrapWidth;
-  o.font = font;
-  o.fontSize = size;
+  o.text = options.text;
+  o.x = options.x;
+  o.y = options.y;
+  o.width = options.wrapWidth;
+  o.font = options.font.empty() ? state.currFont : options.font;
+  o.fontSize = options.size > 0 ? options.size : state.currFontSiz;
   o.align = TextAlign::Center;
   o.rightToLeft = state.rightToLeftLayout();
-  o.color = color;
+  o.color = options.color;
   Text* label = newText(parent, o);
-  if (!id.empty()) label->setId(id);
+  if (!options.id.empty()) label->setId(options.id);
   return label;
 }
 

@@ -14,9 +14,17 @@ Sprite* newSpinner(Group& parent, double x, double y, const std::string& id);
 // The strip of the status bar's height across the top, in the first theme colour.
 Rect* newStatusStrip(Group& parent, const AppState& state);
 
-// A single-line (width 0) or wrapped text centred at (x, y) in the language's direction.
-Text* newLabel(Group& parent, const AppState& state, const std::string& text, double x, double y,
-               const std::string& font, double size, const Color& color = colors::black,
-               double wrapWidth = 0, const std::string& id = "");
+struct LabelOptions {
+  std::string text;
+  double x = 0, y = 0;  // the centre
+  std::string font;     // "" for the language's font (currFont)
+  double size = 0;      // 0 for the language's body size (currFontSiz)
+  Color color = colors::black;
+  double wrapWidth = 0;  // 0 for a single line
+  std::string id;
+};
+
+// A single-line or wrapped text centred at (x, y) in the language's direction.
+Text* newLabel(Group& parent, const AppState& state, const LabelOptions& options);
 
 }  // namespace velk

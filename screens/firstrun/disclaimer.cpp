@@ -11,14 +11,17 @@ constexpr double kSideMargin = 100;  // the terms are 200 narrower than the scre
 }  // namespace
 
 void DisclaimerScreen::create(Group& view) {
-  const std::string name = fromMenu_ ? "disclaimer2" : "disclaimer";
-  state_.sceneName = name;
+  const std::string& name = Scene::name();
   state_.sourceID = kCaptionScreen;
   const double cx = Stage::kCanvasWidth / 2;
 
   newStatusStrip(view, state_);
-  Text* title = newLabel(view, state_, caption(kCaptionScreen, 3), cx, state_.stBarH + 80,
-                         state_.currFont, state_.currFontSiz, kColour1, 0, name + ".title");
+  Text* title = newLabel(view, state_,
+                         {.text = caption(kCaptionScreen, 3),
+                          .x = cx,
+                          .y = state_.stBarH + 80,
+                          .color = kColour1,
+                          .id = name + ".title"});
 
   // The scrolling area runs from below the title to 200 above the bottom of the safe area.
   const double top = title->y() + title->height() / 2 + 30;
@@ -33,9 +36,13 @@ void DisclaimerScreen::create(Group& view) {
   area->setId(name + ".area");
 
   Group& content = area->content();
-  Text* terms = newLabel(content, state_, caption(kCaptionScreen, 1), cx, 0, state_.currFont,
-                         fromMenu_ ? 50 : 60, colors::black, Stage::kCanvasWidth - 2 * kSideMargin,
-                         name + ".terms");
+  Text* terms = newLabel(content, state_,
+                         {.text = caption(kCaptionScreen, 1),
+                          .x = cx,
+                          .y = 0,
+                          .size = fromMenu_ ? 50.0 : 60.0,
+                          .wrapWidth = Stage::kCanvasWidth - 2 * kSideMargin,
+                          .id = name + ".terms"});
   terms->setAnchor(0.5, 0);
   terms->setPosition(cx, 20);
 

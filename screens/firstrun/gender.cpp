@@ -13,7 +13,6 @@ constexpr int kRockMs = 1500;
 }  // namespace
 
 void GenderScreen::create(Group& view) {
-  state_.sceneName = "gender";
   state_.sourceID = kCaptionScreen;
   createdAt_ = platform().clock->nowMs();
   const double cx = Stage::kCanvasWidth / 2;
@@ -27,17 +26,25 @@ void GenderScreen::create(Group& view) {
   female_->setPosition(cx, bottom - 1300);
   female_->setId("gender.female");
   female_->setOnTap([this] { return choose("2"); });
-  newLabel(view, state_, caption(kCaptionScreen, 1), cx, bottom - 1080, state_.currFont,
-           state_.currFontSiz, colors::black, 0, "gender.female.label");
+  newLabel(view, state_,
+           {.text = caption(kCaptionScreen, 1),
+            .x = cx,
+            .y = bottom - 1080,
+            .id = "gender.female.label"});
 
   male_ = newImage(view, "images/general/m.png");
   male_->setPosition(cx, bottom - 700);
   male_->setId("gender.male");
   male_->setOnTap([this] { return choose("1"); });
-  newLabel(view, state_, caption(kCaptionScreen, 2), cx, bottom - 480, state_.currFont,
-           state_.currFontSiz, colors::black, 0, "gender.male.label");
-  newLabel(view, state_, caption(kCaptionScreen, 3), cx, bottom - 300, state_.currFont,
-           state_.currFontSiz, colors::black, Stage::kCanvasWidth - 200, "gender.hint");
+  newLabel(
+      view, state_,
+      {.text = caption(kCaptionScreen, 2), .x = cx, .y = bottom - 480, .id = "gender.male.label"});
+  newLabel(view, state_,
+           {.text = caption(kCaptionScreen, 3),
+            .x = cx,
+            .y = bottom - 300,
+            .wrapWidth = Stage::kCanvasWidth - 200,
+            .id = "gender.hint"});
 
   rock(female_, 4);
   rock(male_, -4);

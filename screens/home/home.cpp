@@ -12,7 +12,6 @@ constexpr int kCounterRefreshMs = 1000;
 }  // namespace
 
 void HomeScreen::create(Group& view) {
-  state_.sceneName = "home";
   state_.sourceID = kCaptionScreen;
   mkDirChk(files());
 
@@ -27,12 +26,21 @@ void HomeScreen::create(Group& view) {
   const double discX = rtl ? 120 : Stage::kCanvasWidth - 120;
   Circle* disc = newCircle(view, discX, bandY, 45);
   disc->setFillColor(colors::white);
-  unread_ = newLabel(view, state_, std::to_string(state_.newMsgCount), discX, bandY,
-                     state_.currFontE, 50, Color{1, 0, 0, 1}, 0, "home.unread");
+  unread_ = newLabel(view, state_,
+                     {.text = std::to_string(state_.newMsgCount),
+                      .x = discX,
+                      .y = bandY,
+                      .font = state_.currFontE,
+                      .size = 50,
+                      .color = Color{1, 0, 0, 1},
+                      .id = "home.unread"});
 
-  newLabel(view, state_, state_.user_Count + " " + caption(kCaptionScreen, 92),
-           Stage::kCanvasWidth / 2, bandY, state_.currFont, state_.currFontSiz, colors::white, 0,
-           "home.count");
+  newLabel(view, state_,
+           {.text = state_.user_Count + " " + caption(kCaptionScreen, 92),
+            .x = Stage::kCanvasWidth / 2,
+            .y = bandY,
+            .color = colors::white,
+            .id = "home.count"});
   buildMenu(view);
   later(kCounterRefreshMs, [this] { refreshCounter(); });
 }
@@ -48,9 +56,11 @@ void HomeScreen::buildMenu(Group& view) {
   Rect* panel = newRect(*menu_, 300, state_.stBarH + kBandHeight + 200, 600, 400);
   panel->setFillColor(kColourTint);
   panel->setId("home.menu.panel");
-  Text* signOut =
-      newLabel(*menu_, state_, caption(kCaptionScreen, 5), 300, state_.stBarH + kBandHeight + 200,
-               state_.currFont, state_.currFontSiz, colors::black, 0, "home.signout");
+  Text* signOut = newLabel(*menu_, state_,
+                           {.text = caption(kCaptionScreen, 5),
+                            .x = 300,
+                            .y = state_.stBarH + kBandHeight + 200,
+                            .id = "home.signout"});
   // Nobody to sign out before a sign-in.
   signOut->setVisible(!state_.user.C_User_ID.empty());
   signOut->setOnTap([this] {

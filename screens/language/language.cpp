@@ -27,15 +27,20 @@ std::string flagImagePath(const std::string& symbol) {
 }
 
 void LanguageScreen::create(Group& view) {
-  state_.sceneName = "language";
   const double cx = Stage::kCanvasWidth / 2;
   newImage(view, "images/general/logo2.png")->setPosition(cx, 260);
   newImage(view, "images/general/velk.png")->setPosition(cx, 480);
   Line* rule = newLine(view, 100, 600, Stage::kCanvasWidth - 100, 600);
   rule->setStrokeColor(Color::rgb255(200, 200, 200));
   rule->setStrokeWidth(2);
-  newLabel(view, state_, "Select Language", cx, 690, state_.currFontA, 60,
-           Color::rgb255(128, 128, 128), 0, "language.title");
+  newLabel(view, state_,
+           {.text = "Select Language",
+            .x = cx,
+            .y = 690,
+            .font = state_.currFontA,
+            .size = 60,
+            .color = Color::rgb255(128, 128, 128),
+            .id = "language.title"});
 
   ScrollOptions o;
   o.width = Stage::kCanvasWidth;
@@ -49,12 +54,9 @@ void LanguageScreen::create(Group& view) {
 }
 
 void LanguageScreen::fetchLanguages() {
-  DataRequest request = select(statements::languages(), web().seals().sealSelectGlobal, slot_);
-  request.screen = "language";
-  request.retry = Retry::AtOnce;
-  request.onFailed = [] {};  // the list stays empty
-  request.onRows = [this](const Json& rows) { showLanguages(rows); };
-  web().data(watch(), std::move(request));
+  // A reply that does not decode leaves the list empty.
+  select(statements::languages(), Seal::SelectGlobal,
+         [this](const Json& rows) { showLanguages(rows); });
 }
 
 void LanguageScreen::showLanguages(const Json& rows) {
@@ -90,8 +92,13 @@ void LanguageScreen::showLanguages(const Json& rows) {
       flag->setAlpha(0);
       transitions().to(*flag, {.alpha = 1}, kFadeMs);
     }
-    Text* name = newLabel(content, state_, state_.l_Country_NameA[i], 330, y, state_.currFontA, 60,
-                          colors::black, 0, "language.row." + std::to_string(i));
+    Text* name = newLabel(content, state_,
+                          {.text = state_.l_Country_NameA[i],
+                           .x = 330,
+                           .y = y,
+                           .font = state_.currFontA,
+                           .size = 60,
+                           .id = "language.row." + std::to_string(i)});
     name->setAnchor(0, 0.5);
     name->setPosition(330, y);
     name->setOnTap(onTap);

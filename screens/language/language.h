@@ -21,7 +21,6 @@ class LanguageScreen : public Screen {
   void choose(size_t index);
 
   ScrollView* list_ = nullptr;
-  ReplySlot slot_;
   bool chosen_ = false;
 };
 

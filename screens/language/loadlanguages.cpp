@@ -14,8 +14,9 @@ void LoadLanguagesScreen::create(Group& view) {
   noConnection_->setId("loadlanguages.noconn");
   noConnection_->setVisible(false);
   const char* text = state_.langID == kLangEnglish ? "Loading...." : "جاري التحميل....";
-  loading_ = newLabel(view, state_, text, cx, state_.stBarH + 150, state_.currFont, 50,
-                      colors::black, 0, "loadlanguages.text");
+  loading_ = newLabel(
+      view, state_,
+      {.text = text, .x = cx, .y = state_.stBarH + 150, .size = 50, .id = "loadlanguages.text"});
 
   state_.bLang.reset();
   if (auto cached = files().read(Folder::Documents, kCaptionCache)) {
@@ -35,22 +36,23 @@ void LoadLanguagesScreen::fetchCaptions() {
     showError();
     return;
   }
-  DataRequest request = select(*statement, web().seals().sealSelectCaptions, slot_);
-  request.retry = Retry::AtOnce;
-  request.onNoConnection = [this] {
+  RequestOptions options;
+  options.onNoConnection = [this] {
     noConnection_->setVisible(true);
     loading_->setVisible(false);
     spinner_->setVisible(false);
   };
-  request.onFailed = [this] {
-    noConnection_->setVisible(false);
-    spinner_->setVisible(false);
-    showError();
-  };
-  request.onRowsAndText = [this](const Json& rows, const std::string& text) {
+  options.onRowsAndText = [this](const Json& rows, const std::string& text) {
     onCaptions(rows, text);
   };
-  web().data(watch(), std::move(request));
+  select(
+      *statement, Seal::SelectCaptions, {},
+      [this] {
+        noConnection_->setVisible(false);
+        spinner_->setVisible(false);
+        showError();
+      },
+      std::move(options));
 }
 
 void LoadLanguagesScreen::onCaptions(const Json& rows, const std::string& text) {

@@ -11,6 +11,8 @@ class LoadLanguagesScreen : public Screen {
  public:
   using Screen::Screen;
   void create(Group& view) override;
+  // It passes through between two screens, so `sceneName` keeps the earlier screen's name.
+  bool countsAsCurrent() const override { return false; }
 
  private:
   void fetchCaptions();
@@ -21,7 +23,6 @@ class LoadLanguagesScreen : public Screen {
   Sprite* spinner_ = nullptr;
   Image* noConnection_ = nullptr;
   Text* loading_ = nullptr;
-  ReplySlot slot_;
 };
 
 }  // namespace velk

@@ -20,7 +20,6 @@ bool isOne(const Json& row, const char* key) {
 
 void LoginScreen::create(Group& view) {
   view_ = &view;
-  state_.sceneName = "login";
   state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   const double cx = Stage::kCanvasWidth / 2;
@@ -28,8 +27,12 @@ void LoginScreen::create(Group& view) {
   newStatusStrip(view, state_);
   newImage(view, "images/general/logo2.png")->setPosition(cx, 420);
   newImage(view, "images/general/velk.png")->setPosition(cx, 640);
-  status_ = newLabel(view, state_, caption(kCaptionScreen, 1), cx, 800, state_.currFont,
-                     state_.currFontSiz, colors::black, Stage::kCanvasWidth - 120, "login.status");
+  status_ = newLabel(view, state_,
+                     {.text = caption(kCaptionScreen, 1),
+                      .x = cx,
+                      .y = 800,
+                      .wrapWidth = Stage::kCanvasWidth - 120,
+                      .id = "login.status"});
   spinner_ = newSpinner(view, cx, kBusyY, "login.spinner");
   spinner_->setVisible(false);
   noConnection_ = newImage(view, "images/general/noconn.png");
@@ -54,12 +57,9 @@ void LoginScreen::checkBlocked() {
     loginWithUDID();
     return;
   }
-  DataRequest request = select(*statement, web().seals().sealSelectUser, slot_);
-  request.screen = "login";
-  request.retry = Retry::AtOnce;
-  request.onFailed = [this] { loginWithUDID(); };
-  request.onRows = [this](const Json& rows) { onBlockedRows(rows); };
-  web().data(watch(), std::move(request));
+  select(
+      *statement, Seal::SelectUser, [this](const Json& rows) { onBlockedRows(rows); },
+      [this] { loginWithUDID(); });
 }
 
 void LoginScreen::onBlockedRows(const Json& rows) {
@@ -70,28 +70,26 @@ void LoginScreen::onBlockedRows(const Json& rows) {
     return;
   }
   spinner_->setVisible(false);
-  newLabel(*view_, state_, kBlockedText, Stage::kCanvasWidth / 2, 900, state_.currFont, 60,
-           Color{1, 0, 0, 1}, 0, "login.blocked");
+  newLabel(*view_, state_,
+           {.text = kBlockedText,
+            .x = Stage::kCanvasWidth / 2,
+            .y = 900,
+            .size = 60,
+            .color = Color{1, 0, 0, 1},
+            .id = "login.blocked"});
 }
 
 void LoginScreen::loginWithUDID() {
-  DataRequest request;
-  request.url = web().urls().selectLogin2;
-  request.field = "Phone_UDIDs";
-  request.value = statements::loginValue(state_.device_ID, state_.modelName, state_.platformName,
-                                         state_.user.C_User_Gender);
-  request.seal = web().seals().sealLogin;
-  request.slot = slot_;
-  request.screen = "login";
-  request.retry = Retry::AtOnce;
-  request.onNoConnection = [this] {
-    noConnection_->setVisible(true);
-    status_->setVisible(false);
-    spinner_->setVisible(false);
-  };
-  request.onFailed = [this] { loginFailed(); };
-  request.onRows = [this](const Json& rows) { onLoginRows(rows); };
-  web().data(watch(), std::move(request));
+  call(
+      Method::getLoginData2,
+      statements::loginValue(state_.device_ID, state_.modelName, state_.platformName,
+                             state_.user.C_User_Gender),
+      [this](const Json& rows) { onLoginRows(rows); }, [this] { loginFailed(); },
+      {.onNoConnection = [this] {
+        noConnection_->setVisible(true);
+        status_->setVisible(false);
+        spinner_->setVisible(false);
+      }});
 }
 
 void LoginScreen::loginFailed() {
@@ -137,19 +135,15 @@ void LoginScreen::onLoginRows(const Json& rows) {
 void LoginScreen::reactivate() {
   auto statement = statements::reactivateAccount(state_.user.C_User_ID);
   if (!statement) return;
-  StatusRequest request;
-  request.url = web().urls().UpdateWS2;
-  request.field = "QueryValueU";
-  request.value = *statement;
-  request.seal = web().seals().sealUpdate2;
-  request.slot = state_.updatedF;
   // The handler acts at once, without a poll; a failed transfer leaves the member here.
-  web().statusOnce(watch(), std::move(request), [this](bool ok) {
-    if (!ok) return;
-    state_.user.C_Enable_Not = "1";
-    state_.user.C_Account_Deleted = "0";
-    go("home");
-  });
+  update2Once(*statement, Seal::Update2,
+              [this](bool ok) {
+                if (!ok) return;
+                state_.user.C_Enable_Not = "1";
+                state_.user.C_Account_Deleted = "0";
+                go("home");
+              },
+              {.updatedF = true});
 }
 
 }  // namespace velk

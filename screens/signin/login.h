@@ -27,7 +27,6 @@ class LoginScreen : public Screen {
   Text* status_ = nullptr;
   Sprite* spinner_ = nullptr;
   Image* noConnection_ = nullptr;
-  ReplySlot slot_;
 };
 
 }  // namespace velk

@@ -14,7 +14,6 @@ constexpr double kLogoY = Stage::kCanvasHeight / 2;
 
 void IntroScreen::create(Group& view) {
   view_ = &view;
-  state_.sceneName = "intro";
   Image* logo = newImage(view, "images/intro/logo.png");
   logo->setPosition(Stage::kCanvasWidth / 2, kLogoY);
   logo->setId("intro.logo");
@@ -22,12 +21,10 @@ void IntroScreen::create(Group& view) {
 }
 
 void IntroScreen::fetchSettings() {
-  DataRequest request = select(statements::globalSettings(), web().seals().sealSelectGlobal, slot_);
-  request.screen = "intro";
-  request.retry = Retry::AtOnce;
-  request.onFailed = [this] { alert("Alert", "Unknown Error Try Again Please", {"Ok"}); };
-  request.onRows = [this](const Json& rows) { onSettings(rows); };
-  web().data(watch(), std::move(request));
+  select(
+      statements::globalSettings(), Seal::SelectGlobal,
+      [this](const Json& rows) { onSettings(rows); },
+      [this] { alert("Alert", "Unknown Error Try Again Please", {"Ok"}); });
 }
 
 void IntroScreen::onSettings(const Json& rows) {
@@ -54,8 +51,13 @@ void IntroScreen::onSettings(const Json& rows) {
 }
 
 void IntroScreen::showUpdatePrompt() {
-  Text* prompt = newLabel(*view_, state_, "Tap me to update App", Stage::kCanvasWidth / 2,
-                          kLogoY + 300, state_.currFont, 60, Color{0, 0, 1, 1}, 0, "intro.update");
+  Text* prompt = newLabel(*view_, state_,
+                          {.text = "Tap me to update App",
+                           .x = Stage::kCanvasWidth / 2,
+                           .y = kLogoY + 300,
+                           .size = 60,
+                           .color = Color{0, 0, 1, 1},
+                           .id = "intro.update"});
   prompt->setOnTap([this] {
     const std::string url = ctx_.settings.link("storeListing");
     if (platform().system->canOpenUrl(url)) platform().system->openUrl(url);

@@ -19,7 +19,6 @@ class IntroScreen : public Screen {
   void route();
 
   Group* view_ = nullptr;
-  ReplySlot slot_;
 };
 
 }  // namespace velk

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/codec.h"
-#include "screens/testkit/sim_app.h"
 #include "screens/signin/login.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {
@@ -287,7 +287,7 @@ TEST_F(LoginDeleted, FirstButtonReactivatesAndGoesHomeWithoutWritingCred) {
             "QueryValueU=Update Users_Info set Account_Deleted=0, Enable_Not=1 where "
             "User_ID=42Uq5Hy1BvK6d");
   ASSERT_TRUE(waitForScene("home", 100));
-  EXPECT_EQ(state().updatedF.text(), "ok");
+  EXPECT_EQ(state().updatedF, "ok");
   EXPECT_EQ(state().user.C_Enable_Not, "1");
   EXPECT_EQ(state().user.C_Account_Deleted, "0");
   EXPECT_FALSE(readDoc("cred.velk"));
@@ -305,7 +305,7 @@ TEST_F(LoginDeleted, FailedReactivationStaysWithoutRetry) {
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(5000);
   EXPECT_EQ(scene(), "login");
-  EXPECT_EQ(state().updatedF.text(), "no internet");
+  EXPECT_EQ(state().updatedF, "no internet");
   EXPECT_EQ(requestsWith(kReactivate).size(), 1u);
   EXPECT_EQ(state().user.C_Account_Deleted, "1");
 }

@@ -2,10 +2,12 @@
 // loading spinner every waiting screen shows.
 #include "screens/common/screen.h"
 
+#include "core/app_work.h"
+
 #include <gtest/gtest.h>
 
-#include "screens/testkit/sim_app.h"
 #include "screens/common/widgets.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {
@@ -40,7 +42,8 @@ class ScreenBase : public ::testing::Test {
   ScreenBase()
       : settings(shippedSettings()),
         web(sim.clock, sim.http, sim.files, settings, state),
-        ctx{sim.platform, sim.stage, sim.scenes, settings, state, web} {
+        work(sim.clock, web),
+        ctx{sim.platform, sim.stage, sim.scenes, settings, state, web, work} {
     sim.scenes.registerScene("probe", [this] { return std::make_unique<Probe>(ctx, log); });
     sim.scenes.registerScene("empty", [this] { return std::make_unique<Empty>(ctx); });
     sim.scenes.gotoScene("probe");
@@ -51,6 +54,7 @@ class ScreenBase : public ::testing::Test {
   Settings settings;
   AppState state;
   WebService web;
+  AppWork work;
   AppContext ctx;
   std::vector<std::string> log;
 };

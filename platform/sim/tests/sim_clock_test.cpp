@@ -75,5 +75,21 @@ TEST(SimClock, RunUntilIdleRunsZeroDelayChainsWithoutMovingTime) {
   EXPECT_EQ(clock.nowMs(), 0);
 }
 
+TEST(SimClock, LocalTimeMovesWithVirtualTime) {
+  SimClock clock;
+  LocalDateTime start = clock.localNow();
+  EXPECT_EQ(start.year, 2026);
+  EXPECT_EQ(start.month, 3);
+  EXPECT_EQ(start.hour, 14);
+  clock.setLocalTime({2026, 12, 31, 23, 59, 58, 4});
+  clock.advance(2500);
+  LocalDateTime later = clock.localNow();
+  EXPECT_EQ(later.year, 2027);
+  EXPECT_EQ(later.month, 1);
+  EXPECT_EQ(later.day, 1);
+  EXPECT_EQ(later.second, 0);
+  EXPECT_EQ(later.weekday, 5);
+}
+
 }  // namespace
 }  // namespace velk
