@@ -67,6 +67,9 @@ void App::start() {
   });
 
   platform_.system->setLightTransparentStatusBar();
+  // Native alerts lay out as the screens do; the source goes quiet with the app.
+  platform_.ui->setRightToLeftSource(
+      [this, watch = life_.watch()] { return !watch.expired() && state_.rightToLeftLayout(); });
   s.disclaimerShown = false;
   platform_.system->setIdleTimer(false);
   s.user_Count = "0";

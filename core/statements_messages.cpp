@@ -48,21 +48,8 @@ std::optional<std::string> sendMessageValue(const std::string& senderId,
   return senderId + "#" + recipientId + "#" + content + "#" + kind;
 }
 
-std::optional<std::string> blockValue(const std::string& userId, const std::string& blockedId) {
-  if (!isDecimalId(userId) || !isDecimalId(blockedId)) return std::nullopt;
-  return userId + "#" + blockedId;
-}
-
 std::optional<std::string> reportValue(const std::string& reportedId) {
   return sqlId(reportedId);
-}
-
-std::optional<std::string> profileValue(const std::string& langId, const std::string& memberId,
-                                        const std::string& userId) {
-  if (!isDecimalId(langId) || !isDecimalId(memberId) || !isDecimalId(userId)) {
-    return std::nullopt;
-  }
-  return langId + ",@," + memberId + ",@," + userId;
 }
 
 }  // namespace velk::statements

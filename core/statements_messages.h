@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/statements_home.h"
+
 namespace velk::statements {
 
 // Who has sent the member messages that are still unread, with the count per sender.
@@ -29,12 +31,8 @@ std::optional<std::string> sendMessageValue(const std::string& senderId,
                                             const std::string& recipientId,
                                             const std::string& content, const std::string& kind);
 
-// The `U1_U2` value of a block and the `U1` value of a report.
-std::optional<std::string> blockValue(const std::string& userId, const std::string& blockedId);
+// The `U1` value of a report. (The block and profile values are the member actions' own:
+// statements_home.h.)
 std::optional<std::string> reportValue(const std::string& reportedId);
-
-// The `L_ID_ID2` value of a profile request: language, member, signed-in member.
-std::optional<std::string> profileValue(const std::string& langId, const std::string& memberId,
-                                        const std::string& userId);
 
 }  // namespace velk::statements

@@ -21,7 +21,9 @@
 //          [this](UploadPhase phase, bool error) { ... });
 //
 // Work that must outlive its screen (a poll that goes on after the screen closes, the push-id
-// wait) goes through ctx.work (AppWork): ctx_.work.update2(...), ctx_.work.later(ms, fn).
+// wait) goes through ctx.work (AppWork): ctx_.work.update2(...), ctx_.work.later(ms, fn). Its
+// callbacks outlive the screen, so they capture no screen pointer. A screen that must close and
+// open nothing (the account deletion) calls close(), safe from inside its own handlers.
 //
 // Every request has its own reply slot inside the client; a reply is never taken by another
 // request's poll. Polls run every `timerTimeWS` ms (500). Outcomes are values: a body that reads

@@ -79,8 +79,12 @@ bool topDown(const Group& group, Point p, Fn&& visit) {
 
 }  // namespace
 
+bool Stage::inputBlocked() const {
+  return platform_.ui && platform_.ui->alertShown();
+}
+
 bool Stage::tap(Point canvas) {
-  if (!shown(*root_)) return false;
+  if (!shown(*root_) || inputBlocked()) return false;
   return topDown(*root_, canvas, [&](DisplayObject& o) {
     return o.tappable() && o.containsPoint(canvas) && o.handleTap();
   });
@@ -115,7 +119,22 @@ ImageButton* Stage::buttonAt(Group& group, Point p) const {
   return found;
 }
 
+void Stage::cancelPointer() {
+  if (!pointerActive_) return;
+  pointerActive_ = false;
+  if (pressed_ && !pressAlive_.expired()) pressed_->setPressed(false);
+  pressed_ = nullptr;
+  // A drag that was under way settles as if the finger had lifted.
+  if (dragging_ && dragView_ && !dragAlive_.expired()) dragView_->notifyDragEnded();
+  dragging_ = false;
+  dragView_ = nullptr;
+}
+
 void Stage::pointerDown(Point canvas) {
+  if (inputBlocked()) {
+    cancelPointer();
+    return;
+  }
   pointerActive_ = true;
   dragging_ = false;
   downAt_ = lastAt_ = canvas;
@@ -128,6 +147,10 @@ void Stage::pointerDown(Point canvas) {
 
 void Stage::pointerMove(Point canvas) {
   if (!pointerActive_) return;
+  if (inputBlocked()) {
+    cancelPointer();
+    return;
+  }
   if (!dragging_ && std::hypot(canvas.x - downAt_.x, canvas.y - downAt_.y) > kDragThreshold) {
     dragging_ = true;
     if (pressed_ && !pressAlive_.expired()) pressed_->setPressed(false);
@@ -141,6 +164,10 @@ void Stage::pointerMove(Point canvas) {
 
 void Stage::pointerUp(Point canvas) {
   if (!pointerActive_) return;
+  if (inputBlocked()) {
+    cancelPointer();
+    return;
+  }
   pointerMove(canvas);
   pointerActive_ = false;
   if (pressed_ && !pressAlive_.expired()) pressed_->setPressed(false);

@@ -56,11 +56,15 @@ class Stage {
 
   // Delivers a tap at a canvas point: objects are tried from the top of the draw order down;
   // each effectively visible object under the point gets it (a hit child before its group)
-  // until one handles it. Returns whether one did.
+  // until one handles it. Returns whether one did. While a native alert is shown no tap or
+  // drag reaches the stage (the alert is modal), and a press begun before it is dropped.
   bool tap(Point canvas);
   bool tap(double x, double y) { return tap(Point{x, y}); }
   // The object that tap() would try first (the topmost tappable object under the point).
   DisplayObject* topmostTappableAt(Point canvas) const;
+
+  // True while input is held back from the stage (a native alert is shown).
+  bool inputBlocked() const;
 
   // Raw pointer input in canvas units, for backends: a short press is a tap at the down point;
   // a longer move drags the topmost scroll view under the down point. Buttons under the down
@@ -87,6 +91,8 @@ class Stage {
 
  private:
   void frame();
+  // Forgets the press in progress: its button shows unpressed, its drag ends.
+  void cancelPointer();
   bool tapIn(Group& group, Point p, bool clippedOut);
   ScrollView* scrollViewAt(Group& group, Point p) const;
   ImageButton* buttonAt(Group& group, Point p) const;

@@ -81,5 +81,4 @@ void fillDemoData(Store& store, MediaStore& media, const std::string& photoDir, 
   store.transaction([&] { demo::fillDemo(sink, options); });
 }
 
-
 }  // namespace velk::service

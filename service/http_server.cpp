@@ -1,5 +1,7 @@
 #include "service/http_server.h"
 
+#include "service/connection_limits.h"
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 
@@ -63,52 +65,115 @@ void queueLogLine(const Executor& ex, const std::string& line) {
   if (first) asio::post(ex, [] { flushPendingLog(); });
 }
 
-class Session : public std::enable_shared_from_this<Session> {
+// What every connection of the server shares: the handler is per listener, the limits are
+// per process.
+struct Shared {
+  std::shared_ptr<const HttpHandler> handler;
+  BodyLimit bodyLimit;
+  std::size_t largestBody = 0;  // the largest bodyLimit answers: no header may announce more
+  ConnectionRegistry* registry = nullptr;
+  BodyBudget* budget = nullptr;
+};
+
+class Session : public Sheddable, public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, std::shared_ptr<const HttpHandler> handler, std::size_t bodyLimit)
-      : stream_(std::move(socket)), handler_(std::move(handler)), bodyLimit_(bodyLimit) {}
+  Session(tcp::socket socket, std::shared_ptr<const Shared> shared)
+      : stream_(std::move(socket)), shared_(std::move(shared)) {
+    shared_->registry->opened();
+  }
+  ~Session() override {
+    leaveIdle();
+    releaseBody();
+    shared_->registry->closed();
+  }
 
   void run() {
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
   }
 
+  void shed() override {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+      // Only while still waiting: a request that has started is answered.
+      if (!self->idle_) return;
+      beast::error_code ignored;
+      self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+      self->stream_.socket().close(ignored);
+    });
+  }
+
  private:
   void read() {
     parser_.emplace();
-    parser_->body_limit(bodyLimit_);
+    // The header is checked against the largest limit of any path; its own path's limit is
+    // applied once the target is known.
+    parser_->body_limit(shared_->largestBody);
     parser_->header_limit(16 * 1024);
     stream_.expires_after(kIdleTimeout);
+    enterIdle();
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+  }
+
+  bool closing(beast::error_code ec) const {
+    return ec == http::error::end_of_stream || ec == beast::error::timeout ||
+           ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
+           ec == asio::error::bad_descriptor;
+  }
+
+  void onHeader(beast::error_code ec) {
+    leaveIdle();
+    if (closing(ec)) return close();
+    if (ec) return refuseRead(ec);
+    started_ = std::chrono::steady_clock::now();
+    const auto& header = parser_->get();
+    const auto target = header.target();
+    const std::size_t limit = shared_->bodyLimit(std::string_view(target.data(), target.size()));
+    const auto announced = parser_->content_length();
+    // Refused before a byte of the body is read or room is made for it.
+    if (announced && *announced > limit) return refuseRead(http::error::body_limit);
+    // A body of unknown length (chunked) may grow up to its limit: it is counted at that.
+    const std::size_t need =
+        announced ? static_cast<std::size_t>(*announced) : (parser_->chunked() ? limit : 0);
+    if (need && !shared_->budget->reserve(need)) {
+      auto h = textReply(503, "busy, try again\n", "refused: too many bodies in memory");
+      h.response.set(http::field::retry_after, "1");
+      h.response.keep_alive(false);
+      return respond(std::move(h), std::string(header.method_string()), "-");
+    }
+    reserved_ = need;
+    parser_->body_limit(limit);
     http::async_read(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
   }
 
-  void onRead(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
-        ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
-      return close();
-    }
+  void refuseRead(beast::error_code ec) {
     if (ec == http::error::body_limit) {
       auto h = textReply(413, "body too large\n", "refused: body too large");
       h.response.keep_alive(false);
       return respond(std::move(h), "POST", "-");
     }
-    if (ec) {
-      auto h = textReply(400, "bad request\n", "refused: unreadable request");
-      h.response.keep_alive(false);
-      return respond(std::move(h), "-", "-");
-    }
-    const auto started = std::chrono::steady_clock::now();
+    auto h = textReply(400, "bad request\n", "refused: unreadable request");
+    h.response.keep_alive(false);
+    return respond(std::move(h), "-", "-");
+  }
+
+  void onRead(beast::error_code ec) {
+    if (closing(ec)) return close();
+    if (ec) return refuseRead(ec);
     HttpRequest req = parser_->release();
     Handled h;
     try {
-      h = (*handler_)(req);
+      h = (*shared_->handler)(req);
     } catch (const std::exception& e) {
       h = textReply(500, "internal error\n", std::string("failed: ") + e.what());
     }
+    req.body().clear();
+    req.body().shrink_to_fit();
+    releaseBody();
     h.response.version(req.version());
     h.response.keep_alive(req.keep_alive() && h.response.keep_alive());
-    started_ = started;
     std::string target(req.target());
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
     respond(std::move(h), std::string(req.method_string()), std::move(target));
@@ -131,23 +196,40 @@ class Session : public std::enable_shared_from_this<Session> {
                       [self = shared_from_this()](beast::error_code ec, std::size_t) {
                         if (ec || !self->response_->keep_alive()) return self->close();
                         self->response_.reset();
-                        self->started_ = std::chrono::steady_clock::now();
                         self->read();
                       });
   }
 
   void close() {
+    releaseBody();
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  }
+
+  void enterIdle() {
+    if (idle_) return;
+    idleHandle_ = shared_->registry->idle(weak_from_this());
+    idle_ = true;
+  }
+  void leaveIdle() {
+    if (!idle_) return;
+    shared_->registry->busy(idleHandle_);
+    idle_ = false;
+  }
+  void releaseBody() {
+    if (reserved_) shared_->budget->release(reserved_);
+    reserved_ = 0;
   }
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::shared_ptr<const HttpHandler> handler_;
-  std::size_t bodyLimit_;
+  std::shared_ptr<const Shared> shared_;
   std::shared_ptr<HttpResponse> response_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  bool idle_ = false;
+  ConnectionRegistry::Handle idleHandle_{};
+  std::size_t reserved_ = 0;
 };
 
 class Listener : public std::enable_shared_from_this<Listener> {
@@ -155,8 +237,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
   // Connections are spread over the pool round-robin; each io_context is run by one thread,
   // so a connection's work never contends with other threads for a shared queue.
   Listener(std::vector<std::unique_ptr<asio::io_context>>& pool, tcp::endpoint ep,
-           std::shared_ptr<const HttpHandler> handler, std::size_t bodyLimit)
-      : pool_(pool), acceptor_(*pool.front()), handler_(std::move(handler)), bodyLimit_(bodyLimit) {
+           std::shared_ptr<const Shared> shared)
+      : pool_(pool), acceptor_(*pool.front()), retry_(*pool.front()), shared_(std::move(shared)) {
     acceptor_.open(ep.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     acceptor_.bind(ep);
@@ -166,36 +248,67 @@ class Listener : public std::enable_shared_from_this<Listener> {
   unsigned short port() const { return acceptor_.local_endpoint().port(); }
 
   void accept() {
+    if (closed_) return;
+    auto& registry = *shared_->registry;
+    // At the bound, make room by closing the oldest idle connection; when every connection
+    // is busy, new clients wait in the kernel's queue until one ends.
+    if (registry.full() && !registry.shedOldestIdle()) return retryAfter(kFullPause);
     auto& io = *pool_[next_++ % pool_.size()];
     acceptor_.async_accept(io, [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
-      if (ec == asio::error::operation_aborted) return;
-      if (!ec) {
-        s.set_option(tcp::no_delay(true), ec);
-        std::make_shared<Session>(std::move(s), self->handler_, self->bodyLimit_)->run();
+      if (ec == asio::error::operation_aborted || self->closed_) return;
+      if (ec) {
+        // Out of descriptors or buffers: accept() would fail again at once, so wait (longer
+        // each time) instead of spinning on it.
+        self->pause_ =
+            std::min(kMaxPause,
+                     self->pause_ == std::chrono::milliseconds(0) ? kFirstPause : self->pause_ * 2);
+        return self->retryAfter(self->pause_);
       }
+      self->pause_ = std::chrono::milliseconds(0);
+      s.set_option(tcp::no_delay(true), ec);
+      if (self->shared_->registry->nearLimit()) self->shared_->registry->shedOldestIdle();
+      std::make_shared<Session>(std::move(s), self->shared_)->run();
       self->accept();
     });
   }
 
   void close() {
     asio::post(acceptor_.get_executor(), [self = shared_from_this()] {
+      self->closed_ = true;
       beast::error_code ignored;
       self->acceptor_.close(ignored);
+      self->retry_.cancel();
     });
   }
 
  private:
+  static constexpr auto kFirstPause = std::chrono::milliseconds(10);
+  static constexpr auto kMaxPause = std::chrono::milliseconds(500);
+  static constexpr auto kFullPause = std::chrono::milliseconds(5);
+
+  void retryAfter(std::chrono::milliseconds pause) {
+    retry_.expires_after(pause);
+    retry_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->accept();
+    });
+  }
+
   std::vector<std::unique_ptr<asio::io_context>>& pool_;
   std::size_t next_ = 0;
   tcp::acceptor acceptor_;
-  std::shared_ptr<const HttpHandler> handler_;
-  std::size_t bodyLimit_;
+  asio::steady_timer retry_;
+  std::shared_ptr<const Shared> shared_;
+  std::chrono::milliseconds pause_{0};
+  bool closed_ = false;
 };
 
 }  // namespace
 
 struct HttpServer::Impl {
-  explicit Impl(unsigned n) : threads(n == 0 ? 1 : n) {
+  Impl(unsigned n, const ServerLimits& limits)
+      : threads(n == 0 ? 1 : n),
+        registry(connectionBound(limits.maxConnections, threads)),
+        budget(limits.maxBufferedBodyBytes, limits.largeBodyBytes) {
     for (unsigned i = 0; i < threads; ++i) {
       pool.push_back(std::make_unique<asio::io_context>(1));
       guards.push_back(std::make_unique<Guard>(asio::make_work_guard(*pool.back())));
@@ -203,6 +316,8 @@ struct HttpServer::Impl {
   }
   using Guard = asio::executor_work_guard<asio::io_context::executor_type>;
   unsigned threads;
+  ConnectionRegistry registry;
+  BodyBudget budget;
   std::vector<std::unique_ptr<asio::io_context>> pool;
   std::vector<std::unique_ptr<Guard>> guards;
   std::vector<std::shared_ptr<Listener>> listeners;
@@ -210,21 +325,31 @@ struct HttpServer::Impl {
   bool started = false;
 };
 
-HttpServer::HttpServer(unsigned threads) : impl_(std::make_unique<Impl>(threads)) {}
+HttpServer::HttpServer(unsigned threads, ServerLimits limits)
+    : impl_(std::make_unique<Impl>(threads, limits)) {}
+
+std::size_t HttpServer::connectionLimit() const {
+  return impl_->registry.limit();
+}
 
 HttpServer::~HttpServer() {
   stop();
 }
 
 unsigned short HttpServer::listen(const std::string& address, unsigned short port,
-                                  HttpHandler handler, std::size_t bodyLimit) {
+                                  HttpHandler handler, BodyLimit bodyLimit,
+                                  std::size_t largestBody) {
   beast::error_code ec;
   const auto addr = asio::ip::make_address(address, ec);
   if (ec) throw std::runtime_error("not an IP address: " + address);
   try {
-    auto l = std::make_shared<Listener>(impl_->pool, tcp::endpoint(addr, port),
-                                        std::make_shared<const HttpHandler>(std::move(handler)),
-                                        bodyLimit);
+    auto shared = std::make_shared<Shared>();
+    shared->handler = std::make_shared<const HttpHandler>(std::move(handler));
+    shared->bodyLimit = std::move(bodyLimit);
+    shared->largestBody = largestBody;
+    shared->registry = &impl_->registry;
+    shared->budget = &impl_->budget;
+    auto l = std::make_shared<Listener>(impl_->pool, tcp::endpoint(addr, port), std::move(shared));
     impl_->listeners.push_back(l);
     return l->port();
   } catch (const std::exception& e) {

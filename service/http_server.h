@@ -1,5 +1,6 @@
-// A small multi-threaded HTTP/1.1 server on Boost.Beast: keep-alive, one io_context run by N
-// worker threads, a body size limit per listener and one log line per request to stderr.
+// A small multi-threaded HTTP/1.1 server on Boost.Beast: keep-alive, one io_context per worker
+// thread, a body size limit per path, bounds on open connections and buffered bodies, and one
+// log line per request to stderr.
 #pragma once
 
 #include <boost/beast/http.hpp>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,18 +31,35 @@ using HttpHandler = std::function<Handled(const HttpRequest&)>;
 Handled textReply(unsigned status, std::string body, std::string note,
                   std::string contentType = "text/plain; charset=utf-8");
 
+// The largest body accepted for a request target (its path and query), asked once its header
+// has arrived. Runs on a worker thread; must be thread-safe.
+using BodyLimit = std::function<std::size_t(std::string_view target)>;
+
+struct ServerLimits {
+  // Open connections per process; 0: as many as the descriptor limit leaves room for (a
+  // larger value is lowered to that too). Near the bound the oldest idle connections close.
+  std::size_t maxConnections = 0;
+  // Bytes of request bodies held at once; a body that does not fit is answered 503. Bodies
+  // above largeBodyBytes may take three quarters of it.
+  std::size_t maxBufferedBodyBytes = 64u << 20;
+  std::size_t largeBodyBytes = 64u << 10;
+};
+
 class HttpServer {
  public:
-  explicit HttpServer(unsigned threads);
+  explicit HttpServer(unsigned threads, ServerLimits limits = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   // Binds at once (throws std::runtime_error with the address when that fails) and accepts once
-  // start() runs. port 0 picks a free port; the bound port is returned. Bodies above bodyLimit
-  // bytes are refused with 413 without reaching the handler.
+  // start() runs. port 0 picks a free port; the bound port is returned. A body above the
+  // limit of its target (at most largestBody) is refused with 413 before it is read.
   unsigned short listen(const std::string& address, unsigned short port, HttpHandler handler,
-                        std::size_t bodyLimit);
+                        BodyLimit bodyLimit, std::size_t largestBody);
+
+  // The bound on open connections in force.
+  std::size_t connectionLimit() const;
 
   void start();
   // Stops accepting and ends every connection; returns once the workers have finished.

@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include "service/connection_limits.h"
 #include "service/http_server.h"
 #include "service/service.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  raiseDescriptorLimit();
 
   try {
     ServiceConfig config;
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
     logLine("velk-service: web service on port " + std::to_string(service.port('W')) +
             ", media hosts A " + std::to_string(service.port('A')) + ", B " +
             std::to_string(service.port('B')) + ", C " + std::to_string(service.port('C')) +
-            ", store " + service.store().name());
+            ", store " + service.store().name() + ", up to " +
+            std::to_string(service.connectionLimit()) + " connections");
     int sig = 0;
     sigwait(&stopSignals, &sig);
     logLine("velk-service: stopping");

@@ -1,9 +1,11 @@
 #include "service/media_store.h"
 
-#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -82,16 +84,24 @@ std::optional<std::string> MediaStore::checkUpload(char host, std::string_view n
 bool MediaStore::put(char host, std::string_view folder, std::string_view name,
                      std::string_view bytes) {
   if (!isSafeMediaName(name) || !isSafeMediaName(folder)) return false;
-  static std::atomic<unsigned long> counter{0};
   const std::string dir = dirFor(host, folder);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return false;
   // A hidden temporary name in the same folder: never served (leading dot) and renamed over the
-  // target in one step, so readers see the old file or the new one, never a part.
-  const std::string tmp =
-      dir + "/.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // target in one step, so readers see the old file or the new one, never a part. The name is
+  // random, not a process id and a counter: a restarted service often has the same process id
+  // (PID 1 in a container) and would meet the names its killed predecessor left.
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    char part[17];
+    std::snprintf(part, sizeof part, "%016llx", static_cast<unsigned long long>(random()));
+    tmp = dir + "/" + std::string(kTemporaryPrefix) + part;
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   std::size_t done = 0;
   bool ok = true;
@@ -108,6 +118,23 @@ bool MediaStore::put(char host, std::string_view folder, std::string_view name,
   if (ok) ok = std::rename(tmp.c_str(), (dir + "/" + std::string(name)).c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
+}
+
+std::size_t MediaStore::removeStaleTemporaries(std::chrono::seconds olderThan) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  const auto cutoff = fs::file_time_type::clock::now() - olderThan;
+  for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it.depth() > 2) continue;  // <host>/<folder>/<file>
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kTemporaryPrefix, 0) != 0) continue;
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || fileEc) continue;
+    const auto written = it->last_write_time(fileEc);
+    if (fileEc || written > cutoff) continue;
+    if (fs::remove(it->path(), fileEc)) ++removed;
+  }
+  return removed;
 }
 
 std::optional<std::string> MediaStore::get(char host, std::string_view folder,

@@ -3,6 +3,7 @@
 // file appears whole or not at all (written to a temporary name, then renamed).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ enum class MediaKind { Jpeg, Wav, Any };
 // What a host accepts on upload: host A (profile photos) and C (chat photos) JPEG, B (voice
 // notes) WAV. Announcement media (host A, "anns") are placed by the operator, never uploaded.
 MediaKind uploadKindFor(char host);
+
+// Names of the temporary files of unfinished writes begin with this (hidden, never served).
+inline constexpr std::string_view kTemporaryPrefix = ".tmp-";
 
 // A plain file name: 1 to 128 characters of [A-Za-z0-9._-], no leading dot, no "..".
 bool isSafeMediaName(std::string_view name);
@@ -37,6 +41,11 @@ class MediaStore {
   // Stores bytes atomically; false (nothing written) on a bad name or a file-system error.
   // Used for uploads after checkUpload and for demo media.
   bool put(char host, std::string_view folder, std::string_view name, std::string_view bytes);
+
+  // Removes the temporary files of writes that never finished (a killed service) that are
+  // older than `olderThan`, so that a write still under way in another service sharing the
+  // folder is spared. Returns how many were removed; errors are skipped.
+  std::size_t removeStaleTemporaries(std::chrono::seconds olderThan);
 
   // The stored bytes, or nullopt for a bad name or a missing file.
   std::optional<std::string> get(char host, std::string_view folder, std::string_view name) const;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "service/list_filter.h"
+#include "service/member_nearest.h"
 #include "service/member_state.h"
 #include "service/methods.h"
 #include "service/text_util.h"
@@ -104,36 +105,7 @@ Rows memberList(WebService& ws, const ListRequest& q) {
                       all);
   };
   if (q.lat && q.lon) {
-    // Nearest first, searched in growing boxes around the caller (an index range on
-    // User_Lat), so that a large membership is not sorted whole for every request. The
-    // distance used for choosing is equirectangular in degrees of latitude; once the last
-    // member needed lies within the circle inscribed in the box, nobody outside is nearer.
-    const double k = std::max(0.01, std::cos(*q.lat * 3.14159265358979323846 / 180.0));
-    const auto n = static_cast<int>(params.size());
-    const std::string la = "?" + std::to_string(n + 1), lo = "?" + std::to_string(n + 2),
-                      kk = "?" + std::to_string(n + 3);
-    const std::string dist = "(a.User_Lat - " + la + ") * (a.User_Lat - " + la +
-                             ") + ((a.User_Lon - " + lo + ") * " + kk + ") * ((a.User_Lon - " + lo +
-                             ") * " + kk + ")";
-    Rows rows;
-    // Past a few boxes a scan of the whole table is cheaper than ever larger boxes.
-    for (double r = 0.25;; r *= 4) {
-      const bool whole = r > 4;
-      const std::string box = whole
-                                  ? " AND a.User_Lat IS NOT NULL AND a.User_Lon IS NOT NULL"
-                                  : " AND a.User_Lat BETWEEN ?" + std::to_string(n + 4) + " AND ?" +
-                                        std::to_string(n + 5) + " AND a.User_Lon BETWEEN ?" +
-                                        std::to_string(n + 6) + " AND ?" + std::to_string(n + 7);
-      std::vector<SqlValue> extra{*q.lat, *q.lon, k};
-      if (!whole) {
-        extra.insert(extra.end(), {*q.lat - r, *q.lat + r, *q.lon - r / k, *q.lon + r / k});
-      }
-      rows = take(box, extra, ", " + dist + " AS \"d\"", "\"d\", a.User_ID");
-      if (whole) break;
-      if (static_cast<long long>(rows.size()) == need && rows.back()["d"].get<double>() <= r * r)
-        break;
-    }
-    for (const auto& row : rows) found.push_back(row["id"].get<long long>());
+    found = nearestMemberIds(store, {where, params, *q.lat, *q.lon, need});
     if (static_cast<long long>(found.size()) < need) {
       // Members without a position come after everybody with one.
       for (const auto& row : take(" AND (a.User_Lat IS NULL OR a.User_Lon IS NULL)", {}, "",

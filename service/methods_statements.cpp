@@ -2,7 +2,7 @@
 // service's own parameterised query of the allowed shape they match.
 #include "service/methods.h"
 
-#include "service/sql/statement_matcher.h"
+#include "service/sql/match_cache.h"
 
 namespace velk::service {
 
@@ -12,7 +12,7 @@ Handled runStatement(WebService& ws, StatementChannel channel, std::string_view 
                   : channel == StatementChannel::Update1 ? sql::Channel::Update1
                                                          : sql::Channel::Update2;
   std::string why;
-  auto m = sql::match(ch, statement, &why);
+  auto m = sql::matchCached(ch, statement, &why);
   if (!m) return badRequest("statement not allowed: " + why);
   if (!sealOk(m->seal)) return textReply(403, "wrong seal\n", "refused: wrong seal");
   sql::fillNow(*m, ws.now());

@@ -8,7 +8,9 @@
 
 #include "service/demo_sink.h"
 #include "service/http_server.h"
+#include "service/position_index.h"
 #include "service/sql/schema.h"
+#include "service/sql/tokenizer.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -17,7 +19,9 @@ namespace http = boost::beast::http;
 
 namespace {
 
-constexpr std::size_t kWebBodyLimit = 1 << 20;
+// The largest web-service body that can be accepted: a statement at its longest, with the
+// field name, "=" and the seal. Anything longer is refused before it is read.
+constexpr std::size_t kWebBodyLimit = sql::kMaxStatementBytes + 256;
 constexpr long long kDefaultUploadLimit = 10LL << 20;
 
 const char* const kSealNames[] = {"sealService",    "sealUpdate",       "sealUpdate2",
@@ -48,6 +52,30 @@ const Placement kPlacements[] = {
 std::string stripSlash(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
+}
+
+std::size_t bodyLimitOf(const Route& r, std::size_t mediaLimit) {
+  switch (r.kind) {
+    case Route::Web:
+      return kWebBodyLimit;
+    case Route::Post:
+      return mediaLimit;
+    case Route::Get:
+      break;
+  }
+  return 0;  // downloads carry no body
+}
+
+// The limit of the route a target goes to, found as route() finds it; a target of no route
+// gets none of the room (it is answered 404).
+std::size_t bodyLimitFor(const std::vector<Route>& routes, std::string_view fullTarget,
+                         std::size_t mediaLimit) {
+  const std::string target(fullTarget.substr(0, fullTarget.find('?')));
+  for (const auto& r : routes) {
+    if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) return kWebBodyLimit;
+    if (r.kind == Route::Post && stripSlash(target) == stripSlash(r.path)) return mediaLimit;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -138,6 +166,8 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
         {});
     // Lists without a position (visitors) are the most recently active members.
     store->exec("CREATE INDEX IF NOT EXISTS Users_Info_Last_Login ON Users_Info (Last_Login)", {});
+    // The nearest members of any position, however far from everybody.
+    createPositionIndex(*store);
   });
   if (fresh) *fresh = isNew;
   return store;
@@ -164,6 +194,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   const auto uploadLimit = s.getInt("server", "maxUploadBytes", kDefaultUploadLimit, 1, 1LL << 32);
   I.media = std::make_unique<MediaStore>(I.config.dataDir + "/media",
                                          static_cast<std::size_t>(uploadLimit));
+  // Writes take well under a second once a body is read; a minute leaves a wide margin for
+  // another service sharing the folder.
+  if (const auto n = I.media->removeStaleTemporaries(std::chrono::minutes(1)); n && !I.config.quiet)
+    logLine("velk-service: removed " + std::to_string(n) + " unfinished upload files");
   // A database that is new, or that an interrupted first start left without any content, gets
   // the demo content (it is written in one transaction: all of it or nothing).
   const auto empty = [&](const char* table) {
@@ -180,8 +214,15 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
 
   const auto hw = std::max(2u, std::thread::hardware_concurrency());
+  ServerLimits limits;
+  limits.maxConnections =
+      static_cast<std::size_t>(s.getInt("server", "maxConnections", 0, 0, 1LL << 24));
+  // Room for a few uploads at their largest at once, and never less than 64 MiB.
+  limits.maxBufferedBodyBytes = static_cast<std::size_t>(
+      s.getInt("server", "maxBufferedBytes", std::max(64LL << 20, 4 * uploadLimit), 1, 1LL << 40));
+  limits.largeBodyBytes = kWebBodyLimit;
   I.server = std::make_unique<HttpServer>(
-      static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)));
+      static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
   I.server->setQuiet(I.config.quiet);
   const std::string address = s.get("server", "bindAddress", "127.0.0.1");
 
@@ -208,14 +249,21 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
     listeners[key].second.push_back({p.kind, p.role, p.folder, ep->path});
     roleKey[p.role] = key;
   }
+  // One byte above the upload limit reaches the media store, which answers it with its own
+  // refusal; the web service's limit is its own, also where it shares a port with a host.
   const std::size_t mediaLimit = static_cast<std::size_t>(uploadLimit) + 1;
   std::map<std::string, unsigned short> bound;
   for (auto& [key, lp] : listeners) {
     auto routes = lp.second;
-    const std::size_t limit = std::max(kWebBodyLimit, mediaLimit);
+    std::size_t largest = 0;
+    for (const auto& r : routes) largest = std::max(largest, bodyLimitOf(r, mediaLimit));
     bound[key] = I.server->listen(
         address, lp.first,
-        [this, routes](const HttpRequest& req) { return impl_->route(routes, req); }, limit);
+        [this, routes](const HttpRequest& req) { return impl_->route(routes, req); },
+        [routes, mediaLimit](std::string_view target) {
+          return bodyLimitFor(routes, target, mediaLimit);
+        },
+        largest);
   }
   for (const auto& [role, key] : roleKey) I.ports[role] = bound[key];
 }
@@ -234,6 +282,9 @@ void Service::stop() {
 unsigned short Service::port(char role) const {
   const auto it = impl_->ports.find(role);
   return it == impl_->ports.end() ? 0 : it->second;
+}
+std::size_t Service::connectionLimit() const {
+  return impl_->server->connectionLimit();
 }
 Store& Service::store() {
   return *impl_->store;

@@ -37,6 +37,8 @@ class Service {
   unsigned short port(char role) const;
   Store& store();
   MediaStore& media();
+  // The bound on open connections of all listeners together.
+  std::size_t connectionLimit() const;
 
  private:
   struct Impl;

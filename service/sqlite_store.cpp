@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "service/position_index.h"
 #include "service/store.h"
 
 namespace velk::service {
@@ -178,6 +179,10 @@ class SqliteStore final : public Store {
       std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
       sqlite3_close_v2(db);
       throw StoreError("open " + path_ + ": " + msg);
+    }
+    if (!registerPositionQuery(db)) {
+      sqlite3_close_v2(db);
+      throw StoreError("open " + path_ + ": this SQLite library has no R*Tree module");
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL", nullptr, nullptr,

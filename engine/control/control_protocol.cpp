@@ -45,6 +45,13 @@ json describe(const DisplayObject& o) {
 
 }  // namespace
 
+std::optional<std::string> ControlProtocol::alertInTheWay() {
+  const std::optional<ControlAlert> alert = backend_.alert();
+  if (!alert) return std::nullopt;
+  const std::string& name = alert->title.empty() ? alert->message : alert->title;
+  return "the alert \"" + name + "\" is shown: press one of its buttons first";
+}
+
 ControlProtocol::ControlProtocol(Stage& stage, ControlBackend& backend,
                                  std::function<std::string()> sceneName)
     : stage_(stage), backend_(backend), sceneName_(std::move(sceneName)) {}
@@ -113,6 +120,10 @@ json ControlProtocol::handle(const json& request) {
     if (!op) return fail("missing op");
     if (*op == "scene") return {{"ok", true}, {"scene", sceneName_ ? sceneName_() : ""}};
     if (*op == "tree") return tree();
+    // Alerts are modal: nothing behind one takes a tap, a drag or typing.
+    if (*op == "tap" || *op == "drag" || *op == "type" || *op == "submit") {
+      if (auto blocked = alertInTheWay()) return fail(*blocked);
+    }
     if (*op == "tap") return tap(request);
     if (*op == "drag") return drag(request);
     if (*op == "fields") {

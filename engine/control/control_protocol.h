@@ -14,11 +14,15 @@
 //   {"op":"opened"}                        -> "links": [...]
 //   {"op":"screenshot","path":P}
 //
+// While a native alert is shown, tap, drag, type and submit change nothing and fail with an
+// error that names the alert; the back key goes to the alert (its last button).
+//
 // A "tree" object: id, kind, text (texts and button labels, else ""), image (asset path, the
 // file name for absolute photo paths, else ""), x, y (top-left of its canvas bounds), w, h,
 // tappable (a tap on it reaches a listener), and checked for check boxes and radios. Listed are
 // the effectively visible objects at least partly on the canvas, in draw order (bottom first).
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +44,8 @@ class ControlProtocol {
   nlohmann::json tree() const;
   nlohmann::json tap(const nlohmann::json& request);
   nlohmann::json drag(const nlohmann::json& request);
+  // The error for an input that an open alert keeps from the screen, or nullopt.
+  std::optional<std::string> alertInTheWay();
 
   Stage& stage_;
   ControlBackend& backend_;

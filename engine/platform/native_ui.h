@@ -52,17 +52,36 @@ class TextInput {
 class NativeUi {
  public:
   virtual ~NativeUi() = default;
-  // Shows a non-blocking alert with one or two buttons; `pressed` runs later with the 0-based
-  // index of the button, once, and is dropped unrun if the alert is cancelled.
+  // Shows an alert with one or two buttons; `pressed` runs later with the 0-based index of the
+  // button, once, and is dropped unrun if the alert is cancelled. The call returns at once, but
+  // the alert is modal, as on a phone: while one is shown nothing behind it takes input (the
+  // stage ignores taps and drags, text fields get no keys). Return presses the first button,
+  // Escape (and the back key) the last. In a right-to-left layout the button row is mirrored:
+  // the first button stands on the right.
   virtual int showAlert(const std::string& title, const std::string& message,
                         const std::vector<std::string>& buttons,
                         std::function<void(int button)> pressed) = 0;
   virtual void cancelAlert(int alertId) = 0;
+  // True while an alert is shown.
+  virtual bool alertShown() const = 0;
   // `onEvent` runs on the event thread for every phase; destroying the field from inside it
   // is safe.
   virtual std::unique_ptr<TextInput> createTextInput(
       const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) = 0;
   virtual void dismissKeyboard() = 0;
+
+  // Where the app's writing direction comes from: an alert is laid out right to left when this
+  // answers true at the moment it is shown. The app sets it once; without it (and once it is
+  // cleared) alerts are left to right. Runs on the event thread.
+  void setRightToLeftSource(std::function<bool()> rightToLeft) {
+    rightToLeft_ = std::move(rightToLeft);
+  }
+
+ protected:
+  bool rightToLeftNow() const { return rightToLeft_ && rightToLeft_(); }
+
+ private:
+  std::function<bool()> rightToLeft_;
 };
 
 }  // namespace velk

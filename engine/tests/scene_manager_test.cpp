@@ -23,8 +23,13 @@ class LoggingScene : public Scene {
     log_.events.push_back(name_ + ".create");
     Rect* r = newRect(view, 540, 960, 100, 100);
     r->setId(name_ + ".box");
+    nameAtCreate = Scene::name();
     r->setOnTap([this] {
-      scenes_.gotoScene(next);
+      if (next.empty()) {
+        scenes_.closeCurrent();
+      } else {
+        scenes_.gotoScene(next);
+      }
       log_.events.push_back(name_ + ".tap-returns");
       return true;
     });
@@ -36,7 +41,8 @@ class LoggingScene : public Scene {
   void show() override { log_.events.push_back(name_ + ".show"); }
   void hide() override { log_.events.push_back(name_ + ".hide"); }
   void destroy() override { log_.events.push_back(name_ + ".destroy"); }
-  std::string next = "b";
+  std::string nameAtCreate;
+  std::string next = "b";  // "" closes the scene without opening another
 
  private:
   std::string name_;
@@ -102,6 +108,64 @@ TEST_F(ScenesTest, ObjectsAddedToTheRootLaterStayAboveScenes) {
   sim.scenes.gotoScene("a");
   sim.clock.runUntilIdle();
   EXPECT_EQ(sim.stage.root().child(sim.stage.root().numChildren() - 1), rule);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Closing from the scene's own handler: the handler finishes, then the scene goes and nothing
+// replaces it; the entering hook hears of it.
+TEST_F(ScenesTest, CloseFromInsideAHandlerLeavesNoScene) {
+  std::vector<std::string> entered;
+  sim.scenes.setOnSceneEntering(
+      [&](const Scene* scene) { entered.push_back(scene ? scene->name() : "<none>"); });
+  sim.scenes.gotoScene("a");
+  sim.clock.advance(1);
+  auto* a = dynamic_cast<LoggingScene*>(sim.scenes.current());
+  ASSERT_TRUE(a);
+  a->next = "";
+  log.events.clear();
+  ASSERT_TRUE(sim.stage.tap(540, 960));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"a.tap-returns"}));
+  sim.clock.advance(1);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"a.tap-returns", "a.hide", "a.destroy"}));
+  EXPECT_EQ(sim.scenes.current(), nullptr);
+  EXPECT_EQ(sim.scenes.currentName(), "");
+  EXPECT_EQ(sim.scenes.currentView(), nullptr);
+  EXPECT_EQ(entered, (std::vector<std::string>{"a", "<none>"}));
+  sim.clock.advance(20000);
+  EXPECT_EQ(log.events.size(), 3u);  // nothing of the scene lingers
+}
+
+TEST_F(ScenesTest, CloseAndGotoBeforeTheTurnLastOneWins) {
+  sim.scenes.gotoScene("a");
+  sim.clock.advance(1);
+  sim.scenes.closeCurrent();
+  sim.scenes.gotoScene("b");
+  sim.clock.advance(1);
+  EXPECT_EQ(sim.scenes.currentName(), "b");
+  sim.scenes.gotoScene("a");
+  sim.scenes.closeCurrent();
+  sim.clock.advance(1);
+  EXPECT_EQ(sim.scenes.currentName(), "");
+  // And a scene opens again afterwards.
+  sim.scenes.gotoScene("a");
+  sim.clock.advance(1);
+  EXPECT_EQ(sim.scenes.currentName(), "a");
+}
+
+TEST_F(ScenesTest, ASceneKnowsTheNameItWasOpenedUnder) {
+  sim.scenes.registerScene("a2",
+                           [this] { return std::make_unique<LoggingScene>("a", log, sim.scenes); });
+  sim.scenes.gotoScene("a2");
+  sim.clock.advance(1);
+  auto* scene = dynamic_cast<LoggingScene*>(sim.scenes.current());
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->name(), "a2");
+  EXPECT_EQ(scene->nameAtCreate, "a2");
 }
 
 }  // namespace

@@ -33,9 +33,31 @@ int statusOf(QNetworkReply* reply) {
   return v.isValid() ? v.toInt() : 0;
 }
 
+// Errors that mean the transfer broke off, as opposed to the ones Qt derives from a complete
+// reply's HTTP status (404, 500 ...), which are replies like any other.
+bool isTransportError(QNetworkReply::NetworkError error) {
+  if (error == QNetworkReply::NoError) return false;
+  if (error < QNetworkReply::ContentAccessDenied) return true;  // network and proxy layers
+  return error == QNetworkReply::ContentReSendError ||
+         error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+}
+
+// Whether the whole reply arrived: a status line, no transport error, and no fewer body bytes
+// than the Content-Length promised. The length is only comparable when Qt did not decompress
+// the body on the way.
+bool completed(QNetworkReply* reply, qint64 bodyBytes) {
+  if (statusOf(reply) <= 0 || isTransportError(reply->error())) return false;
+  const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+  if (!encoding.isEmpty() && encoding != "identity") return true;
+  bool known = false;
+  const qint64 promised = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+  return !known || bodyBytes >= promised;
+}
+
 }  // namespace
 
-QtHttp::QtHttp() : nam_(std::make_unique<QNetworkAccessManager>()) {
+QtHttp::QtHttp(QtHttpTimeouts timeouts)
+    : timeouts_(timeouts), nam_(std::make_unique<QNetworkAccessManager>()) {
   // Keep Qt from adding its own redirect handling beyond the safe default.
   nam_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -44,15 +66,15 @@ QtHttp::~QtHttp() = default;
 
 void QtHttp::post(const std::string& url, const HttpHeaders& headers, const std::string& body,
                   std::function<void(const HttpReply&)> done) {
-  QNetworkRequest request = makeRequest(url, kPostTimeoutMs);
+  QNetworkRequest request = makeRequest(url, timeouts_.postMs);
   for (const auto& [name, value] : headers) request.setRawHeader(bytes(name), bytes(value));
   QNetworkReply* reply = nam_->post(request, bytes(body));
   QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)]() {
     HttpReply result;
-    result.status = statusOf(reply);
-    result.transportOk = result.status > 0;
+    const QByteArray data = reply->readAll();
+    result.transportOk = completed(reply, data.size());
     if (result.transportOk) {
-      const QByteArray data = reply->readAll();
+      result.status = statusOf(reply);
       result.body.assign(data.constData(), static_cast<std::size_t>(data.size()));
     }
     reply->deleteLater();
@@ -62,30 +84,34 @@ void QtHttp::post(const std::string& url, const HttpHeaders& headers, const std:
 
 void QtHttp::download(const std::string& url, const std::string& destPath,
                       std::function<void(bool ok)> done) {
-  QNetworkReply* reply = nam_->get(makeRequest(url, kDownloadTimeoutMs));
+  QNetworkReply* reply = nam_->get(makeRequest(url, timeouts_.downloadMs));
   // The body goes to a temporary file beside the destination and replaces it only when the
   // whole transfer succeeded.
   auto file = std::make_shared<QSaveFile>(QString::fromStdString(destPath));
   QDir().mkpath(QFileInfo(file->fileName()).absolutePath());
   const bool opened = file->open(QIODevice::WriteOnly);
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, opened]() {
+  auto received = std::make_shared<qint64>(0);
+  auto take = [reply, file, opened, received]() {
     const QByteArray chunk = reply->readAll();
+    *received += chunk.size();
     if (opened) file->write(chunk);
-  });
-  QObject::connect(
-      reply, &QNetworkReply::finished, reply, [reply, file, opened, done = std::move(done)]() {
-        const int status = statusOf(reply);
-        if (opened) file->write(reply->readAll());
-        bool ok = opened && status > 0 && status < 400 && reply->error() == QNetworkReply::NoError;
-        if (ok) {
-          ok = file->commit();
-        } else if (opened) {
-          file->cancelWriting();
-          file->commit();  // discards the temporary file, keeps the old one
-        }
-        reply->deleteLater();
-        done(ok);
-      });
+  };
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+  QObject::connect(reply, &QNetworkReply::finished, reply,
+                   [reply, file, opened, received, take, done = std::move(done)]() {
+                     take();
+                     const int status = statusOf(reply);
+                     bool ok = opened && completed(reply, *received) && status < 400 &&
+                               reply->error() == QNetworkReply::NoError;
+                     if (ok) {
+                       ok = file->commit();
+                     } else if (opened) {
+                       file->cancelWriting();
+                       file->commit();  // discards the temporary file, keeps the old one
+                     }
+                     reply->deleteLater();
+                     done(ok);
+                   });
 }
 
 void QtHttp::upload(const std::string& url, const std::string& filePath, const HttpHeaders& headers,
@@ -102,7 +128,7 @@ void QtHttp::upload(const std::string& url, const std::string& filePath, const H
     return;
   }
   const QByteArray data = file.readAll();
-  QNetworkRequest request = makeRequest(url, timeoutMs > 0 ? timeoutMs : 60000);
+  QNetworkRequest request = makeRequest(url, timeoutMs > 0 ? timeoutMs : timeouts_.uploadMs);
   for (const auto& [name, value] : headers) request.setRawHeader(bytes(name), bytes(value));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromStdString(contentType));
   QNetworkReply* reply = nam_->post(request, data);
@@ -121,8 +147,8 @@ void QtHttp::upload(const std::string& url, const std::string& filePath, const H
                    });
   QObject::connect(reply, &QNetworkReply::finished, reply, [reply, report, begin]() {
     begin();
-    const int status = statusOf(reply);
-    const bool error = status <= 0 || status >= 400;
+    const QByteArray answer = reply->readAll();
+    const bool error = !completed(reply, answer.size()) || statusOf(reply) >= 400;
     reply->deleteLater();
     (*report)(UploadPhase::Ended, error);
   });

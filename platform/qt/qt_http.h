@@ -1,8 +1,12 @@
 #pragma once
 // HTTP over QNetworkAccessManager. Completions run from the Qt event loop, once each, never
-// from inside the call that started the transfer. Web-service POSTs time out after
-// kPostTimeoutMs; a time-out, refusal or any other transport failure is transportOk=false,
-// while any HTTP status (an error page too) is a reply with its body.
+// from inside the call that started the transfer.
+//
+// Only a transfer that completed counts as a reply: one whose status line, headers and whole
+// body arrived. A refusal, a reset, a time-out (also one after the headers), a body cut short of
+// its Content-Length or an aborted chunked body is a failed transfer (transportOk=false, no
+// body), never a partial reply. Any HTTP status of a completed transfer, an error page too, is a
+// reply with its body.
 #include <QNetworkAccessManager>
 #include <memory>
 
@@ -10,12 +14,16 @@
 
 namespace velk {
 
+// How long a transfer may go without any data moving before it fails.
+struct QtHttpTimeouts {
+  int postMs = 30000;
+  int downloadMs = 60000;
+  int uploadMs = 60000;  // when the caller gives none
+};
+
 class QtHttp : public Http {
  public:
-  static constexpr int kPostTimeoutMs = 30000;
-  static constexpr int kDownloadTimeoutMs = 60000;
-
-  QtHttp();
+  explicit QtHttp(QtHttpTimeouts timeouts = {});
   ~QtHttp() override;
 
   void post(const std::string& url, const HttpHeaders& headers, const std::string& body,
@@ -31,6 +39,7 @@ class QtHttp : public Http {
               std::function<void(UploadPhase, bool error)> progress) override;
 
  private:
+  QtHttpTimeouts timeouts_;
   std::unique_ptr<QNetworkAccessManager> nam_;
 };
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_alert_overlay.h"
 #include "platform/qt/qt_letterbox.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_text_input.h"
@@ -24,10 +25,15 @@ struct QtNativeUi::Alert {
   std::vector<QPointer<QPushButton>> buttons;
 };
 
-QtNativeUi::QtNativeUi(QWidget* host) : host_(host), alive_(std::make_shared<bool>(true)) {}
+QtNativeUi::QtNativeUi(QWidget* host) : host_(host), alive_(std::make_shared<bool>(true)) {
+  keyGate_ = std::make_unique<AlertKeyGate>(
+      host, [this] { return alertShown(); }, [this] { pressTopFirst(); },
+      [this] { pressTopLast(); });
+}
 
 QtNativeUi::~QtNativeUi() {
   *alive_ = false;
+  keyGate_.reset();
   for (auto& alert : alerts_) delete alert->overlay.data();
   // Fields outlive the UI only by mistake; detach them so that they do not call back.
   for (QtTextInput* input : inputs_) input->detach();
@@ -40,14 +46,15 @@ int QtNativeUi::showAlert(const std::string& title, const std::string& message,
   // An alert always has a button to close it; testers see the one that is drawn.
   const std::vector<std::string> labels =
       buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
-  alert->info = {nextAlertId_++, title, message, labels};
+  const bool rightToLeft = rightToLeftNow();
+  alert->info = {nextAlertId_++, title, message, labels, rightToLeft};
   alert->pressed = std::move(pressed);
   const int id = alert->info.id;
   if (host_) {
-    auto* overlay = new QWidget(host_);
-    overlay->setAttribute(Qt::WA_StyledBackground, true);
-    overlay->setStyleSheet("background: rgba(0, 0, 0, 110);");
+    auto* overlay = new AlertOverlay(host_);
     auto* panel = new QFrame(overlay);
+    // Mirrors the button row (the first button on the right) and starts the texts on the right.
+    panel->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     panel->setAttribute(Qt::WA_StyledBackground, true);
     panel->setStyleSheet(
         "QFrame { background: #f7f7f7; border-radius: 12px; }"
@@ -87,8 +94,10 @@ void QtNativeUi::layoutAlert(Alert& alert) const {
   if (!host_ || !alert.overlay) return;
   const WidgetLetterbox box = WidgetLetterbox::of(host_->size());
   alert.overlay->setGeometry(host_->rect());
-  QFont titleFont = qtFont("calibrib", 46 * box.scale());
-  QFont bodyFont = qtFont("regular", 40 * box.scale());
+  // The language's own font first; the other one fills in glyphs it lacks.
+  const bool arabic = alert.info.rightToLeft;
+  QFont titleFont = qtFont(arabic ? "GE_SS_Two_Medium" : "calibrib", 46 * box.scale());
+  QFont bodyFont = qtFont(arabic ? "GE_SS_Two_Medium" : "regular", 40 * box.scale());
   alert.title->setFont(titleFont);
   alert.message->setFont(bodyFont);
   for (auto& button : alert.buttons) {
@@ -104,10 +113,18 @@ void QtNativeUi::layoutAlert(Alert& alert) const {
                            size.width(), size.height());
 }
 
+// A closed alert lets input through at once; its widgets go when the loop next runs, since a
+// button's own click may be what closes it.
+void QtNativeUi::retire(QWidget* overlay) {
+  if (!overlay) return;
+  overlay->hide();
+  overlay->deleteLater();
+}
+
 void QtNativeUi::cancelAlert(int alertId) {
   for (auto it = alerts_.begin(); it != alerts_.end(); ++it) {
     if ((*it)->info.id != alertId) continue;
-    if ((*it)->overlay) (*it)->overlay->deleteLater();
+    retire((*it)->overlay);
     alerts_.erase(it);
     return;
   }
@@ -126,11 +143,27 @@ bool QtNativeUi::pressTopAlert(int index) {
   return true;
 }
 
+bool QtNativeUi::pressTopFirst() {
+  return pressTopAlert(0);
+}
+
+bool QtNativeUi::pressTopLast() {
+  if (alerts_.empty()) return false;
+  return pressTopAlert(static_cast<int>(alerts_.back()->info.buttons.size()) - 1);
+}
+
+std::vector<QPushButton*> QtNativeUi::topAlertButtons() const {
+  std::vector<QPushButton*> out;
+  if (alerts_.empty()) return out;
+  for (const auto& button : alerts_.back()->buttons) out.push_back(button.data());
+  return out;
+}
+
 void QtNativeUi::press(int alertId, int index) {
   for (auto it = alerts_.begin(); it != alerts_.end(); ++it) {
     if ((*it)->info.id != alertId) continue;
     std::function<void(int)> pressed = std::move((*it)->pressed);
-    if ((*it)->overlay) (*it)->overlay->deleteLater();
+    retire((*it)->overlay);
     alerts_.erase(it);
     // The alert is gone at once; its handler runs on the next turn of the loop, like a tap.
     if (pressed && host_) {

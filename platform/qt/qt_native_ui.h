@@ -1,6 +1,9 @@
 #pragma once
 // Alerts and text input as Qt widgets over the canvas widget `host`. Alerts are overlays that
-// cover the window and never block: their callbacks run later from the event loop. Text
+// cover the window; showAlert() returns at once and a button's callback runs later from the
+// event loop, but while an alert is shown it is modal: clicks, wheel turns, drags and touches
+// stop at its cover, keys reach only it (Return presses the first button, Escape the last),
+// and in a right-to-left layout its button row is mirrored. Text
 // fields are QLineEdit / QPlainTextEdit children placed through the letterbox mapping; call
 // relayout() when the host changes size. The control interface reads and drives both through
 // the accessors below, exactly as a member's clicks and keys would.
@@ -12,7 +15,11 @@
 
 #include "engine/platform/native_ui.h"
 
+class QPushButton;
+
 namespace velk {
+
+class AlertKeyGate;
 
 class QtTextInput;
 
@@ -21,6 +28,7 @@ struct AlertInfo {
   std::string title;
   std::string message;
   std::vector<std::string> buttons;
+  bool rightToLeft = false;
 };
 
 struct FieldInfo {
@@ -39,6 +47,7 @@ class QtNativeUi : public NativeUi {
                 const std::vector<std::string>& buttons,
                 std::function<void(int button)> pressed) override;
   void cancelAlert(int alertId) override;
+  bool alertShown() const override { return !alerts_.empty(); }
   std::unique_ptr<TextInput> createTextInput(
       const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) override;
   void dismissKeyboard() override;
@@ -47,6 +56,12 @@ class QtNativeUi : public NativeUi {
   const AlertInfo* topAlert() const;
   // Presses button `index` of the top alert; false when there is none or no such button.
   bool pressTopAlert(int index);
+  // The keys of an alert: Return presses the first button, Escape (and the back key) the last.
+  // False when no alert is shown.
+  bool pressTopFirst();
+  bool pressTopLast();
+  // The top alert's buttons in the window, in the order of the alert's buttons (for tests).
+  std::vector<QPushButton*> topAlertButtons() const;
 
   // The shown (visible) fields, oldest first.
   std::vector<FieldInfo> fields() const;
@@ -67,6 +82,7 @@ class QtNativeUi : public NativeUi {
   struct Alert;
   void press(int alertId, int index);
   void layoutAlert(Alert& alert) const;
+  static void retire(QWidget* overlay);
   void forget(QtTextInput* input);
 
   QPointer<QWidget> host_;
@@ -76,6 +92,7 @@ class QtNativeUi : public NativeUi {
   std::vector<QtTextInput*> inputs_;            // oldest first
   QtTextInput* find(const std::string& fieldId) const;
   std::shared_ptr<bool> alive_;
+  std::unique_ptr<AlertKeyGate> keyGate_;
 };
 
 }  // namespace velk

@@ -13,7 +13,8 @@ std::string usageText() {
          "  --headless            no window (Qt's offscreen platform); timers and network are "
          "real\n"
          "  --control PORT        JSON control interface on 127.0.0.1:PORT (0 = any free port)\n"
-         "  --platform NAME       platform name reported to the service; android has a back key\n"
+         "  --platform NAME       platform name reported to the service; android and win have a\n"
+         "                        back key (Escape in the window)\n"
          "  --print-startup-time  print the time from process start to the first frame\n"
          "environment: VELK_LOCATION=lat,lon gives the device a fixed position;\n"
          "             VELK_PRINT_STARTUP_TIME=1 is --print-startup-time\n";

@@ -68,6 +68,8 @@ QtPlatform::QtPlatform(const QtPlatformConfig& config) : headless_(config.option
   platform_.camera = camera_.get();
   platform_.photos = photos_.get();
   window_->attach(ui_.get(), system_.get());
+  // The back key reaches an open alert before the app, as on a phone.
+  system_->setBackKeyFront([this] { return ui_ && ui_->pressTopLast(); });
   stage_->setWindowSize(window_->width(), window_->height());
 }
 
@@ -75,6 +77,8 @@ QtPlatform::~QtPlatform() {
   control_.reset();
   // The window goes before the stage it paints; the UI's widgets are its children.
   stage_->setOnChanged(nullptr);
+  system_->setBackKeyFront(nullptr);
+  platform_.ui = nullptr;
   ui_.reset();
   window_.reset();
 }

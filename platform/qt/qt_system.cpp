@@ -57,8 +57,11 @@ void QtSystem::exitApp() {
 }
 
 bool QtSystem::pressBack() {
-  if (!hasBackKey() || !back_) return false;
-  return back_();
+  if (!hasBackKey()) return false;
+  if (front_ && front_()) return true;
+  if (!back_) return false;
+  auto handler = back_;  // a handler may install another
+  return handler();
 }
 
 void QtSystem::suspend() {

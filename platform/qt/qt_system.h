@@ -38,10 +38,14 @@ class QtSystem : public System {
   void onBackKey(std::function<bool()> handler) override { back_ = std::move(handler); }
   void exitApp() override;
 
-  // Only an Android device has a back key.
-  bool hasBackKey() const { return identity_.platform == "android"; }
-  // Delivers the back key; false when the platform has none or nobody handled it.
+  // The platforms whose devices have a back key: Android's, and Windows' (Escape in the window).
+  bool hasBackKey() const { return identity_.platform == "android" || identity_.platform == "win"; }
+  // Delivers the back key; false when the platform has none or nobody handled it. What stands
+  // in front of the app (an alert) gets it first.
   bool pressBack();
+  // What stands in front of the app for the back key: returns true when it took the key. The
+  // platform points it at its alerts.
+  void setBackKeyFront(std::function<bool()> front) { front_ = std::move(front); }
   // Suspends once until the next resume; a second suspend in a row does nothing.
   void suspend();
   void resume();
@@ -62,7 +66,7 @@ class QtSystem : public System {
   bool suspended_ = false;
   std::vector<std::string> opened_;
   std::function<void()> suspend_, resume_, exit_;
-  std::function<bool()> back_;
+  std::function<bool()> back_, front_;
 };
 
 // The defaults for what the command line does not give: a stable id of this machine, its

@@ -45,6 +45,7 @@ int SimNativeUi::showAlert(const std::string& title, const std::string& message,
   a.title = title;
   a.message = message;
   a.buttons = buttons;
+  a.rightToLeft = rightToLeftNow();
   alerts_.push_back(a);
   handlers_.push_back(std::move(pressed));
   return a.id;
@@ -83,6 +84,15 @@ bool SimNativeUi::press(const std::string& buttonText) {
   return press(static_cast<int>(it - top->buttons.begin()));
 }
 
+bool SimNativeUi::pressFirst() {
+  return press(0);
+}
+
+bool SimNativeUi::pressLast() {
+  const SimAlert* top = topAlert();
+  return top && press(static_cast<int>(top->buttons.size()) - 1);
+}
+
 std::unique_ptr<TextInput> SimNativeUi::createTextInput(
     const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) {
   ++created_;
@@ -115,7 +125,7 @@ void SimNativeUi::emit(SimTextInput* input, const TextInputEvent& event) {
 
 bool SimNativeUi::type(const std::string& id, const std::string& text) {
   SimTextInput* field = input(id);
-  if (!field || !field->visible_) return false;
+  if (!field || !field->visible_ || alertShown()) return false;
   if (!field->focused_) {
     for (SimTextInput* i : inputs_) i->focused_ = false;
     field->focused_ = true;
@@ -150,7 +160,7 @@ bool SimNativeUi::type(const std::string& id, const std::string& text) {
 
 bool SimNativeUi::submit(const std::string& id) {
   SimTextInput* field = input(id);
-  if (!field || !field->visible_) return false;
+  if (!field || !field->visible_ || alertShown()) return false;
   TextInputEvent e;
   e.phase = TextInputEvent::Phase::Submitted;
   e.text = field->text_;

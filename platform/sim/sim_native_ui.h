@@ -1,6 +1,7 @@
 #pragma once
 // Recorded alerts and text inputs. Tests (and the control interface) read what is shown and act
-// as the member would: press an alert's button, type into a field, press the return key.
+// as the member would: press an alert's button, type into a field, press the return key. An
+// open alert is modal: the stage takes no taps and fields take no typing until it is pressed.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +17,8 @@ struct SimAlert {
   std::string title, message;
   std::vector<std::string> buttons;
   bool open = true;
-  int pressed = -1;  // the button that closed it, -1 while open or when cancelled
+  int pressed = -1;          // the button that closed it, -1 while open or when cancelled
+  bool rightToLeft = false;  // laid out right to left: the first button on the right
 };
 
 class SimNativeUi;
@@ -55,6 +57,7 @@ class SimNativeUi : public NativeUi {
                 const std::vector<std::string>& buttons,
                 std::function<void(int button)> pressed) override;
   void cancelAlert(int alertId) override;
+  bool alertShown() const override { return topAlert() != nullptr; }
   std::unique_ptr<TextInput> createTextInput(
       const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) override;
   void dismissKeyboard() override;
@@ -68,6 +71,10 @@ class SimNativeUi : public NativeUi {
   bool press(int index);
   // press() on the top alert's button with this text.
   bool press(const std::string& buttonText);
+  // A key that reaches the top alert: Return presses its first button, Escape and the back key
+  // its last. False when no alert is open or it has no buttons.
+  bool pressFirst();
+  bool pressLast();
 
   // Text inputs that exist now, in creation order (shown or hidden).
   std::vector<SimTextInput*> inputs() const { return inputs_; }
@@ -76,9 +83,10 @@ class SimNativeUi : public NativeUi {
   // Types as a member would: focuses the field (Began, unless focused), clears it (one Editing
   // event when it held text), then one Editing event per character (UTF-8 code point), each
   // built on the field's text at that moment so that handlers may rewrite it. False for an
-  // unknown or hidden field. The field may be destroyed by a handler; typing stops then.
+  // unknown or hidden field, and while an alert is shown. The field may be destroyed by a
+  // handler; typing stops then.
   bool type(const std::string& id, const std::string& text);
-  // The return key: Submitted, then Ended, and the field loses focus.
+  // The return key: Submitted, then Ended, and the field loses focus. False as type().
   bool submit(const std::string& id);
   int keyboardDismissals() const { return dismissals_; }
 

@@ -49,7 +49,10 @@ SimPlatform::SimPlatform(const SimOptions& options)
       scenes(stage),
       controlBackend(ui, system),
       sceneName([this] { return scenes.currentName(); }),
-      controlProtocol(stage, controlBackend, [this] { return sceneName ? sceneName() : ""; }) {}
+      controlProtocol(stage, controlBackend, [this] { return sceneName ? sceneName() : ""; }) {
+  // The back key reaches an open alert before the app, as on a phone.
+  system.setBackKeyFront([this] { return ui.pressLast(); });
+}
 
 SimPlatform::~SimPlatform() = default;
 

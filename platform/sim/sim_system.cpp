@@ -20,6 +20,7 @@ bool SimSystem::showMailForm(const std::string& to, const std::string& subject,
 }
 
 bool SimSystem::pressBack() {
+  if (front_ && front_()) return true;
   if (!back_) return false;
   auto handler = back_;  // a handler may install another
   return handler();

@@ -40,8 +40,12 @@ class SimSystem : public System {
   void setLinksOpenable(bool openable) { openable_ = openable; }
   void setMailAvailable(bool available) { mailAvailable_ = available; }
 
-  // The back key; returns what the app's handler returned (false without one).
+  // The back key; returns what the app's handler returned (false without one). A key that the
+  // front handler takes (an alert shown in front of the app) never reaches the app's handler.
   bool pressBack();
+  // What stands in front of the app for the back key: returns true when it took the key. The
+  // sim platform points it at its alerts.
+  void setBackKeyFront(std::function<bool()> front) { front_ = std::move(front); }
   void suspend();
   void resume();
   void exit();
@@ -66,7 +70,7 @@ class SimSystem : public System {
   std::vector<std::string> links_;
   std::vector<SimMail> mails_;
   std::function<void()> suspend_, resume_, exit_;
-  std::function<bool()> back_;
+  std::function<bool()> back_, front_;
 };
 
 }  // namespace velk

@@ -52,6 +52,10 @@ class Screen : public Scene, protected RequestSender {
   void alert(const std::string& title, const std::string& message,
              const std::vector<std::string>& buttons, std::function<void(int)> pressed = {});
 
+  // This screen's requests, for the shared components it builds (the card builder, the profile
+  // page): what they send ends with the screen like the screen's own requests.
+  RequestSender& requests() { return *this; }
+
   // Requests of this screen: they end with it, and stop once `sceneName` is another screen's.
   WebService& client() const override { return ctx_.web; }
   Sender sender() const override { return {watch(), countsAsCurrent() ? name() : ""}; }

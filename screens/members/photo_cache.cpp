@@ -1,5 +1,6 @@
 #include "screens/members/photo_cache.h"
 
+#include "core/app_work.h"
 #include "core/context.h"
 #include "core/state.h"
 #include "core/web_service.h"
@@ -31,7 +32,7 @@ std::optional<AssetRef> cachedMemberPhoto(AppContext& ctx, const std::string& me
 
 void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
                       std::function<void(PhotoDownload, const std::optional<AssetRef>&)> done) {
-  ctx.web.download(watch, ctx.web.urls().mainURL2, memberPhotoFile(memberId),
+  ctx.web.download({watch, ""}, MediaBase::mainURL2, memberPhotoFile(memberId),
                    [&ctx, memberId, done = std::move(done)](bool ok) {
                      if (!done) return;
                      if (!ok) {
@@ -44,9 +45,8 @@ void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
 }
 
 void refreshMemberPhoto(AppContext& ctx, const std::string& memberId) {
-  // The app outlives every download it starts; no screen needs to hear the outcome.
-  static const Lifetime forever;
-  ctx.web.download(forever.watch(), ctx.web.urls().mainURL2, memberPhotoFile(memberId),
+  // The app's own work outlives the screen that asks; nobody needs to hear the outcome.
+  ctx.web.download({ctx.work.watch(), ""}, MediaBase::mainURL2, memberPhotoFile(memberId),
                    [](bool) {});
 }
 

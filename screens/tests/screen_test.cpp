@@ -61,10 +61,11 @@ class ScreenBase : public ::testing::Test {
 
 TEST_F(ScreenBase, WhileShownItsTimerFieldAndAlertReachIt) {
   ASSERT_EQ(sim.ui.inputs().size(), 1u);
-  ASSERT_TRUE(sim.ui.type("probe.field", "a"));
+  // The alert is modal: the field takes typing once it has been answered.
   ASSERT_TRUE(sim.ui.press(0));
+  ASSERT_TRUE(sim.ui.type("probe.field", "a"));
   sim.clock.advance(1000);
-  EXPECT_EQ(log, (std::vector<std::string>{"field", "field", "alert", "timer"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"alert", "field", "field", "timer"}));
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);  // a timer that ran is not held on to
 }
 

@@ -209,7 +209,7 @@ std::vector<ShapeDef> buildTable() {
                "UPDATE Users_Info SET User_GPS = :lat, User_GPS2 = :lon, "
                "User_Lat = CAST(:lat_num AS DOUBLE PRECISION), "
                "User_Lon = CAST(:lon_num AS DOUBLE PRECISION) WHERE User_ID = :me",
-               {{"lat", SlotCheck::Decimal}, {"lon", SlotCheck::Decimal}}});
+               {{"lat", SlotCheck::Latitude}, {"lon", SlotCheck::Longitude}}});
 
   t.push_back({"free_text",
                U1,

@@ -14,9 +14,12 @@ namespace velk::service::sql {
 
 // Extra checks on bound literals, beyond "a number" / "a text".
 enum class SlotCheck {
-  Flag,     // the number is 0 or 1
-  Decimal,  // the text is a signed decimal number of at most 180 in size; also bound as
-            // "<slot>_num" for a numeric companion column
+  Flag,  // the number is 0 or 1
+  // A position: the text is a signed decimal number within [-90, 90] (Latitude) or
+  // [-180, 180] (Longitude), the range the member list accepts for a sent position; also
+  // bound as "<slot>_num" for a numeric companion column.
+  Latitude,
+  Longitude,
 };
 
 struct ShapeDef {

@@ -35,14 +35,14 @@ const std::vector<CompiledShape>& compiledShapes() {
   return shapes;
 }
 
-// "-12.3456" style decimals: optional sign, 1 to 3 digits, optional fraction of 1 to 12.
-bool isDecimal(const std::string& s) {
+// "-12.3456" style decimals: optional sign, 1 to 3 digits, optional fraction of 1 to 12, and
+// within [-limit, limit]. A stored position outside the range the member list accepts would
+// make every later list of that member fail.
+bool isDecimal(const std::string& s, double limit) {
   std::size_t i = 0;
   if (i < s.size() && s[i] == '-') ++i;
   std::size_t intDigits = 0;
-  long whole = 0;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    whole = whole * 10 + (s[i] - '0');
     ++i;
     if (++intDigits > 3) return false;
   }
@@ -56,7 +56,9 @@ bool isDecimal(const std::string& s) {
     }
     if (frac == 0 || frac > 12) return false;
   }
-  return i == s.size() && whole <= 180;
+  if (i != s.size()) return false;
+  const double v = std::strtod(s.c_str(), nullptr);
+  return v >= -limit && v <= limit;
 }
 
 // A whole number typed into a text field reaches us in codec form, where the digit groups
@@ -92,8 +94,10 @@ bool applyChecks(const ShapeDef& def, Bindings& b, std::string* why) {
           return false;
         }
         break;
-      case SlotCheck::Decimal:
-        if (!it->second.isText || !isDecimal(it->second.text)) {
+      case SlotCheck::Latitude:
+      case SlotCheck::Longitude:
+        if (!it->second.isText ||
+            !isDecimal(it->second.text, check == SlotCheck::Latitude ? 90.0 : 180.0)) {
           if (why) *why = "position must be a decimal number";
           return false;
         }

@@ -1,7 +1,11 @@
 // The velk-service program itself: command line, --demo on a new folder, the request log,
 // and a clean stop on SIGTERM.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,9 +53,14 @@ class CliTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   // Starts the program with its stderr in a file; returns the web service port, 0 on failure.
-  unsigned short start(const std::vector<std::string>& args) {
+  // descriptors: a limit on open files for the program (soft and hard), 0 to inherit ours.
+  unsigned short start(const std::vector<std::string>& args, rlim_t descriptors = 0) {
     pid_ = fork();
     if (pid_ == 0) {
+      if (descriptors) {
+        const rlimit lim{descriptors, descriptors};
+        if (setrlimit(RLIMIT_NOFILE, &lim) != 0) _exit(125);
+      }
       const std::string log = dir_ + "/service.log";
       if (!freopen(log.c_str(), "w", stderr)) _exit(126);
       std::vector<char*> argv{const_cast<char*>(VELK_SERVICE_BINARY)};
@@ -110,6 +119,54 @@ TEST_F(CliTest, DemoFolderServesTheFirstMemberAndStopsCleanly) {
   EXPECT_NE(log.find("GeneralSQL unread_count 200"), std::string::npos);
   EXPECT_EQ(log.find("LOGlog00004"), std::string::npos);  // never a seal
   EXPECT_EQ(log.find("USRusr00007"), std::string::npos);
+}
+
+// CPU seconds the process has used.
+double cpuSeconds(pid_t pid) {
+  // The fields after the command name (which may hold spaces) end with ")": utime and stime
+  // are the 12th and 13th of them.
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream in(stat.substr(stat.rfind(')') + 1));
+  std::string skip;
+  for (int i = 0; i < 11; ++i) in >> skip;
+  long long utime = 0, stime = 0;
+  in >> utime >> stime;
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(CliTest, MoreIdleClientsThanDescriptorsNeitherLockOutMembersNorSpin) {
+  fs::create_directories(dir_ + "/data");
+  const auto port = start({"--config", dir_ + "/velk.ini", "--data", dir_ + "/data"}, 256);
+  ASSERT_NE(port, 0) << readFile(dir_ + "/service.log");
+  const std::regex bound(R"(up to (\d+) connections)");
+  std::smatch m;
+  const std::string startLog = readFile(dir_ + "/service.log");
+  ASSERT_TRUE(std::regex_search(startLog, m, bound)) << startLog;
+  EXPECT_LT(std::stoi(m[1]), 256);
+  // Clients that connect and never send, more than the program has descriptors.
+  std::vector<int> idle;
+  for (int i = 0; i < 300; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    idle.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double cpuBefore = cpuSeconds(pid_);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // Nothing to do but wait: no worker spins on accept().
+  EXPECT_LT(cpuSeconds(pid_) - cpuBefore, 0.3);
+  const auto started = std::chrono::steady_clock::now();
+  const auto unread =
+      httpRequest(port, "POST", "/webservice1.asmx/GeneralSQL",
+                  "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and "
+                  "User_ID=1USRusr00007");
+  EXPECT_EQ(unread.status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  for (const int fd : idle) close(fd);
 }
 
 TEST_F(CliTest, RefusesBadCommandLines) {

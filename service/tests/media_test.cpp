@@ -2,8 +2,11 @@
 // whole, and served back by the matching host only.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "service/tests/service_fixture.h"
 
@@ -120,6 +123,31 @@ TEST_P(MediaTest, ConnectionsStayOpenForSeveralRequests) {
   const auto r = rawExchange(port('A'), two);
   EXPECT_EQ(r.find("HTTP/1.1 404"), 0u);
   EXPECT_NE(r.find("HTTP/1.1 404", 5), std::string::npos);
+}
+
+TEST_P(MediaTest, UnfinishedWritesOfAKilledServiceAreClearedAndNeverCollide) {
+  // What a service killed during uploads leaves behind: the temporary names it used, with
+  // this process's id (a restarted service in a container has the same one).
+  const std::string dir = dataDir_ + "/media/A/upload";
+  fs::create_directories(dir);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (int n = 0; n < 50; ++n) {
+    const std::string leftover =
+        dir + "/.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    std::ofstream(leftover) << "part";
+    fs::last_write_time(leftover, old);
+  }
+  // A write under way in another service sharing the folder is recent: it stays.
+  std::ofstream(dir + "/.tmp-busy") << "part";
+  auto restarted = startAnotherService();
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{".tmp-busy"});
+  for (int n = 0; n < 60; ++n) {
+    const std::string name = "client_" + std::to_string(n) + ".jpg";
+    EXPECT_EQ(upload(restarted->port('A'), name, kJpeg, "image/jpeg").status, 200) << name;
+  }
+  EXPECT_EQ(filesUnder(dir), 61u);  // the uploads and the busy write, no temporary of ours
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MediaTest, ::testing::Values(StoreKind::Sqlite), storeName);

@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 namespace velk::testing {
@@ -60,14 +61,44 @@ void FakeHttpServer::serve(QTcpSocket* socket) {
       req.body = buffer->mid(headEnd + 4, length).toStdString();
       buffer->remove(0, headEnd + 4 + length);
       requests_.push_back(req);
-      const std::string reply = "HTTP/1.1 " + std::to_string(status_) +
-                                " X\r\nContent-Length: " + std::to_string(body_.size()) +
-                                "\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + body_;
-      socket->write(reply.data(), static_cast<qint64>(reply.size()));
-      socket->disconnectFromHost();
+      respond(socket);
       return;
     }
   });
+}
+
+void FakeHttpServer::respond(QTcpSocket* socket) {
+  auto send = [socket](const std::string& bytes) {
+    socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  };
+  const std::string statusLine = "HTTP/1.1 " + std::to_string(status_) + " X\r\n";
+  const std::string length = "Content-Length: " + std::to_string(body_.size()) + "\r\n";
+  const std::string common = "Content-Type: text/plain\r\nConnection: close\r\n";
+  switch (delivery_) {
+    case Delivery::Whole:
+      send(statusLine + length + common + "\r\n" + body_);
+      socket->disconnectFromHost();
+      return;
+    case Delivery::StallAfterHeaders:
+      send(statusLine + length + common + "\r\n");
+      socket->flush();
+      return;  // the socket stays open until the client gives up
+    case Delivery::CloseMidBody:
+      send(statusLine + length + common + "\r\n" + body_.substr(0, body_.size() / 2));
+      socket->disconnectFromHost();
+      return;
+    case Delivery::AbortChunked: {
+      const std::string half = body_.substr(0, body_.size() / 2);
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx\r\n", half.size());
+      send(statusLine + "Transfer-Encoding: chunked\r\n" + common + "\r\n" + size + half + "\r\n");
+      socket->disconnectFromHost();
+      return;
+    }
+    case Delivery::ResetOnRequest:
+      socket->abort();
+      return;
+  }
 }
 
 quint16 closedPort() {

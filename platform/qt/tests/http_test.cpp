@@ -13,6 +13,7 @@
 namespace velk {
 namespace {
 
+using testing::Delivery;
 using testing::FakeHttpServer;
 using testing::runUntil;
 
@@ -90,6 +91,104 @@ TEST(QtHttpPost, ErrorPageIsAReplyAndRefusedConnectionIsNot) {
   ASSERT_TRUE(refused);
   EXPECT_FALSE(refused->transportOk);
   EXPECT_TRUE(refused->body.empty());
+}
+
+// Transfers that break off after the status line: none of them may reach the caller as a
+// reply, whatever the status, and none may replace a stored file. The stall ends at a short
+// injected time-out so that the case takes a fraction of a second.
+struct BrokenTransfer {
+  const char* name;
+  Delivery delivery;
+};
+
+const BrokenTransfer kBrokenTransfers[] = {
+    {"StallAfterHeaders", Delivery::StallAfterHeaders},
+    {"CloseMidBody", Delivery::CloseMidBody},
+    {"AbortChunkedBody", Delivery::AbortChunked},
+    {"ResetAfterRequest", Delivery::ResetOnRequest},
+};
+
+class QtHttpBrokenTransfer : public ::testing::TestWithParam<BrokenTransfer> {
+ protected:
+  static constexpr QtHttpTimeouts kShort{300, 300, 300};
+  // A reply long enough that half of it is a plausible, undecodable prefix.
+  static std::string rows() {
+    std::string body = "[";
+    for (int i = 0; i < 60; ++i) body += "{\"User_ID\":\"" + std::to_string(i) + "\"},";
+    body.back() = ']';
+    return body;
+  }
+};
+
+TEST_P(QtHttpBrokenTransfer, PostIsAFailedTransferNeverAPartialReply) {
+  for (int status : {200, 500}) {
+    FakeHttpServer server;
+    server.answer(status, rows());
+    server.deliver(GetParam().delivery);
+    QtHttp http(kShort);
+    auto reply = postAndWait(http, server.url("/webservice1.asmx/GeneralSQL"), "x=1");
+    ASSERT_TRUE(reply) << status;
+    EXPECT_FALSE(reply->transportOk) << status;
+    EXPECT_EQ(reply->status, 0) << status;
+    EXPECT_TRUE(reply->body.empty()) << status;
+    // Qt itself sends a request once more when the connection closes before any reply.
+    EXPECT_GE(server.requests().size(), 1u);
+  }
+}
+
+TEST_P(QtHttpBrokenTransfer, DownloadFailsAndKeepsTheOlderFile) {
+  QTemporaryDir dir;
+  const QString dest = dir.filePath("client_7.jpg");
+  writeFile(dest, "old photo");
+  FakeHttpServer server;
+  server.answer(200, rows());
+  server.deliver(GetParam().delivery);
+  QtHttp http(kShort);
+  std::optional<bool> ok;
+  http.download(server.url("/upload/client_7.jpg"), dest.toStdString(), [&](bool r) { ok = r; });
+  ASSERT_TRUE(runUntil([&] { return ok.has_value(); }));
+  EXPECT_FALSE(*ok);
+  EXPECT_EQ(readFile(dest), "old photo");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_P(QtHttpBrokenTransfer, UploadEndsWithTheErrorFlag) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("v.wav");
+  writeFile(path, "RIFF....");
+  FakeHttpServer server;
+  server.answer(200, rows());
+  server.deliver(GetParam().delivery);
+  QtHttp http(kShort);
+  std::vector<UploadPhase> phases;
+  bool error = false;
+  // The caller's own time-out is the one that ends a stalled upload.
+  http.upload(server.url("/upload.php/"), path.toStdString(), {{"filename", "v.wav"}}, "text/plain",
+              300, [&](UploadPhase p, bool e) {
+                phases.push_back(p);
+                error = e;
+              });
+  ASSERT_TRUE(runUntil([&] { return !phases.empty() && phases.back() == UploadPhase::Ended; }));
+  EXPECT_TRUE(error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, QtHttpBrokenTransfer, ::testing::ValuesIn(kBrokenTransfers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QtHttpPost, AWholeReplyAfterABrokenOneIsAReplyAgain) {
+  // The failure belongs to one transfer: the next one on the same client is read normally.
+  FakeHttpServer server;
+  server.answer(200, "[{\"F1\":\"1\"}]");
+  server.deliver(Delivery::CloseMidBody);
+  QtHttp http(QtHttpTimeouts{300, 300, 300});
+  auto broken = postAndWait(http, server.url("/webservice1.asmx/insertMsg"), "I_U_C=1#2#hi");
+  ASSERT_TRUE(broken);
+  EXPECT_FALSE(broken->transportOk);
+  server.deliver(Delivery::Whole);
+  auto whole = postAndWait(http, server.url("/webservice1.asmx/insertMsg"), "I_U_C=1#2#hi");
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(whole->transportOk);
+  EXPECT_EQ(whole->body, "[{\"F1\":\"1\"}]");
 }
 
 class QtHttpDownload : public ::testing::Test {

@@ -5,9 +5,12 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "event_loop.h"
 #include "platform/qt/qt_canvas_widget.h"
+#include "platform/qt/qt_control_backend.h"
 #include "platform/qt/qt_native_ui.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_system.h"
@@ -69,14 +72,19 @@ TEST_F(QtPlatformTest, HeadlessPickersCancelAndSilentAudioEndsUncompleted) {
   EXPECT_EQ(log, (std::vector<std::string>{"camera cancel", "photo cancel", "not played"}));
 }
 
-TEST_F(QtPlatformTest, EscapeIsTheBackKeyOnAndroidOnly) {
-  for (const std::string name : {"android", "linux"}) {
+TEST_F(QtPlatformTest, EscapeAndTheControlKeyAreTheBackKeyOnAndroidAndWindowsOnly) {
+  for (const std::string name : {"android", "win", "linux", "ios"}) {
     QtPlatform qp(config(name));
+    const bool hasBackKey = name == "android" || name == "win";
     int backs = 0;
     qp.platform().system->onBackKey([&] { return ++backs > 0; });
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&qp.window(), &esc);
-    EXPECT_EQ(backs, name == "android" ? 1 : 0) << name;
+    EXPECT_EQ(backs, hasBackKey ? 1 : 0) << name;
+    QtControl control(qp, [] { return std::string("home"); });
+    const auto reply = nlohmann::json::parse(control.handleLine(R"({"op":"key","key":"back"})"));
+    EXPECT_EQ(reply["ok"], hasBackKey) << name << " " << reply.dump();
+    EXPECT_EQ(backs, hasBackKey ? 2 : 0) << name;
     EXPECT_EQ(qp.platform().system->platformName(), name);
     EXPECT_EQ(qp.platform().system->deviceId(), "dev-1");
   }

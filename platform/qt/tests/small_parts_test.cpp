@@ -92,11 +92,16 @@ TEST(QtSystemLinks, RecordsEveryLinkInOrderAndEncodesMailForms) {
             "mailto:help@velk.app?subject=Hi%20%26%20bye&body=a%3Db%20c%0Ad");
 }
 
-TEST(QtSystemLifecycle, BackKeyOnlyOnAndroidAndSuspendOncePerResume) {
+TEST(QtSystemLifecycle, BackKeyOnlyOnAndroidAndWindowsAndSuspendOncePerResume) {
   int backs = 0, suspends = 0, resumes = 0;
   QtSystem linux({"d", "m", "linux"}, true);
   linux.onBackKey([&] { return ++backs > 0; });
   EXPECT_FALSE(linux.pressBack());
+  QtSystem win({"d", "m", "win"}, true);
+  win.onBackKey([&] { return ++backs > 0; });
+  EXPECT_TRUE(win.pressBack());
+  EXPECT_EQ(backs, 1);
+  backs = 0;
   QtSystem android({"d", "m", "android"}, true);
   android.onBackKey([&] { return ++backs > 0; });
   android.onSuspend([&] { ++suspends; });

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "service/sql/match_cache.h"
 #include "service/sql/statement_matcher.h"
 #include "service/sql/tests/test_util.h"
 
@@ -178,6 +179,12 @@ TEST(StatementMatcher, AppRenderingsMatchTheirShape) {
        "position",
        "sealUpdate",
        {T("31.9539"), T("-35.9106"), T("31.9539"), T("-35.9106"), N(5)}},
+      // The edges of the range the member list accepts.
+      {U1,
+       "Update Users_Info set User_GPS='-90',User_GPS2='180.0' where User_ID=5",
+       "position",
+       "sealUpdate",
+       {T("-90"), T("180.0"), T("-90"), T("180.0"), N(5)}},
       {U1,
        "Update Users_Info set User_Notes='I like _010_tea_010_' where User_ID=5",
        "free_text",
@@ -250,6 +257,21 @@ TEST(StatementMatcher, AppRenderingsMatchTheirShape) {
     std::string why;
     auto m = match(c.channel, c.statement, &why);
     ASSERT_TRUE(m.has_value()) << why;
+    // Remembered or not, the same statement gives the same match.
+    for (int pass = 0; pass < 2; ++pass) {
+      const auto cached = matchCached(c.channel, c.statement, nullptr);
+      ASSERT_TRUE(cached.has_value());
+      EXPECT_EQ(cached->query, m->query);
+      EXPECT_EQ(cached->params, m->params);
+      EXPECT_EQ(cached->shape, m->shape);
+      EXPECT_EQ(cached->seal, m->seal);
+      EXPECT_EQ(cached->nowParam, m->nowParam);
+      EXPECT_EQ(cached->member, m->member);
+    }
+    // The same text sent on another channel is not taken from the memory.
+    const Channel other = c.channel == S ? U1 : S;
+    EXPECT_EQ(matchCached(other, c.statement, nullptr).has_value(),
+              match(other, c.statement, nullptr).has_value());
     EXPECT_EQ(m->shape, c.shape);
     EXPECT_EQ(m->seal, c.seal);
     EXPECT_EQ(m->params, c.params);
@@ -386,6 +408,10 @@ TEST(StatementMatcher, NearMissesAreRefused) {
       {U1, "update Users_Info2 set User_Gender=1 where User_ID=5 and User_Gender=2"},
       {U1, "update Users_Info set User_GPS='abc',User_GPS2='1.0' where User_ID=5"},
       {U1, "update Users_Info set User_GPS='1.0',User_GPS2='181.0' where User_ID=5"},
+      // In the old range check only the whole part counted, and for both at 180.
+      {U1, "update Users_Info set User_GPS='179.5',User_GPS2='-180.9' where User_ID=5"},
+      {U1, "update Users_Info set User_GPS='90.0001',User_GPS2='10' where User_ID=5"},
+      {U1, "update Users_Info set User_GPS='10',User_GPS2='180.0001' where User_ID=5"},
       {U1, "update Users_Info set User_GPS='31.95' where User_ID=5"},
       {U1, "update Users_Info set User_Pwd='',User_Name='a',User_Phone='b' where User_ID=5"},
       {U1,
@@ -424,6 +450,9 @@ TEST(StatementMatcher, NearMissesAreRefused) {
     SCOPED_TRACE(std::string(channelName(c.channel)) + ": " + c.statement);
     std::string why;
     EXPECT_FALSE(match(c.channel, c.statement, &why).has_value());
+    // Also once statements of the same shape have been remembered (the accepted cases of
+    // this suite and the near miss's own neighbours).
+    EXPECT_FALSE(matchCached(c.channel, c.statement, nullptr).has_value());
     EXPECT_FALSE(why.empty());
   }
 }

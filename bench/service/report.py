@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""report.py RESULTS LOAD CORES ONE ALL GEN: the table of tools/bench.sh, from its key=value
+results file: each figure, its target and whether it is met, plus the layout and the load
+average so that figures of a busy machine are read as such."""
+import statistics
+import sys
+from collections import defaultdict
+
+values = defaultdict(list)
+for line in open(sys.argv[1]):
+    key, _, value = line.strip().partition("=")
+    if value:
+        values[key].append(value)
+load, cores, one, all_, gen = sys.argv[2:7]
+
+
+def med(key):
+    v = [float(x) for x in values.get(key, []) if x not in ("", "-")]
+    return statistics.median(v) if v else None
+
+
+rows = []
+
+
+def row(figure, value, target, ok):
+    status = "-" if ok is None else ("ok" if ok else "SHORT")
+    rows.append((figure, value, target, status))
+
+
+def fmt(x, unit=""):
+    return "-" if x is None else (f"{x:.0f}{unit}" if x >= 100 else f"{x:.2f}{unit}")
+
+
+servers = [s for s in ("velk", "before") if f"poll_one_{s}_rate" in values]
+for layout, label in (("one", "1 core"), ("all", f"all server cores ({all_})")):
+    ngx = med(f"poll_{layout}_nginx_rate")
+    ngx_cpu = med(f"poll_{layout}_nginx_srvcpu")
+    for s in servers:
+        rate, cpu = med(f"poll_{layout}_{s}_rate"), med(f"poll_{layout}_{s}_srvcpu")
+        ratio = rate / ngx if rate and ngx else None
+        per_cpu = (rate / cpu) / (ngx / ngx_cpu) if rate and cpu and ngx and ngx_cpu else None
+        target = ">= 0.70x" if layout == "one" else "-"
+        row(f"unread poll {s} vs nginx, {label}: {fmt(rate)} vs {fmt(ngx)} req/s",
+            fmt(ratio, "x"), target, None if layout != "one" or ratio is None else ratio >= 0.7)
+        row(f"  same per second of server CPU", fmt(per_cpu, "x"), target,
+            None if layout != "one" or per_cpu is None else per_cpu >= 0.7)
+    for s in servers + ["nginx"]:
+        gen = med(f"poll_{layout}_{s}_gencpu")
+        # The generator's CPU seconds per second per generator core: near 1 means saturated.
+        if gen is not None:
+            share = gen / (med("duration") * med("gen_cores"))
+            if share > 0.9:
+                row(f"  GENERATOR SATURATED while measuring {s} ({label})", fmt(share), "< 0.90", False)
+
+fixed = med("open_rate")
+ngx_p99 = med("open_nginx_p99")
+for s in servers:
+    p99 = med(f"open_{s}_p99")
+    behind = med(f"open_{s}_behind")
+    ok = p99 is not None and ngx_p99 is not None and p99 <= 2 * max(ngx_p99, 0.05)
+    row(f"open loop at {fmt(fixed)} req/s (60% of nginx, 1 core): p99 {s} vs nginx {fmt(ngx_p99, ' ms')}"
+        + (f", {int(behind)} left due" if behind else ""), fmt(p99, " ms"), "<= 2x nginx", ok)
+
+for key in sorted(k for k in values if k.startswith("list_") and k.endswith("_p95_ms")):
+    _, store, size, where, s, _, _ = key.split("_")
+    p95, p99 = med(key), med(key.replace("p95", "p99"))
+    errors = med(key.replace("p95_ms", "errors"))
+    target = "< 20 ms" if where == "outside" else "< 2 ms"
+    extra = f", p99 {fmt(p99, ' ms')}" + (f", {int(errors)} errors" if errors else "")
+    row(f"member list {store} {int(size):,} members, caller {where}, {s}{extra}", fmt(p95, " ms"),
+        f"p95 {target}", None if p95 is None else p95 < float(target.split()[1]))
+
+for key in sorted(k for k in values if k.startswith("codec_")):
+    row(key[6:], values[key][0], "-", None)
+
+width = max(len(r[0]) for r in rows) if rows else 20
+print(f"\nvelk bench: {cores} cores, servers on {one} and {all_}, generator on {gen}, "
+      f"load average {load} at the end")
+print(f"{'figure'.ljust(width)}  {'value':>10}  {'target':>13}  status")
+for figure, value, target, status in rows:
+    print(f"{figure.ljust(width)}  {value:>10}  {target:>13}  {status}")
+short = [r for r in rows if r[3] == "SHORT"]
+print(f"\n{len(short)} figure(s) short of target" if short else "\nall targets met")

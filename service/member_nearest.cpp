@@ -1,0 +1,94 @@
+#include "service/member_nearest.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "service/position_index.h"
+
+namespace velk::service {
+namespace {
+
+struct Candidate {
+  double d;
+  long long id;
+  double lowerBound;  // the least measure any member after this one in the walk can have
+};
+
+// One walk of the index: the first `limit` admitted members in index order, with the
+// distance measure of each (computed by the database, as the list has always computed it)
+// and the lower bound of the rest of the walk.
+std::vector<Candidate> walk(Store& store, const NearestRequest& q, double k, long long limit) {
+  std::vector<SqlValue> params = q.params;
+  const auto n = params.size();
+  const std::string la = "?" + std::to_string(n + 1), lo = "?" + std::to_string(n + 2),
+                    kk = "?" + std::to_string(n + 3), lim = "?" + std::to_string(n + 4);
+  params.insert(params.end(), {q.lat, q.lon, k, limit});
+  const std::string dist = "(a.User_Lat - " + la + ") * (a.User_Lat - " + la +
+                           ") + ((a.User_Lon - " + lo + ") * " + kk + ") * ((a.User_Lon - " + lo +
+                           ") * " + kk + ")";
+  const std::string positioned = " AND a.User_Lat IS NOT NULL AND a.User_Lon IS NOT NULL";
+  std::vector<Candidate> out;
+  if (store.name() == "sqlite") {
+    // The index drives the join (CROSS JOIN keeps it outermost), so rows come in its order.
+    const auto rows = store.exec(
+        "SELECT a.User_ID AS \"id\", " + dist +
+            " AS \"d\", p.minLat AS \"y0\", p.maxLat AS \"y1\", p.minLon AS \"x0\", p.maxLon AS "
+            "\"x1\" FROM Users_Position p CROSS JOIN Users_Info a WHERE p.id MATCH velk_nearest(" +
+            la + ", " + lo + ", " + kk + ") AND a.User_ID = p.id AND " + q.where + positioned +
+            " LIMIT " + lim,
+        params);
+    for (const auto& r : rows)
+      out.push_back({r["d"].get<double>(), r["id"].get<long long>(),
+                     boxDistance(q.lat, q.lon, k, r["y0"].get<double>(), r["y1"].get<double>(),
+                                 r["x0"].get<double>(), r["x1"].get<double>())});
+    return out;
+  }
+  // The GiST order is the plain distance in degrees, e; k <= 1, so k^2 * e^2 never exceeds the
+  // list's measure. The margin covers the rounding of the two computations.
+  const auto rows =
+      store.exec("SELECT a.User_ID AS \"id\", " + dist +
+                     " AS \"d\", a.User_Lat AS \"y\", a.User_Lon AS \"x\" FROM "
+                     "Users_Info a WHERE " +
+                     q.where + positioned + " ORDER BY point(a.User_Lon, a.User_Lat) <-> point(" +
+                     lo + ", " + la + ") LIMIT " + lim,
+                 params);
+  for (const auto& r : rows) {
+    const double dy = r["y"].get<double>() - q.lat, dx = r["x"].get<double>() - q.lon;
+    out.push_back(
+        {r["d"].get<double>(), r["id"].get<long long>(), k * k * (dy * dy + dx * dx) * (1 - 1e-9)});
+  }
+  return out;
+}
+
+bool nearer(const Candidate& a, const Candidate& b) {
+  return a.d < b.d || (a.d == b.d && a.id < b.id);
+}
+
+}  // namespace
+
+double longitudeScale(double lat) {
+  return std::max(0.01, std::cos(lat * 3.14159265358979323846 / 180.0));
+}
+
+std::vector<long long> nearestMemberIds(Store& store, const NearestRequest& q) {
+  std::vector<long long> ids;
+  if (q.need <= 0) return ids;
+  const double k = longitudeScale(q.lat);
+  // The walk returns members in the order of a lower bound of the measure, not of the
+  // measure itself: it is long enough once the bound at its end exceeds the measure of the
+  // need-th nearest found. Each longer walk is four times the last, so the repeats cost at
+  // most a third more than the last walk alone.
+  for (long long limit = q.need + 8;; limit *= 4) {
+    auto found = walk(store, q, k, limit);
+    const bool exhausted = static_cast<long long>(found.size()) < limit;
+    const double bound = found.empty() ? 0 : found.back().lowerBound;
+    std::sort(found.begin(), found.end(), nearer);
+    const auto keep = std::min<std::size_t>(found.size(), static_cast<std::size_t>(q.need));
+    if (exhausted || (keep == static_cast<std::size_t>(q.need) && bound > found[keep - 1].d)) {
+      for (std::size_t i = 0; i < keep; ++i) ids.push_back(found[i].id);
+      return ids;
+    }
+  }
+}
+
+}  // namespace velk::service
