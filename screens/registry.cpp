@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "engine/scene_manager.h"
+#include "screens/favourites/fav.h"
 #include "screens/firstrun/disclaimer.h"
 #include "screens/firstrun/gender.h"
 #include "screens/home/home.h"
 #include "screens/language/language.h"
 #include "screens/language/loadlanguages.h"
 #include "screens/settings/contactus.h"
+#include "screens/settings/settings.h"
 #include "screens/signin/login.h"
 #include "screens/start/intro.h"
 
@@ -30,6 +32,8 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("gender", make<GenderScreen>(ctx));
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
+  scenes.registerScene("fav", make<FavouritesScreen>(ctx));
+  scenes.registerScene("settings", make<SettingsScreen>(ctx));
   scenes.registerScene("contactus", make<ContactScreen>(ctx));
 }
 

@@ -19,7 +19,6 @@ constexpr int kLabelPhrase[] = {0, 10, 11, 12, 9};  // by entry number
 }  // namespace
 
 void ContactScreen::create(Group& view) {
-  state_.sceneName = "contactus";
   state_.sourceID = kCaptionScreen;
   const double cx = Stage::kCanvasWidth / 2;
 
@@ -80,8 +79,12 @@ void ContactScreen::addEntry(Group& panel, int entry, double y) {
   icon->setId(id);
   icon->setOnTap(action);
 
-  Text* label = newLabel(panel, state_, caption(kCaptionScreen, kLabelPhrase[entry]), labelX, y,
-                         state_.currFont, state_.currFontSiz, kColour1, 0, id + ".label");
+  Text* label = newLabel(panel, state_,
+                         {.text = caption(kCaptionScreen, kLabelPhrase[entry]),
+                          .x = labelX,
+                          .y = y,
+                          .color = kColour1,
+                          .id = id + ".label"});
   label->setAnchor(rtl ? 1 : 0, 0.5);
   label->setPosition(labelX, y);
   label->setOnTap(action);
