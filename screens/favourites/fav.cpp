@@ -3,6 +3,7 @@
 #include "core/codec.h"
 #include "core/local_files.h"
 #include "core/statements_favourites.h"
+#include "core/statements_home.h"
 #include "screens/common/widgets.h"
 #include "screens/members/local_time.h"
 #include "screens/members/member_list.h"
@@ -14,7 +15,6 @@ namespace velk {
 namespace {
 constexpr int kCaptionScreen = 11;
 constexpr double kBandHeight = 200;
-constexpr double kPageBackHeight = 120;
 constexpr int kTitleFadeMs = 1000;
 inline constexpr Color kHeaderOrange = Color::rgb255(242, 152, 62);
 }  // namespace
@@ -60,7 +60,8 @@ void FavouritesScreen::create(Group& view) {
   transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
 
   pageBack_ = newImage(view, "images/home/back.png");
-  pageBack_->setPosition(80, state_.stBarH + kBandHeight + kPageBackHeight / 2);
+  // The page's back button stands where the header's does, which the page hides.
+  pageBack_->setPosition(back_->x(), back_->y());
   pageBack_->setId("fav.profile.back");
   pageBack_->setVisible(false);
   pageBack_->setOnTap([this] {
@@ -109,8 +110,9 @@ void FavouritesScreen::openProfile(const MemberListEntry& entry) {
 
 void FavouritesScreen::getProfileFav() {
   if (!onThisScreen()) return;
-  call(Method::getUserProfile, state_.langID + ",@," + profileId_ + ",@," + state_.user.C_User_ID,
-       [this](const Json& rows) { showProfile(rows); });
+  auto value = statements::profileValue(state_.langID, profileId_, state_.user.C_User_ID);
+  if (!value) return;
+  call(Method::getUserProfile, *value, [this](const Json& rows) { showProfile(rows); });
 }
 
 void FavouritesScreen::showProfile(const Json& rows) {
@@ -122,9 +124,7 @@ void FavouritesScreen::showProfile(const Json& rows) {
                     .phrases = ProfilePhrases::homeAndFavourites(),
                     .currentYear = currentYear(*platform().clock),
                     .readJoinDate = false});
-  const double top = state_.stBarH + kBandHeight + kPageBackHeight;
-  page_.show(*view_, {0, top, static_cast<double>(Stage::kCanvasWidth), state_.bottomRuleY - top},
-             profileId_, profileGender_);
+  page_.show(*view_, contentArea(), profileId_, profileGender_);
   profileMode_ = true;
   const bool boxOpen = box_.isOpen();
   page_.setVisible(!boxOpen);
@@ -144,7 +144,9 @@ void FavouritesScreen::closeProfile() {
 void FavouritesScreen::onFavourite(bool add) {
   if (!onThisScreen()) return;
   page_.hideFavouriteButtons();
-  send(Method::favUnFav, state_.user.C_User_ID + "#" + profileId_ + "#" + (add ? "1" : "0"));
+  if (auto value = statements::favouriteValue(state_.user.C_User_ID, profileId_, add)) {
+    send(Method::favUnFav, *value);
+  }
   alert(caption(kCaptionScreen, 7), caption(kCaptionScreen, add ? 83 : 84),
         {caption(kCaptionScreen, 8)});
 }
@@ -162,8 +164,14 @@ void FavouritesScreen::sendQuickMessage(const std::string& text) {
   platform().ui->dismissKeyboard();
   box_.setOkVisible(false);
   recipientId_ = box_.recipientId();
+  auto value = statements::quickMessageValue(state_.user.C_User_ID, recipientId_, text);
+  if (!value) {
+    closeQuickMessage();
+    return;
+  }
+  // The chat log keeps the text as it was sent, whatever the member types meanwhile.
   sentText_ = unClean(text);
-  payload_ = state_.user.C_User_ID + "#" + recipientId_ + "#" + sentText_;
+  payload_ = *value;
   submitMsgF();
 }
 
