@@ -108,3 +108,28 @@ TEST_F(Contact, BackImageReturnsHome) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+using namespace velk::testing;
+
+class ContactRightToLeft : public SignedInApp {};
+
+TEST_F(ContactRightToLeft, EntriesReadFromTheRightInArabic) {
+  signIn();
+  state().langID = kLangRightToLeft;
+  open("contactus");
+  for (int entry = 1; entry <= 4; ++entry) {
+    const std::string id = "contactus.entry." + std::to_string(entry);
+    ASSERT_TRUE(byId(id) && byId(id + ".label") && byId(id + ".tap"));
+    const CanvasRect icon = byId(id)->canvasBounds();
+    const CanvasRect label = byId(id + ".label")->canvasBounds();
+    const CanvasRect tap = byId(id + ".tap")->canvasBounds();
+    EXPECT_GE(icon.x, label.x + label.w) << id;
+    EXPECT_GE(label.x, tap.x + tap.w) << id;
+  }
+}
+
+}  // namespace
+}  // namespace velk

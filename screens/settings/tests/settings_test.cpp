@@ -213,3 +213,28 @@ TEST_F(AccountSettings, DeleteAccountNoKeepsTheScreen) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+using namespace velk::testing;
+
+class SettingsRightToLeft : public SignedInApp {};
+
+TEST_F(SettingsRightToLeft, BoxesStandRightOfTheirLabelsInArabic) {
+  signIn();
+  state().langID = kLangRightToLeft;
+  open("settings");
+  for (int n = 1; n <= 5; ++n) {
+    const std::string id = "settings.box." + std::to_string(n);
+    ASSERT_TRUE(byId(id) && byId(id + ".label"));
+    const CanvasRect box = byId(id)->canvasBounds();
+    const CanvasRect label = byId(id + ".label")->canvasBounds();
+    EXPECT_GE(box.x, label.x + label.w) << id;
+    EXPECT_LE(box.x + box.w, Stage::kCanvasWidth) << id;
+    EXPECT_GE(label.x, 0) << id;
+  }
+}
+
+}  // namespace
+}  // namespace velk
