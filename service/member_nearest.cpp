@@ -8,6 +8,9 @@
 namespace velk::service {
 namespace {
 
+// Walks longer than this give way to a search of the box that must hold the answer.
+constexpr long long kLongestWalk = 500;
+
 struct Candidate {
   double d;
   long long id;
@@ -60,6 +63,30 @@ std::vector<Candidate> walk(Store& store, const NearestRequest& q, double k, lon
   return out;
 }
 
+// Every member whose measure is at most d, nearest first, at most `need`: they all lie in the
+// box of half-height sqrt(d) and half-width sqrt(d) / k around the position.
+std::vector<long long> withinBox(Store& store, const NearestRequest& q, double k, double d) {
+  std::vector<SqlValue> params = q.params;
+  const auto n = params.size();
+  auto mark = [&](std::size_t i) { return "?" + std::to_string(n + i); };
+  // A margin for the rounding of the square root and of the measure itself.
+  const double r = std::sqrt(d) * (1 + 1e-9) + 1e-12;
+  params.insert(params.end(),
+                {q.lat, q.lon, k, q.lon - r / k, q.lat - r, q.lon + r / k, q.lat + r, q.need});
+  const std::string dist = "(a.User_Lat - " + mark(1) + ") * (a.User_Lat - " + mark(1) +
+                           ") + ((a.User_Lon - " + mark(2) + ") * " + mark(3) +
+                           ") * ((a.User_Lon - " + mark(2) + ") * " + mark(3) + ")";
+  std::vector<long long> ids;
+  for (const auto& row :
+       store.exec("SELECT a.User_ID AS \"id\", " + dist + " AS \"d\" FROM Users_Info a WHERE " +
+                      q.where + " AND point(a.User_Lon, a.User_Lat) <@ box(point(" + mark(4) +
+                      ", " + mark(5) + "), point(" + mark(6) + ", " + mark(7) +
+                      ")) ORDER BY \"d\", a.User_ID LIMIT " + mark(8),
+                  params))
+    ids.push_back(row["id"].get<long long>());
+  return ids;
+}
+
 bool nearer(const Candidate& a, const Candidate& b) {
   return a.d < b.d || (a.d == b.d && a.id < b.id);
 }
@@ -84,10 +111,16 @@ std::vector<long long> nearestMemberIds(Store& store, const NearestRequest& q) {
     const double bound = found.empty() ? 0 : found.back().lowerBound;
     std::sort(found.begin(), found.end(), nearer);
     const auto keep = std::min<std::size_t>(found.size(), static_cast<std::size_t>(q.need));
-    if (exhausted || (keep == static_cast<std::size_t>(q.need) && bound > found[keep - 1].d)) {
+    const bool enough = keep == static_cast<std::size_t>(q.need);
+    if (exhausted || (enough && bound > found[keep - 1].d)) {
       for (std::size_t i = 0; i < keep; ++i) ids.push_back(found[i].id);
       return ids;
     }
+    // PostgreSQL's order is only loosely tied to the measure far from the equator: rather
+    // than walk on through a whole city, take everybody within the measure found so far
+    // (an upper bound of the need-th nearest), which the index finds as a box.
+    if (enough && limit >= kLongestWalk && store.name() != "sqlite")
+      return withinBox(store, q, k, found[keep - 1].d);
   }
 }
 

@@ -260,7 +260,7 @@ for s in "${servers[@]}"; do
   note "open loop $s at $fixed req/s: $(tr '\n' ' ' <<<"$a") load=$(load)"
   record "open_${s}_p99" "$(grep RESULT <<<"$a" | sed -n 's/.*p99_ms=\([0-9.]*\).*/\1/p' | sort -g | tail -1)"
   record "open_${s}_gencpu" "$(grep RESULT <<<"$a" | sed -n 's/.*cpu=\([0-9.]*\).*/\1/p' | sort -g | tail -1)"
-  record "open_${s}_behind" "$(grep RESULT <<<"$a" | sed -n 's/.*behind=\([0-9]*\).*/\1/p' | paste -sd+ | bc)"
+  record "open_${s}_behind" "$(grep RESULT <<<"$a" | sed -n 's/.*behind=\([0-9]*\).*/\1/p' | awk '{n += $1} END {print n + 0}')"
 done
 
 # --- 3: the member list ---------------------------------------------------------------------

@@ -45,10 +45,10 @@ for layout, label in (("one", "1 core"), ("all", f"all server cores ({all_})")):
         row(f"  same per second of server CPU", fmt(per_cpu, "x"), target,
             None if layout != "one" or per_cpu is None else per_cpu >= 0.7)
     for s in servers + ["nginx"]:
-        gen = med(f"poll_{layout}_{s}_gencpu")
+        gen_cpu = med(f"poll_{layout}_{s}_gencpu")
         # The generator's CPU seconds per second per generator core: near 1 means saturated.
-        if gen is not None:
-            share = gen / (med("duration") * med("gen_cores"))
+        if gen_cpu is not None:
+            share = gen_cpu / (med("duration") * med("gen_cores"))
             if share > 0.9:
                 row(f"  GENERATOR SATURATED while measuring {s} ({label})", fmt(share), "< 0.90", False)
 
@@ -65,10 +65,13 @@ for key in sorted(k for k in values if k.startswith("list_") and k.endswith("_p9
     _, store, size, where, s, _, _ = key.split("_")
     p95, p99 = med(key), med(key.replace("p95", "p99"))
     errors = med(key.replace("p95_ms", "errors"))
+    rate = med(key.replace("p95_ms", "rate"))
     target = "< 20 ms" if where == "outside" else "< 2 ms"
     extra = f", p99 {fmt(p99, ' ms')}" + (f", {int(errors)} errors" if errors else "")
-    row(f"member list {store} {int(size):,} members, caller {where}, {s}{extra}", fmt(p95, " ms"),
-        f"p95 {target}", None if p95 is None else p95 < float(target.split()[1]))
+    if not rate:  # nothing answered within the run: every request timed out
+        p95, extra = None, ", no reply within the run"
+    row(f"member list {store} {int(size):,} members, caller {where}, {s}{extra}",
+        fmt(p95, " ms"), f"p95 {target}", False if p95 is None else p95 < float(target.split()[1]))
 
 for key in sorted(k for k in values if k.startswith("codec_")):
     row(key[6:], values[key][0], "-", None)

@@ -32,8 +32,8 @@ class Http {
   // called with Began, zero or more Progress, then Ended exactly once; `error` is meaningful
   // on Ended.
   virtual void upload(const std::string& url, const std::string& filePath,
-                      const HttpHeaders& headers, const std::string& contentType,
-                      int timeoutMs, std::function<void(UploadPhase, bool error)> progress) = 0;
+                      const HttpHeaders& headers, const std::string& contentType, int timeoutMs,
+                      std::function<void(UploadPhase, bool error)> progress) = 0;
 };
 
 }  // namespace velk

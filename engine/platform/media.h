@@ -11,7 +11,8 @@ class Audio {
   virtual ~Audio() = default;
   // Plays a sound file (WAV or MP3) at `pitch` (1 = normal). `ended` runs once when playback
   // finishes, with completed=false when it was stopped or could not start. Returns a handle.
-  virtual int play(const std::string& path, double pitch, std::function<void(bool completed)> ended) = 0;
+  virtual int play(const std::string& path, double pitch,
+                   std::function<void(bool completed)> ended) = 0;
   virtual void stop(int handle) = 0;
   virtual void stopAll() = 0;
 };

@@ -12,7 +12,8 @@ class Push {
                     std::function<void(const std::string& payload)> onNotification) = 0;
   // Asks the client for its ids; `report` runs later with (registration id, second id) if the
   // client has them. It may never run.
-  virtual void requestIds(std::function<void(const std::string& id, const std::string& other)> report) = 0;
+  virtual void requestIds(
+      std::function<void(const std::string& id, const std::string& other)> report) = 0;
 };
 
 }  // namespace velk

@@ -2,6 +2,8 @@
 // visibility of the whole ancestor chain.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "engine/engine.h"
 #include "platform/sim/sim_platform.h"
 
@@ -123,7 +125,14 @@ INSTANTIATE_TEST_SUITE_P(Chain, VisibilityTest,
                                            VisCase{"parent alpha 0", true, 0, true, false},
                                            VisCase{"parent faint still counts", true, 0.01, true,
                                                    true},
-                                           VisCase{"child hidden", true, 1, false, false}));
+                                           VisCase{"child hidden", true, 1, false, false}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace velk

@@ -2,8 +2,8 @@
 // first pass and the first screen.
 #include <gtest/gtest.h>
 
-#include "screens/testkit/sim_app.h"
 #include "engine/shapes.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {

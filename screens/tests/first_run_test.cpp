@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/statements.h"
-#include "screens/testkit/sim_app.h"
 #include "engine/text.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {

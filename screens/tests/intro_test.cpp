@@ -3,8 +3,8 @@
 
 #include "core/codec.h"
 #include "core/statements.h"
-#include "screens/testkit/sim_app.h"
 #include "engine/text.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {

@@ -1,8 +1,8 @@
 // language: the list from Countries, the first tap only, and what the choice writes.
 #include <gtest/gtest.h>
 
-#include "screens/testkit/sim_app.h"
 #include "screens/language/language.h"
+#include "screens/testkit/sim_app.h"
 
 namespace velk {
 namespace {

@@ -106,7 +106,11 @@ TEST_P(CanvasWidgetTest, TheWheelScrollsTheViewUnderThePointerAndNeverTaps) {
 
 // The phone shape, a wide window (bars left and right) and a tall one (bars above and below).
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CanvasWidgetTest,
-                         ::testing::Values(QSize(432, 768), QSize(900, 768), QSize(432, 1000)));
+                         ::testing::Values(QSize(432, 768), QSize(900, 768), QSize(432, 1000)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
+                         });
 
 }  // namespace
 }  // namespace velk

@@ -422,7 +422,12 @@ TEST_P(SmallDemoTest, FillsWhatTheMemberCountAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, SmallDemoTest,
                          ::testing::Values(SmallCase{0, 0, 0}, SmallCase{2, 2, 0},
-                                           SmallCase{3, 3, 8}, SmallCase{-5, 0, 0}));
+                                           SmallCase{3, 3, 8}, SmallCase{-5, 0, 0}),
+                         [](const auto& info) {
+                           const int n = info.param.members;
+                           return (n < 0 ? "minus" : "") + std::to_string(n < 0 ? -n : n) +
+                                  "_members";
+                         });
 
 TEST_F(DemoDataTest, AnnouncementsOfEveryTypeInBothLanguagesWithTheirMedia) {
   std::map<long long, std::set<long long>> activeTypes;

@@ -59,7 +59,11 @@ TEST_P(JpegSizeTest, SegmentsAreWellFormedAndCarryTheSize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JpegSizeTest,
                          ::testing::Values(SizeCase{1, 1}, SizeCase{8, 8}, SizeCase{37, 21},
-                                           SizeCase{640, 400}));
+                                           SizeCase{640, 400}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 // A decoder of the system (libjpeg's djpeg, which writes binary PPM) reads the colours back.
 TEST(JpegDecodeTest, ColoursSurviveADecoderOfTheSystem) {
