@@ -17,6 +17,7 @@ const CallSpec& callSpec(Method method) {
       {"reportUserSpam", "U1", Seal::Service},
       {"getLookupVals", "theCountryID", Seal::Service},
       {"getLookupVals2", "theCountryID", Seal::Service},
+      {"signOut", "U1", Seal::Login},
   };
   return table[static_cast<int>(method)];
 }

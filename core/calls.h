@@ -40,6 +40,7 @@ enum class Method {
   reportUserSpam,    // U1, sealService, fire-and-forget
   getLookupVals,     // theCountryID, sealService, rows
   getLookupVals2,    // theCountryID, sealService, rows
+  signOut,           // U1 (the member's id), sealLogin, fire-and-forget: revokes the token sent
 };
 
 // The media hosts' download bases.

@@ -31,6 +31,12 @@ class RequestSender {
                    RequestOptions options = {}) {
     client().update2Once(sender(), std::move(statement), seal, std::move(done), std::move(options));
   }
+  void update2OnceWithReply(std::string statement, Seal seal,
+                            std::function<void(bool ok, const std::string& body)> done,
+                            RequestOptions options = {}) {
+    client().update2OnceWithReply(sender(), std::move(statement), seal, std::move(done),
+                                  std::move(options));
+  }
   void updateAndForget(std::string statement, Seal seal) {
     client().updateAndForget(std::move(statement), seal);
   }

@@ -33,7 +33,8 @@ WebService::WebService(Clock& clock, Http& http, Files& files, const Settings& s
       files_(files),
       state_(state),
       urls_(Endpoints::fromSettings(settings)),
-      seals_(Seals::fromSettings(settings)) {}
+      seals_(Seals::fromSettings(settings)),
+      token_(files) {}
 
 const HttpHeaders& WebService::headers() {
   static const HttpHeaders h = {{"accept", "application/json"},
@@ -108,7 +109,7 @@ void WebService::start(const Sender& from, const CallSpec& call, std::string val
 void WebService::post(const std::string& url, const std::string& b,
                       std::function<void(const HttpReply&)> done) {
   // The one place where a web-service POST is put together.
-  http_.post(url, headers(), b, std::move(done));
+  http_.post(url, withToken(headers()), b, std::move(done));
 }
 
 void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
@@ -209,6 +210,17 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
 
 void WebService::update2Once(const Sender& from, std::string statement, Seal seal,
                              std::function<void(bool)> done, RequestOptions options) {
+  update2OnceWithReply(
+      from, std::move(statement), seal,
+      [done = std::move(done)](bool ok, const std::string&) {
+        if (done) done(ok);
+      },
+      std::move(options));
+}
+
+void WebService::update2OnceWithReply(const Sender& from, std::string statement, Seal seal,
+                                      std::function<void(bool, const std::string&)> done,
+                                      RequestOptions options) {
   if (from.watch.expired() || !onScreen(from.screen)) return;
   const bool mirror = options.updatedF;
   post(urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
@@ -216,8 +228,19 @@ void WebService::update2Once(const Sender& from, std::string statement, Seal sea
         done = std::move(done)](const HttpReply& reply) {
          if (watch.expired() || client.expired()) return;
          if (mirror) state_.updatedF = reply.transportOk ? "ok" : kNoInternet;
-         if (done) done(reply.transportOk);
+         if (done) done(reply.transportOk, reply.transportOk ? unwrapReply(reply.body) : "");
        });
+}
+
+HttpHeaders WebService::withToken(HttpHeaders base) const {
+  if (!token_.value().empty()) base.emplace_back("Authorization", "Bearer " + token_.value());
+  return base;
+}
+
+void WebService::endSession(const std::string& userId) {
+  if (token_.value().empty()) return;
+  if (!userId.empty()) send(Method::signOut, userId);
+  token_.drop();
 }
 
 void WebService::updateAndForget(std::string statement, Seal seal) {
@@ -270,7 +293,7 @@ void WebService::upload(const Sender& from, UploadScript script, const std::stri
     });
     return;
   }
-  http_.upload(urls_.script(script), path, {{"filename", fileName}}, contentType, 60000,
+  http_.upload(urls_.script(script), path, withToken({{"filename", fileName}}), contentType, 60000,
                [watch, phase = std::move(phase)](UploadPhase p, bool error) {
                  if (!watch.expired() && phase) phase(p, error);
                });

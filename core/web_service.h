@@ -39,6 +39,7 @@
 #include "core/calls.h"
 #include "core/lifetime.h"
 #include "core/rows.h"
+#include "core/session_token.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/platform/http.h"
@@ -94,6 +95,18 @@ class WebService {
 
   // The four headers of every web-service POST.
   static const HttpHeaders& headers();
+  // What every web-service POST and upload carries: `base` (the four headers, or an upload's
+  // own) and, while the member holds a sign-in token, "Authorization: Bearer <token>".
+  HttpHeaders withToken(HttpHeaders base) const;
+
+  // The member's sign-in token; the login screen stores the one the sign-in and the
+  // reactivation replies bring (key kTokenReplyKey).
+  SessionToken& token() { return token_; }
+  // For signing out and after deleting the account: tells the service to revoke the token
+  // (signOut, fire-and-forget, sent with the token) and drops it from the device at once, so
+  // that later requests go without it. Without a token nothing is sent. userId is the
+  // member's C_User_ID; call it before the signed-in state is emptied.
+  void endSession(const std::string& userId);
   // field, "=", value, seal: nothing is percent-encoded.
   static std::string body(std::string_view field, std::string_view value, std::string_view seal);
   // The three replacements that unwrap a reply delivered as a JSON string: "\"[" -> "[",
@@ -120,6 +133,10 @@ class WebService {
   // in `updatedF` ("ok" or "no internet").
   void update2Once(const Sender& from, std::string statement, Seal seal,
                    std::function<void(bool ok)> done, RequestOptions options = {});
+  // The same, handing the unwrapped reply body ("" after a failed transfer) to `done`.
+  void update2OnceWithReply(const Sender& from, std::string statement, Seal seal,
+                            std::function<void(bool ok, const std::string& body)> done,
+                            RequestOptions options = {});
 
   // Fire-and-forget: sent once, the outcome is ignored, nothing is retried.
   void updateAndForget(std::string statement, Seal seal);  // generalUpdate1
@@ -155,6 +172,7 @@ class WebService {
   AppState& state_;
   Endpoints urls_;
   Seals seals_;
+  SessionToken token_;
   Lifetime self_;
 };
 

@@ -165,7 +165,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     HttpRequest req = parser_->release();
     Handled h;
     try {
-      h = (*shared_->handler)(req);
+      h = (*shared_->handler)(req, state_);
     } catch (const std::exception& e) {
       h = textReply(500, "internal error\n", std::string("failed: ") + e.what());
     }
@@ -226,6 +226,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<const Shared> shared_;
   std::shared_ptr<HttpResponse> response_;
+  ConnectionSlot state_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   bool idle_ = false;
   ConnectionRegistry::Handle idleHandle_{};

@@ -24,9 +24,17 @@ struct Handled {
   std::string logNote;
 };
 
+// What a handler keeps for one connection between its requests (the sign-in token it has
+// checked). Owned by the connection and dropped when it closes; a connection's requests run
+// one at a time, so its state needs no lock.
+struct ConnectionState {
+  virtual ~ConnectionState() = default;
+};
+using ConnectionSlot = std::unique_ptr<ConnectionState>;
+
 // Runs on a worker thread, possibly on several at once; must be thread-safe. Exceptions are
-// caught by the server and answered with 500.
-using HttpHandler = std::function<Handled(const HttpRequest&)>;
+// caught by the server and answered with 500. The slot is the request's connection's own.
+using HttpHandler = std::function<Handled(const HttpRequest&, ConnectionSlot&)>;
 
 Handled textReply(unsigned status, std::string body, std::string note,
                   std::string contentType = "text/plain; charset=utf-8");

@@ -2,6 +2,7 @@
 #include "service/member_record.h"
 #include "service/member_state.h"
 #include "service/methods.h"
+#include "service/sign_in_tokens.h"
 #include "service/text_util.h"
 
 namespace velk::service {
@@ -69,6 +70,8 @@ Handled getLoginData2(WebService& ws, std::string_view value) {
           {id, now, model, platform});
     }
     record = loadSignInRecord(store, id);
+    // The device is the member's credential: whoever presents it gets the member's token.
+    if (record) (*record)[kTokenReplyKey] = ws.tokens().issue(id, device, now);
     // The cache-clearing request is reported once: the next sign-in no longer carries it.
     if (record && intOf(*record, "C_DeleteCache") != 0)
       store.exec("UPDATE Users_Info SET Delete_Cache = 0 WHERE User_ID = ?1", {id});
@@ -122,6 +125,11 @@ Handled generalUpdate3(WebService& ws, std::string_view value) {
   if (f[1].size() > kMaxPushId) return badRequest("push id too long");
   ws.store().exec("UPDATE Users_Info SET Not_ID = ?2 WHERE User_ID = ?1", {*id, std::string(f[1])});
   return jsonReply(Rows::array({{{"F1", 1}}}), "push id stored");
+}
+
+Handled signOut(WebService&, std::string_view value) {
+  if (!parseId(value)) return badRequest("ids are decimal digits");
+  return jsonReply(Rows::array({{{"F1", 1}}}), "signed out");
 }
 
 }  // namespace velk::service

@@ -7,14 +7,20 @@
 namespace velk::service {
 
 Handled runStatement(WebService& ws, StatementChannel channel, std::string_view statement,
-                     const std::function<bool(const std::string& sealName)>& sealOk) {
+                     const StatementHooks& hooks) {
   const auto ch = channel == StatementChannel::Select    ? sql::Channel::Select
                   : channel == StatementChannel::Update1 ? sql::Channel::Update1
                                                          : sql::Channel::Update2;
   std::string why;
   auto m = sql::matchCached(ch, statement, &why);
   if (!m) return badRequest("statement not allowed: " + why);
-  if (!sealOk(m->seal)) return textReply(403, "wrong seal\n", "refused: wrong seal");
+  if (!hooks.sealOk(m->seal)) return textReply(403, "wrong seal\n", "refused: wrong seal");
+  if (hooks.admit) {
+    if (auto refusal = hooks.admit(*m)) {
+      refusal->logNote = m->shape + " " + refusal->logNote;
+      return std::move(*refusal);
+    }
+  }
   sql::fillNow(*m, ws.now());
   std::vector<SqlValue> params;
   params.reserve(m->params.size());
@@ -26,7 +32,9 @@ Handled runStatement(WebService& ws, StatementChannel channel, std::string_view 
   }
   auto rows = ws.store().exec(m->query, params);
   if (m->returnsRows) return jsonReply(rows, m->shape);
-  return jsonReply(Rows::array({{{"Changed", ws.store().changes()}}}), m->shape);
+  Row status = {{"Changed", ws.store().changes()}};
+  if (hooks.after) hooks.after(*m, status);
+  return jsonReply(Rows::array({status}), m->shape);
 }
 
 }  // namespace velk::service

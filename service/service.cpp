@@ -9,8 +9,10 @@
 #include "service/demo_sink.h"
 #include "service/http_server.h"
 #include "service/position_index.h"
+#include "service/sign_in_tokens.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
+#include "service/upload_owners.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -88,19 +90,20 @@ struct Service::Impl {
   std::unique_ptr<HttpServer> server;
   std::map<char, unsigned short> ports;
 
-  Handled route(const std::vector<Route>& routes, const HttpRequest& req) {
+  Handled route(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
     std::string target(req.target());
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
           return textReply(405, "POST only\n", "refused: not a POST");
-        return web->handle(std::string_view(target).substr(r.path.size()), req.body());
+        return web->handle(std::string_view(target).substr(r.path.size()), req.body(),
+                           authOf(req, slot));
       }
       if (r.kind == Route::Post && stripSlash(target) == stripSlash(r.path)) {
         if (req.method() != http::verb::post)
           return textReply(405, "POST only\n", "refused: not a POST");
-        return upload(r.host, req);
+        return upload(r.host, req, slot);
       }
     }
     for (const auto& r : routes) {
@@ -114,7 +117,13 @@ struct Service::Impl {
     return textReply(404, "not found\n", "refused: no such path");
   }
 
-  Handled upload(char host, const HttpRequest& req) {
+  static RequestAuth authOf(const HttpRequest& req, ConnectionSlot& slot) {
+    const auto it = req.find(http::field::authorization);
+    if (it == req.end()) return {std::string_view{}, &slot};
+    return {std::string_view(it->value().data(), it->value().size()), &slot};
+  }
+
+  Handled upload(char host, const HttpRequest& req, ConnectionSlot& slot) {
     const auto it = req.find("filename");
     if (it == req.end()) return textReply(400, "filename header missing\n", "refused: no name");
     const std::string name(it->value());
@@ -124,9 +133,17 @@ struct Service::Impl {
                                                                                         : 400;
       return textReply(status, *why + "\n", std::string("refused: ") + *why);
     }
+    // An upload stores a file for a member: only with the member's token, and never over a
+    // file of another member.
+    const auto admission = web->gate().admit({ActingMember::Implied, 0}, authOf(req, slot));
+    if (admission.refusal) return *admission.refusal;
+    if (admission.member && !claimUpload(*store, host, name, *admission.member, config.clock()))
+      return notYours("file of another member");
     if (!media->put(host, "upload", name, req.body()))
       return textReply(500, "could not store the file\n", "failed: write " + name);
-    return textReply(200, "ok\n", std::string("stored ") + host + " " + name);
+    return textReply(
+        200, "ok\n",
+        std::string("stored ") + host + " " + name + (admission.tokenless ? " tokenless" : ""));
   }
 
   Handled download(char host, const std::string& folder, const std::string& name) {
@@ -158,6 +175,7 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
   store->transaction([&] {
     isNew = store->columns("Users_Info").empty();
     if (isNew) store->execScript(std::string(sql::schemaSql()));
+    SignInTokens::createTables(*store);
     // The member list searches boxes around the caller's position; with these columns in the
     // index it reads the table only for members inside the box.
     store->exec(
@@ -211,6 +229,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
     if (auto v = s.get("seals", name)) wo.seals[name] = *v;
   }
   wo.clock = I.config.clock;
+  const std::string tokens = s.get("server", "tokens", "required");
+  if (tokens != "required" && tokens != "optional")
+    throw std::runtime_error("[server] tokens must be required or optional, not " + tokens);
+  wo.tokensRequired = tokens == "required";
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
 
   const auto hw = std::max(2u, std::thread::hardware_concurrency());
@@ -259,7 +281,9 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
     for (const auto& r : routes) largest = std::max(largest, bodyLimitOf(r, mediaLimit));
     bound[key] = I.server->listen(
         address, lp.first,
-        [this, routes](const HttpRequest& req) { return impl_->route(routes, req); },
+        [this, routes](const HttpRequest& req, ConnectionSlot& slot) {
+          return impl_->route(routes, req, slot);
+        },
         [routes, mediaLimit](std::string_view target) {
           return bodyLimitFor(routes, target, mediaLimit);
         },

@@ -1,6 +1,7 @@
 #include "service/web_service.h"
 
 #include "service/methods.h"
+#include "service/upload_owners.h"
 
 namespace velk::service {
 namespace {
@@ -32,6 +33,7 @@ const MethodEntry kMethods[] = {
     {"reportUserSpam", "U1", "sealService", reportUserSpam, {}},
     {"getLookupVals", "theCountryID", "sealService", getLookupVals, {}},
     {"getLookupVals2", "theCountryID", "sealService", getLookupVals2, {}},
+    {"signOut", "U1", "sealLogin", signOut, {}},
 };
 
 Handled forbidden(std::string_view method) {
@@ -41,7 +43,10 @@ Handled forbidden(std::string_view method) {
 }  // namespace
 
 WebService::WebService(Store& store, WebServiceOptions options)
-    : store_(store), options_(std::move(options)) {}
+    : store_(store),
+      options_(std::move(options)),
+      tokens_(store),
+      gate_(tokens_, options_.tokensRequired) {}
 
 bool WebService::sealMatches(const std::string& sealName, std::string_view seal) const {
   const auto it = options_.seals.find(sealName);
@@ -61,7 +66,8 @@ long long WebService::hourDifference() {
   return rows[0]["h"].get<long long>();
 }
 
-Handled WebService::handle(std::string_view method, std::string_view body) {
+Handled WebService::handle(std::string_view method, std::string_view body,
+                           const RequestAuth& auth) {
   const MethodEntry* entry = nullptr;
   for (const auto& m : kMethods)
     if (m.name == method) entry = &m;
@@ -78,18 +84,64 @@ Handled WebService::handle(std::string_view method, std::string_view body) {
 
   if (entry->fn) {
     if (!sealMatches(std::string(entry->seal), seal)) return forbidden(name);
-    Handled h = entry->fn(*this, value);
+    Handled h = handleMethod(name, entry->fn, value, auth);
     h.logNote = name + " " + h.logNote;
     return h;
   }
   bool sealChecked = false, sealGood = false;
-  Handled h = runStatement(*this, entry->channel, value, [&](const std::string& sealName) {
+  Admission admission;
+  StatementHooks hooks;
+  hooks.sealOk = [&](const std::string& sealName) {
     sealChecked = true;
     sealGood = sealMatches(sealName, seal);
     return sealGood;
-  });
+  };
+  hooks.admit = [&](const sql::Match& m) -> std::optional<Handled> {
+    const auto acting = actingMemberOfStatement(m);
+    if (!acting) return notYours("no acting member known");
+    admission = gate_.admit(*acting, auth);
+    if (admission.refusal) return std::move(admission.refusal);
+    // An invitation is accepted by the member it was sent to.
+    if (m.shape == "approval" && admission.member && !m.params.empty()) {
+      const auto rows = store_.exec(
+          "SELECT User_ID AS \"id\" FROM User_Messages WHERE the_Msg = ?1 AND Msg_Type = 6 "
+          "ORDER BY ID LIMIT 1",
+          {m.params[0].text});
+      if (!rows.empty() && rows[0]["id"] != *admission.member)
+        return notYours("invitation of another member");
+    }
+    return std::nullopt;
+  };
+  hooks.after = [&](const sql::Match& m, Row& status) {
+    // A deleted account keeps no live token; a reactivated one gets a new token in place of
+    // the one that asked for it.
+    if (m.shape == "delete_account") tokens_.revokeMember(m.member);
+    if (m.shape == "reactivation" && admission.member)
+      status[kTokenReplyKey] = tokens_.reissue(admission.token, now());
+  };
+  Handled h = runStatement(*this, entry->channel, value, hooks);
   if (sealChecked && !sealGood) return forbidden(name);
-  h.logNote = name + " " + h.logNote;
+  h.logNote = name + " " + h.logNote + (admission.tokenless ? " tokenless" : "");
+  return h;
+}
+
+Handled WebService::handleMethod(const std::string& name,
+                                 Handled (*fn)(WebService&, std::string_view),
+                                 std::string_view value, const RequestAuth& auth) {
+  const auto acting = actingMemberOfMethod(name, value);
+  if (!acting) return badRequest("value not of the method's layout");
+  auto admission = gate_.admit(*acting, auth);
+  if (admission.refusal) return std::move(*admission.refusal);
+  // A message may only send a file that its sender uploaded.
+  if (name == "insertMsg" && admission.member) {
+    if (const auto file = mediaOfMessage(value);
+        file && !uploadedBy(store_, *file, *admission.member))
+      return notYours("media file of another member");
+  }
+  Handled h = fn(*this, value);
+  if (name == "signOut" && h.response.result_int() == 200 && admission.member)
+    tokens_.revoke(admission.token);
+  if (admission.tokenless) h.logNote += " tokenless";
   return h;
 }
 

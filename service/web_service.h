@@ -2,7 +2,8 @@
 // Nothing is percent-decoded (the app sends the value as built). The last 11 characters are the
 // seal; a wrong seal is answered 403 before anything is read or changed. Statements sent to
 // GeneralSQL / generalUpdate1 / generalUpdate2 run only when they match an allowed shape, as
-// the service's own parameterised query; anything else is 400 with a short text.
+// the service's own parameterised query; anything else is 400 with a short text. Requests that
+// act for a member are then held against the request's sign-in token (service/token_gate.h).
 #pragma once
 
 #include <functional>
@@ -11,7 +12,9 @@
 #include <string_view>
 
 #include "service/http_server.h"
+#include "service/sign_in_tokens.h"
 #include "service/store.h"
+#include "service/token_gate.h"
 
 namespace velk::service {
 
@@ -20,24 +23,35 @@ struct WebServiceOptions {
   std::map<std::string, std::string> seals;
   // Seconds since 1970 UTC; tests pin it.
   std::function<long long()> clock;
+  // [server] tokens: required (a request acting for a member needs its token) or optional
+  // (tokenless requests are answered as by services without tokens, and logged).
+  bool tokensRequired = true;
 };
 
 class WebService {
  public:
   WebService(Store& store, WebServiceOptions options);
 
-  // Answers one request to the named method with the raw request body. Thread-safe.
-  Handled handle(std::string_view method, std::string_view body);
+  // Answers one request to the named method with the raw request body and the request's
+  // Authorization header and connection. Thread-safe.
+  Handled handle(std::string_view method, std::string_view body, const RequestAuth& auth = {});
 
   Store& store() { return store_; }
   long long now() const { return options_.clock(); }
   // The service's local time shift in hours (Global_Variables.Hour_Difference, 0 when unset).
   long long hourDifference();
 
+  SignInTokens& tokens() { return tokens_; }
+  TokenGate& gate() { return gate_; }
+
  private:
   bool sealMatches(const std::string& sealName, std::string_view seal) const;
+  Handled handleMethod(const std::string& name, Handled (*fn)(WebService&, std::string_view),
+                       std::string_view value, const RequestAuth& auth);
   Store& store_;
   WebServiceOptions options_;
+  SignInTokens tokens_;
+  TokenGate gate_;
 };
 
 // Reply helpers shared by the methods. jsonReply writes quotes, backslashes and brackets

@@ -77,6 +77,7 @@ note "bench: $cores cores: servers on $one_set (one core) and $all_set (all serv
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 seal_service=Bench000Svc
 seal_user=Bench000Usr
+seal_login=Bench000Log
 
 # write_config FILE STORE CONNINFO THREADS: a service configuration on fresh ports.
 write_config() {
@@ -99,6 +100,7 @@ postgresConninfo=$3
 [seals]
 sealService=$seal_service
 sealSelectUser=$seal_user
+sealLogin=$seal_login
 INI
   echo "$web"
 }
@@ -120,7 +122,17 @@ start_service() {
   svc_pid=$!
   pids+=("$svc_pid")
   wait_port "$svc_port"
+  # Member 201 signs in by its device, as the app does, and its requests carry the sign-in
+  # token; a service without tokens answers none and the requests go without one.
+  bench_token=$(python3 -c 'import json, sys, urllib.request
+try:
+    r = urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=sys.argv[2].encode()))
+    print(json.loads(r.read())[0].get("C_Token", ""))
+except Exception:
+    print("")' "http://127.0.0.1:$svc_port/webservice1.asmx/getLoginData2" \
+    "Phone_UDIDs=bench-201@_#_@bench@_#_@linux@_#_@1$seal_login")
 }
+bench_token=""
 stop_pid() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
 # start_nginx CORES WORKERS: sets ngx_pid, ngx_port. keep-alive without the 1,000 cap.
@@ -155,7 +167,7 @@ gen_threads=$gen_cores
 wrk_run() {
   local t=$gen_threads
   [ "$2" -lt "$t" ] && t=$2
-  VELK_BENCH_BODY=$4 $measured "$1" -- taskset -c "$gen_set" wrk -t"$t" -c"$2" -d"${duration}s" \
+  VELK_BENCH_TOKEN=$bench_token VELK_BENCH_BODY=$4 $measured "$1" -- taskset -c "$gen_set" wrk -t"$t" -c"$2" -d"${duration}s" \
     -s "$lua" "$3" | grep -E '^(RESULT|CPU)' | tr '\n' ' '
 }
 field() { sed -n "s/.*[ ]$1=\([0-9.]*\).*/\1/p" <<<" $2"; }

@@ -4,6 +4,9 @@ wrk.method = "POST"
 wrk.body = os.getenv("VELK_BENCH_BODY")
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 wrk.headers["accept"] = "application/json"
+-- The member's sign-in token, as the app sends it with every request (nginx ignores it).
+local token = os.getenv("VELK_BENCH_TOKEN")
+if token and token ~= "" then wrk.headers["Authorization"] = "Bearer " .. token end
 
 done = function(summary, latency, requests)
   local secs = summary.duration / 1e6

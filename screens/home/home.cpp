@@ -76,7 +76,8 @@ void HomeScreen::buildMenu(Group& view) {
 void HomeScreen::askSignOut() {
   alert(caption(kCaptionScreen, 7), caption(kCaptionScreen, 6),
         {caption(kCaptionScreen, 8), caption(kCaptionScreen, 9)}, [this](int button) {
-          if (button != 0) return;  // declined: the menu stays open
+          if (button != 0) return;                     // declined: the menu stays open
+          client().endSession(state_.user.C_User_ID);  // before the id is emptied
           state_.signOutReset();
           files().remove(Folder::Documents, kCredFile);
           go("login");

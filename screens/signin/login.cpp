@@ -113,6 +113,9 @@ void LoginScreen::onLoginRows(const Json& rows) {
   }
   const Json& row = *first;
   state_.fillCurrentUser(row);
+  // The service's word that this device is this member; the reactivation, the caption
+  // reload and home all act with it.
+  client().token().store(rowString(row, kTokenReplyKey));
 
   if (isOne(row, "C_DeleteCache")) {
     // Back through the caption loader; cred.velk is not written on this path.
@@ -136,14 +139,18 @@ void LoginScreen::reactivate() {
   auto statement = statements::reactivateAccount(state_.user.C_User_ID);
   if (!statement) return;
   // The handler acts at once, without a poll; a failed transfer leaves the member here.
-  update2Once(*statement, Seal::Update2,
-              [this](bool ok) {
-                if (!ok) return;
-                state_.user.C_Enable_Not = "1";
-                state_.user.C_Account_Deleted = "0";
-                go("home");
-              },
-              {.updatedF = true});
+  update2OnceWithReply(*statement, Seal::Update2,
+                       [this](bool ok, const std::string& body) {
+                         if (!ok) return;
+                         // The reactivated account's token replaces the one that asked for it.
+                         const Json reply = Json::parse(body, nullptr, false);
+                         if (const Json* row = firstRow(reply))
+                           client().token().store(rowString(*row, kTokenReplyKey));
+                         state_.user.C_Enable_Not = "1";
+                         state_.user.C_Account_Deleted = "0";
+                         go("home");
+                       },
+                       {.updatedF = true});
 }
 
 }  // namespace velk

@@ -57,6 +57,8 @@ class SimApp : public ::testing::Test {
   bool tapId(const std::string& id) {
     DisplayObject* o = byId(id);
     if (!o || !o->effectivelyVisible()) return false;
+    // A shown alert is modal: nothing behind it takes a tap, sized or not.
+    if (sim.ui.alertShown()) return false;
     CanvasRect r = o->visibleBounds();
     if (r.w > 0 && r.h > 0) return sim.stage.tap(r.x + r.w / 2, r.y + r.h / 2);
     return o->handleTap();

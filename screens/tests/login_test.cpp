@@ -310,5 +310,49 @@ TEST_F(LoginDeleted, FailedReactivationStaysWithoutRetry) {
   EXPECT_EQ(state().user.C_Account_Deleted, "1");
 }
 
+// The sign-in token: kept from the sign-in and the reactivation replies, sent by every later
+// request; a service that hands out none leaves the requests as they were.
+std::optional<std::string> authorizationOf(const SimRequest& r) {
+  for (const auto& [name, value] : r.headers)
+    if (name == "Authorization") return value;
+  return std::nullopt;
+}
+
+TEST_F(Login, TheSignInTokenIsKeptAndSentWithLaterRequests) {
+  service.serve(kLogin, fixture("login_token.txt"));
+  startAt(std::nullopt);
+  ASSERT_TRUE(waitForScene("home"));
+  const std::string token = "dG9rZW4tb2YtdGhlLW1lbWJlci0xMjM0NTY3ODkwYWI";
+  EXPECT_EQ(readDoc("token.velk"), token);
+  EXPECT_FALSE(authorizationOf(requestsWith(kLogin).at(0)));
+  sim.clock.advance(6000);  // the unread counter asks
+  const auto unread = requestsWith(kUnreadSelect);
+  ASSERT_FALSE(unread.empty());
+  EXPECT_EQ(authorizationOf(unread.back()), "Bearer " + token);
+}
+
+TEST_F(Login, AnOlderServiceWithoutTokensLeavesTheRequestsAsTheyWere) {
+  service.serve(kLogin, fixture("login_ok.txt"));
+  startAt(std::nullopt);
+  ASSERT_TRUE(waitForScene("home"));
+  EXPECT_FALSE(readDoc("token.velk"));
+  sim.clock.advance(6000);
+  for (const auto& r : sim.http.requests()) EXPECT_FALSE(authorizationOf(r)) << r.url;
+}
+
+TEST_F(Login, TheReactivationsTokenReplacesTheSignInsToken) {
+  service.serve(kLogin, fixture("login_deleted_token.txt"));
+  service.serve(kReactivate, fixture("reactivated_token.txt"));
+  startAt(std::nullopt);
+  sim.clock.advance(500);
+  ASSERT_TRUE(sim.ui.press(0));
+  ASSERT_TRUE(waitForScene("home", 100));
+  // The reactivation itself goes with the sign-in's token.
+  EXPECT_EQ(authorizationOf(requestsWith(kReactivate).at(0)),
+            "Bearer dG9rZW4tb2YtdGhlLW1lbWJlci0xMjM0NTY3ODkwYWI");
+  EXPECT_EQ(readDoc("token.velk"), "cmVhY3RpdmF0ZWQtdG9rZW4tb2YtbWVtYmVyLTQyLXh5");
+  EXPECT_FALSE(readDoc("cred.velk"));
+}
+
 }  // namespace
 }  // namespace velk

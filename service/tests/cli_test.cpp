@@ -100,11 +100,15 @@ TEST_F(CliTest, DemoFolderServesTheFirstMemberAndStopsCleanly) {
   const auto rows = nlohmann::json::parse(login.body);
   ASSERT_EQ(rows.size(), 1u);
   const auto id = rows[0]["C_User_ID"].get<long long>();
-  // The demo leaves unread messages for the first member who registers.
-  const auto unread = httpRequest(
-      port, "POST", "/webservice1.asmx/GeneralSQL",
+  // The demo leaves unread messages for the first member who registers; the service asks
+  // for the member's token by default.
+  const std::string unreadBody =
       "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=" +
-          std::to_string(id) + "USRusr00007");
+      std::to_string(id) + "USRusr00007";
+  EXPECT_EQ(httpRequest(port, "POST", "/webservice1.asmx/GeneralSQL", unreadBody).status, 401);
+  const auto unread =
+      httpRequest(port, "POST", "/webservice1.asmx/GeneralSQL", unreadBody,
+                  {{"Authorization", "Bearer " + rows[0]["C_Token"].get<std::string>()}});
   ASSERT_EQ(unread.status, 200);
   EXPECT_GT(nlohmann::json::parse(unread.body)[0]["MsgCount"].get<long long>(), 0);
 
@@ -143,6 +147,11 @@ TEST_F(CliTest, MoreIdleClientsThanDescriptorsNeitherLockOutMembersNorSpin) {
   const std::string startLog = readFile(dir_ + "/service.log");
   ASSERT_TRUE(std::regex_search(startLog, m, bound)) << startLog;
   EXPECT_LT(std::stoi(m[1]), 256);
+  // A member signs in first: the poll below comes with the member's token.
+  const auto login = httpRequest(port, "POST", "/webservice1.asmx/getLoginData2",
+                                 "Phone_UDIDs=first-device@_#_@m@_#_@android@_#_@1LOGlog00004");
+  ASSERT_EQ(login.status, 200) << login.body;
+  const auto member = nlohmann::json::parse(login.body).at(0);
   // Clients that connect and never send, more than the program has descriptors.
   std::vector<int> idle;
   for (int i = 0; i < 300; ++i) {
@@ -160,10 +169,11 @@ TEST_F(CliTest, MoreIdleClientsThanDescriptorsNeitherLockOutMembersNorSpin) {
   // Nothing to do but wait: no worker spins on accept().
   EXPECT_LT(cpuSeconds(pid_) - cpuBefore, 0.3);
   const auto started = std::chrono::steady_clock::now();
-  const auto unread =
-      httpRequest(port, "POST", "/webservice1.asmx/GeneralSQL",
-                  "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and "
-                  "User_ID=1USRusr00007");
+  const auto unread = httpRequest(
+      port, "POST", "/webservice1.asmx/GeneralSQL",
+      "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=" +
+          member["C_User_ID"].dump() + "USRusr00007",
+      {{"Authorization", "Bearer " + member["C_Token"].get<std::string>()}});
   EXPECT_EQ(unread.status, 200);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
   for (const int fd : idle) close(fd);

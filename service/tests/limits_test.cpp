@@ -85,10 +85,11 @@ TEST_P(LimitsTest, IdleConnectionsBeyondTheBoundMakeRoomForNewClients) {
     const auto reply = c.receive(std::chrono::seconds(5));
     EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << "member " << member << ": " << reply;
   }
-  // The oldest idle clients were the ones closed.
+  // The oldest idle clients were the ones closed. Shedding follows the accepts, which a busy
+  // machine delays: a closed client answers at once, so waiting longer costs only on failure.
   int closedOld = 0;
   for (int i = 0; i < 20; ++i)
-    if (idle[i].receive(std::chrono::milliseconds(200)) == "<closed>") ++closedOld;
+    if (idle[i].receive(std::chrono::seconds(2)) == "<closed>") ++closedOld;
   EXPECT_GT(closedOld, 10);
   limited.stop();
 }

@@ -41,6 +41,7 @@ void ServiceTest::SetUp() {
     s.set("seals", n, seal(n));
   s.set("server", "threads", "4");
   s.set("server", "maxUploadBytes", "65536");
+  s.set("server", "tokens", tokensMode_);
   if (GetParam() == StoreKind::Postgres) {
     PgServer::useFreshDatabase(s);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -102,6 +103,16 @@ HttpResult ServiceTest::post(const std::string& method, const std::string& body)
   return httpRequest(
       port('W'), "POST", "/webservice1.asmx/" + method, body,
       {{"Content-Type", "application/x-www-form-urlencoded"}, {"accept", "application/json"}});
+}
+
+HttpResult ServiceTest::callWithToken(const std::string& token, const std::string& method,
+                                      const std::string& field, const std::string& value,
+                                      const std::string& sealName) {
+  std::map<std::string, std::string> headers = {
+      {"Content-Type", "application/x-www-form-urlencoded"}, {"accept", "application/json"}};
+  if (!token.empty()) headers["Authorization"] = "Bearer " + token;
+  return httpRequest(port('W'), "POST", "/webservice1.asmx/" + method,
+                     field + "=" + value + seal(sealName), headers);
 }
 
 HttpResult ServiceTest::call(const std::string& method, const std::string& field,

@@ -31,6 +31,10 @@ class ServiceTest : public ::testing::TestWithParam<StoreKind> {
   HttpResult call(const std::string& method, const std::string& field, const std::string& value,
                   const std::string& sealName);
   HttpResult post(const std::string& method, const std::string& body);
+  // call() with "Authorization: Bearer <token>" (no header for an empty token).
+  HttpResult callWithToken(const std::string& token, const std::string& method,
+                           const std::string& field, const std::string& value,
+                           const std::string& sealName);
   // The decoded JSON reply of call(); fails the test on a non-200 status or bad JSON.
   nlohmann::json rows(const std::string& method, const std::string& field, const std::string& value,
                       const std::string& sealName);
@@ -49,6 +53,9 @@ class ServiceTest : public ::testing::TestWithParam<StoreKind> {
   // The configuration of the test's service (settings, data folder, pinned clock).
   ServiceConfig config() const;
   std::string dataDir_;
+  // [server] tokens of the test's service. The protocol suites test what each request does
+  // and run with optional tokens; the token suites set "required" (the shipped default).
+  std::string tokensMode_ = "optional";
 
  private:
   Settings settings_;

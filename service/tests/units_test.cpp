@@ -1,10 +1,13 @@
 // The small parsers the service relies on for outside input.
 #include <gtest/gtest.h>
 
+#include "service/acting_member.h"
 #include "service/media_store.h"
 #include "service/settings.h"
+#include "service/sign_in_tokens.h"
 #include "service/store.h"
 #include "service/text_util.h"
+#include "service/token_gate.h"
 
 namespace velk::service {
 namespace {
@@ -98,6 +101,79 @@ TEST(Placeholders, NumberedMarksBecomeDollarsOutsideQuotes) {
   EXPECT_EQ(toDollarPlaceholders("SELECT ?1, '?2', \"?3\", ?10 WHERE a = '' || ?2"),
             "SELECT $1, '?2', \"?3\", $10 WHERE a = '' || $2");
   EXPECT_EQ(toDollarPlaceholders("a ? b"), "a ? b");
+}
+
+TEST(ActingMember, EveryShapeHasARuleAndNamedShapesNeedTheirMember) {
+  for (const auto channel : {sql::Channel::Select, sql::Channel::Update1, sql::Channel::Update2}) {
+    for (const auto& shape : sql::shapeNames(channel)) {
+      sql::Match m;
+      m.shape = shape;
+      m.member = 7;
+      const auto acting = actingMemberOfStatement(m);
+      ASSERT_TRUE(acting) << shape << " has no acting-member rule";
+      if (acting->kind == ActingMember::Named) {
+        EXPECT_EQ(acting->member, 7) << shape;
+        m.member = -1;  // a named shape whose id did not bind is refused
+        EXPECT_FALSE(actingMemberOfStatement(m)) << shape;
+      }
+    }
+  }
+}
+
+TEST(ActingMember, NamedMethodsNameTheirActingMember) {
+  struct Case {
+    const char *method, *value;
+    std::optional<ActingMember::Kind> kind;
+    long long member;
+  } cases[] = {
+      {"insertMsg", "4#9#Hi", ActingMember::Named, 4},
+      {"insertMsg", "4#9#a.jpg#2", ActingMember::Named, 4},
+      {"insertMsg", "4 OR 1=1#9#Hi", std::nullopt, 0},
+      {"favUnFav", "5#9#1", ActingMember::Named, 5},
+      {"blockUserByUser", "6#9", ActingMember::Named, 6},
+      {"getUserProfile", "229,@,9,@,3", ActingMember::Named, 3},
+      {"getUserProfile", "229,@,9,@,", ActingMember::Visitor, 0},
+      {"getUserProfile2", "229,@,8", ActingMember::Named, 8},
+      {"generalUpdate3", "2@_#_@push", ActingMember::Named, 2},
+      {"GeneralSQLSearch", "all", ActingMember::Visitor, 0},
+      {"GeneralSQLSearch", "false,@,false,@,,@,,@,,@,,@,,@,40,@,229,@,11,@,,@,,@,false",
+       ActingMember::Named, 11},
+      {"GeneralSQLSearch", "false,@,false", std::nullopt, 0},
+      {"reportUserSpam", "9", ActingMember::Implied, 0},
+      {"signOut", "12", ActingMember::Named, 12},
+      {"signOut", "12#13", std::nullopt, 0},
+      {"getLoginData2", "d@_#_@m@_#_@p@_#_@1", ActingMember::Visitor, 0},
+      {"getLookupVals", "229", ActingMember::Visitor, 0},
+      {"noSuchMethod", "1", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    const auto acting = actingMemberOfMethod(c.method, c.value);
+    ASSERT_EQ(acting.has_value(), c.kind.has_value()) << c.method << " " << c.value;
+    if (!acting) continue;
+    EXPECT_EQ(acting->kind, *c.kind) << c.method << " " << c.value;
+    EXPECT_EQ(acting->member, c.member) << c.method << " " << c.value;
+  }
+}
+
+TEST(SignInTokens, TokensAreRandomUrlSafeAndStoredAsSha256) {
+  const auto a = newTokenText(), b = newTokenText();
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(wellFormedToken(a));
+  for (const std::string& bad :
+       {std::string(), a.substr(1), a + "A", a.substr(1) + "+", a.substr(1) + "="})
+    EXPECT_FALSE(wellFormedToken(bad)) << bad;
+  // The published SHA-256 test vectors.
+  EXPECT_EQ(tokenDigest(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(tokenDigest("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(TokenGate, BearerHeaderForms) {
+  EXPECT_EQ(bearerToken(""), std::string_view{});
+  EXPECT_EQ(bearerToken("Bearer abc"), "abc");
+  EXPECT_EQ(bearerToken("bearer  abc "), "abc");
+  EXPECT_FALSE(bearerToken("Bearer "));
+  EXPECT_FALSE(bearerToken("Basic abc"));
+  EXPECT_FALSE(bearerToken("abc"));
 }
 
 }  // namespace
