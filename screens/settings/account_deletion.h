@@ -1,7 +1,8 @@
 #pragma once
 // The deletion of the signed-in member's account, sent as the app's own work so that it goes
 // on after the settings screen has closed: a failed transfer sends it again at once, any reply
-// ends it. At the next start the sign-in finds the account deleted and offers reactivation.
+// ends it and drops the member's sign-in token. At the next start the sign-in finds the account
+// deleted and offers reactivation.
 #include "core/context.h"
 
 namespace velk {

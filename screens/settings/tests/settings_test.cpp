@@ -177,7 +177,16 @@ TEST_F(AccountSettings, UnblockAllHidesItsButtonAndRetriesUntilAReply) {
   EXPECT_FALSE(shown("settings.unblock"));  // for the rest of the visit
 }
 
-TEST_F(AccountSettings, DeleteAccountClosesTheScreenAndTheUpdateGoesOnUntilAReply) {
+class AccountDeletion : public AccountSettings {
+ protected:
+  void SetUp() override {
+    writeDoc("token.velk", kToken);
+    signIn();
+  }
+  static constexpr const char* kToken = "dG9rZW4tb2YtbWVtYmVyLTQyLWRlbGV0ZWQ";
+};
+
+TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsTheToken) {
   service.serve(
       kDelete, {SimResponse::noConnection(), SimResponse::noConnection(), SimResponse::text("ok")});
   openSettings();
@@ -198,6 +207,10 @@ TEST_F(AccountSettings, DeleteAccountClosesTheScreenAndTheUpdateGoesOnUntilARepl
   EXPECT_EQ(updates[2].body,
             "QueryValueU=Update Users_Info set Account_Deleted=1, Enable_Not=0 where "
             "User_ID=42Up3Rt8WnZ4c");
+  // Every attempt carries the token; the service's reply ends the session on the device too.
+  for (const auto& r : updates)
+    EXPECT_EQ(r.header("Authorization"), std::string("Bearer ") + kToken);
+  EXPECT_FALSE(readDoc("token.velk"));
   sim.clock.advance(3000);
   EXPECT_EQ(sent(kDelete).size(), 3u);  // the reply ended it
 }
