@@ -70,6 +70,16 @@ void App::start() {
   // Native alerts lay out as the screens do; the source goes quiet with the app.
   platform_.ui->setRightToLeftSource(
       [this, watch = life_.watch()] { return !watch.expired() && state_.rightToLeftLayout(); });
+  // A change the service refused (an error status) is not saved; the member is told so, in
+  // Arabic for the right-to-left language and in English otherwise.
+  web_.setOnRefused([this, watch = life_.watch()] {
+    if (watch.expired()) return;
+    const bool arabic = state_.rightToLeftLayout();
+    platform_.ui->showAlert(arabic ? "لم يتم الحفظ" : "Not saved",
+                            arabic ? "لم يتم حفظ التغيير. يرجى المحاولة لاحقاً."
+                                   : "The change was not saved. Please try again later.",
+                            {arabic ? "حسناً" : "OK"}, {});
+  });
   s.disclaimerShown = false;
   platform_.system->setIdleTimer(false);
   s.user_Count = "0";

@@ -86,6 +86,10 @@ struct AppState {
   std::string currNatID;
   std::string currUpdateURL;
   int updateImgCtr = 0;
+  // The back key's debounce flag (set for 1000 ms after a handled key), and whether `home` has
+  // installed the app-wide back-key and suspend handlers in this run.
+  bool flagEvent1 = false;
+  bool appWideHandlersInstalled = false;
   // The status text shared by the profile, details and settings screens and the reactivation:
   // "ok", "no internet" or "" once consumed (see RequestOptions::updatedF).
   std::string updatedF;

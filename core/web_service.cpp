@@ -6,6 +6,26 @@
 
 namespace velk {
 
+namespace {
+
+constexpr std::int64_t kServerErrorRetryMs = 5000;
+
+bool isSuccess(int status) {
+  return status >= 200 && status <= 299;
+}
+bool isServerError(int status) {
+  return status >= 500 && status <= 599;
+}
+
+// What `updatedF` shows for a status reply: "ok" only for a success status, the no-connection
+// marker for a transfer or service failure that is tried again, "" for a refusal.
+const char* sharedSlotText(const HttpReply& reply) {
+  if (!reply.transportOk || isServerError(reply.status)) return kNoInternet;
+  return isSuccess(reply.status) ? "ok" : "";
+}
+
+}  // namespace
+
 // One request in flight, shared by its poll timer; its reply handlers hold it weakly, so it is
 // freed once the poll stops.
 struct WebService::Pending {
@@ -19,7 +39,8 @@ struct WebService::Pending {
   OnEvent onOk;
 
   // The request's own reply slot.
-  enum class Slot { Empty, NoConnection, Reply } slot = Slot::Empty;
+  // ServerError and Refused: status requests only (an HTTP 5xx, any other non-success status).
+  enum class Slot { Empty, NoConnection, ServerError, Refused, Reply } slot = Slot::Empty;
   std::string text;         // the unwrapped reply, when slot is Reply (data requests)
   bool emptyReply = false;  // the last reply had an empty body (see emptyBodyFails)
 
@@ -123,7 +144,10 @@ void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
     if (!reply.transportOk) {
       p->slot = Pending::Slot::NoConnection;
     } else if (p->isStatus) {
-      p->slot = Pending::Slot::Reply;  // the body is not read
+      // The body is not read; the status says whether the service took the statement.
+      p->slot = isSuccess(reply.status)       ? Pending::Slot::Reply
+                : isServerError(reply.status) ? Pending::Slot::ServerError
+                                              : Pending::Slot::Refused;
     } else {
       p->text = unwrapReply(reply.body);
       // An empty body leaves the slot empty, so the poll keeps waiting.
@@ -133,8 +157,7 @@ void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
         p->slot = Pending::Slot::Reply;
       }
     }
-    if (p->isStatus && p->options.updatedF)
-      state_.updatedF = reply.transportOk ? "ok" : kNoInternet;
+    if (p->isStatus && p->options.updatedF) state_.updatedF = sharedSlotText(reply);
   });
   later(state_.timerTimeWS, [this, pending] { poll(pending); });
 }
@@ -155,13 +178,25 @@ void WebService::pollStatus(const std::shared_ptr<Pending>& pending) {
     return;
   }
   if (p.options.updatedF) state_.updatedF.clear();
-  if (p.slot == Pending::Slot::NoConnection) {
+  const Pending::Slot outcome = p.slot;
+  p.slot = Pending::Slot::Empty;
+  if (outcome == Pending::Slot::NoConnection || outcome == Pending::Slot::ServerError) {
     if (p.options.onNoConnection) p.options.onNoConnection();
     if (!p.alive()) return;  // the handler may have left the screen
-    sendAttempt(pending);
+    // A failing service is given time before the next attempt; a lost connection is not.
+    if (outcome == Pending::Slot::ServerError) {
+      later(kServerErrorRetryMs, [this, pending] { sendAttempt(pending); });
+    } else {
+      sendAttempt(pending);
+    }
     return;
   }
-  p.slot = Pending::Slot::Empty;
+  if (outcome == Pending::Slot::Refused) {
+    // Sending the same statement again cannot help: the change is not saved and not retried.
+    if (p.options.onRefused) p.options.onRefused();
+    if (onRefused_) onRefused_();
+    return;
+  }
   if (p.onOk) p.onOk();
 }
 
@@ -227,8 +262,9 @@ void WebService::update2OnceWithReply(const Sender& from, std::string statement,
        [this, watch = from.watch, client = self_.watch(), mirror,
         done = std::move(done)](const HttpReply& reply) {
          if (watch.expired() || client.expired()) return;
-         if (mirror) state_.updatedF = reply.transportOk ? "ok" : kNoInternet;
-         if (done) done(reply.transportOk, reply.transportOk ? unwrapReply(reply.body) : "");
+         const bool ok = reply.transportOk && isSuccess(reply.status);
+         if (mirror) state_.updatedF = sharedSlotText(reply);
+         if (done) done(ok, ok ? unwrapReply(reply.body) : "");
        });
 }
 

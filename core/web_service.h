@@ -63,8 +63,13 @@ using OnEvent = std::function<void()>;
 
 struct RequestOptions {
   Retry retry = Retry::AtOnce;  // data requests; status requests always retry at once
-  // Each time a failed transfer is consumed, before the retry.
+  // Each time a failed transfer is consumed, before the retry; for status requests also each
+  // time the service answered with a server error (5xx), which is tried again after 5 s.
   OnEvent onNoConnection;
+  // Status requests: the service answered with an error status other than 5xx (it refused the
+  // statement), so the change is not saved and not sent again. onOk does not run; the caller
+  // puts its screen back as it was. The client's refusal handler runs after it.
+  OnEvent onRefused;
   // Instead of onRows, for callers that keep the unwrapped reply text (caches).
   OnRowsAndText onRowsAndText;
   // A reply with an empty body normally leaves the poll waiting until the screen is left. A
@@ -91,6 +96,9 @@ class WebService {
   WebService(Clock& clock, Http& http, Files& files, const Settings& settings, AppState& state);
 
   const Endpoints& urls() const { return urls_; }
+  // Runs whenever the service refuses a status request (after its own onRefused): the app
+  // tells the member there that the change was not saved. Replaces an earlier handler.
+  void setOnRefused(OnEvent handler) { onRefused_ = std::move(handler); }
   const Seals& seals() const { return seals_; }
 
   // The four headers of every web-service POST.
@@ -121,15 +129,18 @@ class WebService {
   void call(const Sender& from, Method method, std::string value, OnRows onRows,
             OnEvent onFailed = {}, RequestOptions options = {});
 
-  // Status requests with their poll: any reply runs onOk; a failed transfer sends the same body
-  // again at once (after options.onNoConnection). update() goes to generalUpdate1, update2() to
+  // Status requests with their poll: a reply with a success status (2xx) runs onOk, its body
+  // unread; a failed transfer sends the same body again at once and a server error (5xx) after
+  // 5 s (both after options.onNoConnection); any other status ends the request with
+  // options.onRefused and the refusal handler. update() goes to generalUpdate1, update2() to
   // generalUpdate2, both as QueryValueU.
   void update(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
               RequestOptions options = {});
   void update2(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
                RequestOptions options = {});
-  // A status request to generalUpdate2 without a poll: `done` gets true on any reply and false
-  // on a failed transfer, at once; nothing is retried. With options.updatedF the outcome stays
+  // A status request to generalUpdate2 without a poll: `done` gets true on a reply with a
+  // success status and false on a failed transfer or an error status, at once; nothing is
+  // retried. With options.updatedF the outcome stays
   // in `updatedF` ("ok" or "no internet").
   void update2Once(const Sender& from, std::string statement, Seal seal,
                    std::function<void(bool ok)> done, RequestOptions options = {});
@@ -173,6 +184,7 @@ class WebService {
   Endpoints urls_;
   Seals seals_;
   SessionToken token_;
+  OnEvent onRefused_;
   Lifetime self_;
 };
 

@@ -9,6 +9,11 @@
 #include "screens/home/home.h"
 #include "screens/language/language.h"
 #include "screens/language/loadlanguages.h"
+#include "screens/messages/messages_screen.h"
+#include "screens/profile/my_profile.h"
+#include "screens/profile/nats.h"
+#include "screens/profile/profile_hub.h"
+#include "screens/profile/step_screen.h"
 #include "screens/settings/contactus.h"
 #include "screens/settings/settings.h"
 #include "screens/signin/login.h"
@@ -32,9 +37,18 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("gender", make<GenderScreen>(ctx));
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
+  scenes.registerScene("messages", make<MessagesScreen>(ctx));
   scenes.registerScene("fav", make<FavouritesScreen>(ctx));
   scenes.registerScene("settings", make<SettingsScreen>(ctx));
   scenes.registerScene("contactus", make<ContactScreen>(ctx));
+  scenes.registerScene("profile", make<ProfileHubScreen>(ctx));
+  scenes.registerScene("myprofile", make<MyProfileScreen>(ctx));
+  scenes.registerScene("nats", make<NatsScreen>(ctx));
+  // The three step screens are one screen over three tables.
+  for (const WalkerSpec* spec : {&attributeEditorSpec(), &preferencesSpec(), &searchFilterSpec()}) {
+    scenes.registerScene(spec->sceneName,
+                         [&ctx, spec] { return std::make_unique<StepScreen>(ctx, *spec); });
+  }
 }
 
 }  // namespace velk

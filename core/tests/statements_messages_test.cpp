@@ -16,9 +16,7 @@ TEST(MessageStatements, ExactTexts) {
   EXPECT_EQ(*statements::markThreadRead("43", "12", "5"),
             "Update User_Messages set Status=0 where ID<=43 and Sender_ID=12 and User_ID=5");
   EXPECT_EQ(*statements::sendMessageValue("5", "12", "hi_sp_there", "1"), "5#12#hi_sp_there#1");
-  EXPECT_EQ(*statements::blockValue("5", "12"), "5#12");
   EXPECT_EQ(*statements::reportValue("12"), "12");
-  EXPECT_EQ(*statements::profileValue("229", "12", "5"), "229,@,12,@,5");
 }
 
 TEST(MessageStatements, RoomNameIsALiteralWithQuotesDoubled) {
@@ -41,11 +39,7 @@ TEST(MessageStatements, AnyIdThatIsNotDigitsGivesNothing) {
     EXPECT_FALSE(statements::sendMessageValue(bad, "12", "x", "1")) << bad;
     EXPECT_FALSE(statements::sendMessageValue("5", bad, "x", "1")) << bad;
     EXPECT_FALSE(statements::sendMessageValue("5", "12", "x", bad)) << bad;
-    EXPECT_FALSE(statements::blockValue(bad, "12")) << bad;
-    EXPECT_FALSE(statements::blockValue("5", bad)) << bad;
     EXPECT_FALSE(statements::reportValue(bad)) << bad;
-    EXPECT_FALSE(statements::profileValue(bad, "12", "5")) << bad;
-    EXPECT_FALSE(statements::profileValue("229", bad, "5")) << bad;
   }
   // A "#" in the content would make five fields of four.
   EXPECT_FALSE(statements::sendMessageValue("5", "12", "a#b", "1"));

@@ -290,9 +290,9 @@ TEST_F(WebServiceTest, ReplyBodiesThatReadLikeOutcomesAreReplies) {
   EXPECT_EQ(sim.http.requestsTo("/generalUpdate1").size(), 1u);
 }
 
-TEST_F(WebServiceTest, StatusRequestOkOnAnyReplyAndResentAtOnceWithoutConnection) {
+TEST_F(WebServiceTest, StatusRequestOkOnSuccessAndResentAtOnceWithoutConnection) {
   sim.http.expectPost("/generalUpdate1").noConnection();
-  sim.http.expectPost("/generalUpdate1").reply("<not read>", 500);
+  sim.http.expectPost("/generalUpdate1").reply("<not read>", 204);
   int oks = 0;
   web.update(from(), "Update T set a=1 where User_ID=4", Seal::Update, [&] { ++oks; },
              {.onNoConnection = [this] { ++noConnections; }});
@@ -301,6 +301,46 @@ TEST_F(WebServiceTest, StatusRequestOkOnAnyReplyAndResentAtOnceWithoutConnection
   EXPECT_EQ(noConnections, 1);
   EXPECT_EQ(postTimes(), (std::vector<std::int64_t>{0, 500}));
   EXPECT_EQ(sim.http.requests()[1].body, "QueryValueU=Update T set a=1 where User_ID=4Up3Rt8WnZ4c");
+}
+
+// An error status is no saved change: a failing service is asked again after 5 s, a refusal
+// ends the request at once with the refusal handlers and never runs onOk.
+TEST_F(WebServiceTest, StatusRequestErrorStatuses) {
+  struct Case {
+    int status;
+    bool retried;
+  } cases[] = {{500, true}, {503, true}, {400, false}, {404, false}, {302, false}};
+  for (const Case& c : cases) {
+    SimPlatform local;
+    AppState localState;
+    WebService client(local.clock, local.http, local.files, settings, localState);
+    int oks = 0, hooks = 0, refusals = 0, appRefusals = 0;
+    client.setOnRefused([&] { ++appRefusals; });
+    local.http.expectPost("/generalUpdate1").reply("<not read>", c.status);
+    local.http.expectPost("/generalUpdate1").reply("");
+    client.update(
+        from(), "u", Seal::Update, [&] { ++oks; },
+        {.onNoConnection = [&] { ++hooks; }, .onRefused = [&] { ++refusals; }, .updatedF = true});
+    local.clock.advance(600);
+    EXPECT_EQ(localState.updatedF, "") << c.status;  // consumed, never "ok"
+    EXPECT_EQ(oks, 0) << c.status;
+    local.clock.advance(4000);
+    EXPECT_EQ(local.http.requests().size(), 1u) << c.status;  // not at once
+    local.clock.advance(6000);
+    if (c.retried) {
+      EXPECT_EQ(hooks, 1) << c.status;
+      EXPECT_EQ(local.http.requests().size(), 2u) << c.status;
+      EXPECT_EQ(local.http.requests()[1].atMs, 5500) << c.status;
+      EXPECT_EQ(oks, 1) << c.status;
+      EXPECT_EQ(refusals + appRefusals, 0) << c.status;
+    } else {
+      EXPECT_EQ(hooks, 0) << c.status;
+      EXPECT_EQ(local.http.requests().size(), 1u) << c.status;
+      EXPECT_EQ(oks, 0) << c.status;
+      EXPECT_EQ(refusals, 1) << c.status;
+      EXPECT_EQ(appRefusals, 1) << c.status;
+    }
+  }
 }
 
 // The profile save and the position update go out together and both report through the shared
@@ -346,8 +386,13 @@ TEST_F(WebServiceTest, StatusWithoutPollReportsOutcomeInHandlerAndSharedSlot) {
                   {.updatedF = true});
   sim.clock.advance(2000);
   EXPECT_EQ(state.updatedF, "ok");
-  EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
-  EXPECT_EQ(sim.http.requests().size(), 2u);
+  sim.http.expectPost("/generalUpdate2").reply("", 500);
+  web.update2Once(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
+                  {.updatedF = true});
+  sim.clock.advance(2000);
+  EXPECT_EQ(state.updatedF, "no internet");
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(sim.http.requests().size(), 3u);
 }
 
 TEST_F(WebServiceTest, StatusOfItsOwnLeavesTheSharedSlotAlone) {

@@ -35,6 +35,7 @@ struct Platform {
   // ("images/general/ss0.png"); the display scale picks "@2x" and "@4x" alternatives.
   std::string assetDir;
   double displayScale = 1;
+  Permissions* permissions = nullptr;  // none: nothing is asked, as on a desktop
 };
 
 }  // namespace velk

@@ -1,6 +1,11 @@
 #pragma once
-// Sound playback through Qt Multimedia. Without an audio output device (a server, a CI box)
-// every play ends at once, uncompleted, and nothing else happens.
+// Sound playback through Qt Multimedia. A WAV file (every voice note) is decoded here and
+// resampled to its pitch factor, then played through QAudioSink, so speed and pitch scale
+// together whatever the media backend does with playback rates; other files (the MP3 sounds)
+// go through QMediaPlayer with the factor as its playback rate. A missing file, a WAV that
+// does not decode, or a machine without an audio output device (a server, a CI box) ends the
+// play on the next turn, uncompleted.
+#include <QAudio>
 #include <QObject>
 #include <map>
 #include <memory>
@@ -9,15 +14,17 @@
 
 class QMediaPlayer;
 class QAudioOutput;
+class QAudioSink;
+class QBuffer;
+class QTimer;
 
 namespace velk {
 
 class QtAudio : public Audio {
  public:
   QtAudio();
-  ~QtAudio() override;
+  ~QtAudio() override;  // no `ended` runs after this
 
-  // `pitch` is applied as the playback rate, which raises pitch and tempo together.
   int play(const std::string& path, double pitch,
            std::function<void(bool completed)> ended) override;
   void stop(int handle) override;
@@ -26,6 +33,9 @@ class QtAudio : public Audio {
  private:
   struct Voice;
   bool haveOutput();
+  bool playWav(int handle, Voice& voice, const QString& file, double pitch);
+  void playMedia(int handle, Voice& voice, const QString& file, double pitch);
+  void onSinkState(int handle, QAudio::State state);
   void finish(int handle, bool completed);
 
   QObject context_;

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_media.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/sim/sim_clock.h"
@@ -62,18 +63,37 @@ std::vector<SimPlayback> SimAudio::playing() const {
   return out;
 }
 
-bool SimRecorder::start(const std::string& path) {
-  if (!available_ || recording_) return false;
+SimRecorder::~SimRecorder() {
+  if (limitTimer_) clock_.cancelTimer(limitTimer_);
+}
+
+bool SimRecorder::start(const std::string& path, int limitMs, std::function<void(bool)> ended) {
+  if (!available_ || recording_ || limitMs <= 0) return false;
   recording_ = true;
   path_ = path;
+  startedAt_ = clock_.nowMs();
+  limitMs_ = limitMs;
+  ended_ = std::move(ended);
+  limitTimer_ = clock_.startTimer(limitMs, [this] {
+    limitTimer_ = 0;
+    stop();
+  });
   return true;
 }
 
 void SimRecorder::stop() {
   if (!recording_) return;
   recording_ = false;
-  writeBytes(path_, silentWav(500));
-  done_.push_back(path_);
+  if (limitTimer_) clock_.cancelTimer(limitTimer_);
+  limitTimer_ = 0;
+  const auto ms = static_cast<int>(std::min<std::int64_t>(clock_.nowMs() - startedAt_, limitMs_));
+  const bool ok = ms > 0 && writeBytes(path_, silentWav(ms));
+  if (ok) done_.push_back(path_);
+  auto ended = std::move(ended_);
+  ended_ = nullptr;
+  clock_.startTimer(0, [ended = std::move(ended), ok] {
+    if (ended) ended(ok);
+  });
 }
 
 namespace {
@@ -106,6 +126,14 @@ void SimLocation::request(std::function<void(const GeoFix&)> done) {
   GeoFix fix = fix_;
   clock_.startTimer(0, [done = std::move(done), fix] {
     if (done) done(fix);
+  });
+}
+
+void SimPermissions::request(const PermissionRequest& request,
+                             std::function<void(Permission)> done) {
+  requests_.push_back(request);
+  clock_.startTimer(0, [done = std::move(done), answer = answer_] {
+    if (done) done(answer);
   });
 }
 

@@ -2,11 +2,13 @@
 // Fakes for sound, recording, camera, photo library, location and push. Completions that the
 // app waits for arrive through the clock; the test-side triggers (finish, reportIds ...) run
 // the handlers at once.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/platform/clock.h"
 #include "engine/platform/location.h"
 #include "engine/platform/media.h"
 #include "engine/platform/push.h"
@@ -45,19 +47,31 @@ class SimAudio : public Audio {
   int stopAlls_ = 0;
 };
 
+// Records silence on the virtual clock: the WAV written holds as much as the clock ran between
+// start and stop (capped at the limit, where the recording stops by itself). A stop with no
+// time in between records nothing and ends with ok=false, as a real microphone would.
 class SimRecorder : public Recorder {
  public:
-  bool start(const std::string& path) override;
-  // Writes a short valid WAV of silence at the path.
+  explicit SimRecorder(SimClock& clock) : clock_(clock) {}
+  ~SimRecorder() override;
+  bool start(const std::string& path, int limitMs, std::function<void(bool ok)> ended) override;
   void stop() override;
   bool recording() const override { return recording_; }
+  bool available() const override { return available_; }
+
   void setAvailable(bool available) { available_ = available; }
+  // Paths of the recordings that ended with a file.
   const std::vector<std::string>& recordings() const { return done_; }
 
  private:
+  SimClock& clock_;
   bool available_ = true;
   bool recording_ = false;
   std::string path_;
+  std::int64_t startedAt_ = 0;
+  int limitMs_ = 0;
+  TimerId limitTimer_ = 0;
+  std::function<void(bool)> ended_;
   std::vector<std::string> done_;
 };
 
@@ -109,6 +123,20 @@ class SimLocation : public Location {
   SimClock& clock_;
   GeoFix fix_;
   int requests_ = 0;
+};
+
+// Records every permission request and answers it on the next turn (granted unless denied).
+class SimPermissions : public Permissions {
+ public:
+  explicit SimPermissions(SimClock& clock) : clock_(clock) {}
+  void request(const PermissionRequest& request, std::function<void(Permission)> done) override;
+  void setAnswer(Permission answer) { answer_ = answer; }
+  const std::vector<PermissionRequest>& requests() const { return requests_; }
+
+ private:
+  SimClock& clock_;
+  Permission answer_ = Permission::Granted;
+  std::vector<PermissionRequest> requests_;
 };
 
 class SimPush : public Push {

@@ -38,9 +38,11 @@ SimPlatform::SimPlatform(const SimOptions& options)
       http(clock),
       files(documentsDir, temporaryDir),
       audio(clock),
+      recorder(clock),
       camera(clock),
       photos(clock),
       location(clock),
+      permissions(clock),
       push(clock),
       platform{&clock, &http,     &files,    &textMetrics,     &ui,
                &audio, &recorder, &camera,   &photos,          &location,
@@ -50,6 +52,7 @@ SimPlatform::SimPlatform(const SimOptions& options)
       controlBackend(ui, system),
       sceneName([this] { return scenes.currentName(); }),
       controlProtocol(stage, controlBackend, [this] { return sceneName ? sceneName() : ""; }) {
+  platform.permissions = &permissions;
   // The back key reaches an open alert before the app, as on a phone.
   system.setBackKeyFront([this] { return ui.pressLast(); });
 }

@@ -80,6 +80,7 @@ class SimPlatform {
   SimCamera camera;
   SimPhotoLibrary photos;
   SimLocation location;
+  SimPermissions permissions;
   SimPush push;
   SimSystem system;
   SimRenderer renderer;

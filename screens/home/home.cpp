@@ -1,92 +1,423 @@
 #include "screens/home/home.h"
 
+#include "core/chat_log.h"
+#include "core/codec.h"
 #include "core/local_files.h"
 #include "screens/common/widgets.h"
+#include "screens/home/back_key.h"
+#include "screens/members/local_time.h"
+#include "screens/members/photo_cache.h"
+#include "screens/members/quick_message.h"
 
 namespace velk {
 
 namespace {
-constexpr int kCaptionScreen = 3;
-constexpr double kBandHeight = 220;
+constexpr int kScreen = 3;
+constexpr double kHeaderHeight = 300;
+constexpr double kRowOneY = 75;  // below the status strip
+constexpr double kRowTwoY = 215;
 constexpr int kCounterRefreshMs = 1000;
+constexpr int kBlockReloadMs = 2000;
+constexpr int kRefreshTurnMs = 500;
+const Color kRed = Color::rgb255(220, 0, 0);
+
 }  // namespace
 
 void HomeScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
+  view_ = &view;
+  state_.sourceID = kScreen;
   mkDirChk(files());
+  ctx_.stage.setBackgroundColor(colors::white);
 
   newStatusStrip(view, state_);
-  Rect* band = newRect(view, Stage::kCanvasWidth / 2, state_.stBarH + kBandHeight / 2,
-                       Stage::kCanvasWidth, kBandHeight);
+  Rect* band = newRect(view, Stage::kCanvasWidth / 2, state_.stBarH + kHeaderHeight / 2,
+                       Stage::kCanvasWidth, kHeaderHeight);
   band->setFillColor(kColour1);
   band->setId("home.header");
+  menuOverlay_ =
+      newImage(view, "images/general/bgb.png", Stage::kCanvasWidth, Stage::kCanvasHeight);
+  menuOverlay_->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
+  menuOverlay_->setAlpha(0);
+  menuOverlay_->setVisible(false);
+  menuOverlay_->setId("home.menu.overlay");
+  soundOverlay_ =
+      newImage(view, "images/general/bgb.png", Stage::kCanvasWidth, Stage::kCanvasHeight);
+  soundOverlay_->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
+  soundOverlay_->setVisible(false);
+  busy_ = newSpinner(view, Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2, "home.busy");
 
-  const double bandY = state_.stBarH + kBandHeight / 2;
-  const bool rtl = state_.rightToLeftLayout();
-  const double discX = rtl ? 120 : Stage::kCanvasWidth - 120;
-  Circle* disc = newCircle(view, discX, bandY, 45);
+  cards_ = std::make_unique<MemberCards>(
+      ctx_, CardStyle::home(),
+      CardActions{[this](const MemberListEntry& e) { getProfile0(e); },
+                  [this](const MemberListEntry& e) { openQuickMessage(e.User_ID, &e); },
+                  [this](const MemberListEntry& e) { askBlock(e); }});
+  profile_ = std::make_unique<ProfilePage>(
+      ctx_, ProfilePageStyle::home(),
+      ProfilePageActions{[this](bool add) { onFavourite(add); },
+                         [this] { openQuickMessage(viewedId_, nullptr); }});
+  box_ = std::make_unique<QuickMessageBox>(
+      ctx_, "home.msgbox",
+      QuickMessageBox::Actions{[this](const std::string& text) {
+                                 if (modalOpen_) return;
+                                 pendingRecipient_ = box_->recipientId();
+                                 pendingCodecText_ = unClean(text);
+                                 auto value = statements::quickMessageValue(
+                                     state_.user.C_User_ID, pendingRecipient_, text);
+                                 if (!value) return;
+                                 platform().ui->dismissKeyboard();
+                                 busy_->setVisible(true);
+                                 box_->setOkVisible(false);
+                                 pendingMessage_ = *value;
+                                 submitMsgF();
+                               },
+                               [this] { closeQuickMessage(); }});
+
+  buildHeader(view);
+  loadOnlineUsers();
+  buildMenu(view);
+  getBroadCast();
+  registerPushId(1000);
+  installAppWideHandlers();
+}
+
+void HomeScreen::buildHeader(Group& view) {
+  const double top = state_.stBarH;
+  auto icon = [&](const std::string& image, double x, double y, const std::string& id) {
+    Image* i = newImage(view, image);
+    i->setPosition(x, top + y);
+    i->setId(id);
+    return i;
+  };
+  menuButton_ = icon("images/general/menu.png", 80, kRowOneY, "home.menu");
+  menuButton_->setOnTap([this] {
+    openMenu();
+    return true;
+  });
+  search_ = icon("images/home/search.png", 200, kRowOneY, "home.search");
+  search_->setOnTap([this] {
+    if (!modalOpen_) go("search");
+    return true;
+  });
+  refresh_ = icon("images/general/refresh.png", 320, kRowOneY, "home.refresh");
+  refresh_->setOnTap([this] {
+    refresh();
+    return true;
+  });
+  noConnection_ = icon("images/general/noconn2.png", 320, kRowOneY, "home.noconn");
+  noConnection_->setVisible(false);
+  newLabel(view, state_,
+           {.text = state_.user_Count + " " + caption(kScreen, 92),
+            .x = 620,
+            .y = top + kRowOneY,
+            .size = state_.currFontSiz * 0.8,
+            .color = colors::white,
+            .id = "home.count"});
+  newMessages_ = icon("images/general/new.png", 900, kRowOneY, "home.newmessages");
+  newMessages_->setOnTap([this] {
+    if (!modalOpen_) go("messages");
+    return true;
+  });
+  Circle* disc = newCircle(view, 1000, top + kRowOneY, 42);
   disc->setFillColor(colors::white);
   unread_ = newLabel(view, state_,
                      {.text = std::to_string(state_.newMsgCount),
-                      .x = discX,
-                      .y = bandY,
+                      .x = 1000,
+                      .y = top + kRowOneY,
                       .font = state_.currFontE,
-                      .size = 50,
-                      .color = Color{1, 0, 0, 1},
+                      .size = 46,
+                      .color = kRed,
                       .id = "home.unread"});
+  for (Image* i : {search_, refresh_, newMessages_}) i->setVisible(false);
 
+  const int labels[3] = {96, 97, 105};
+  for (int n = 0; n < 3; ++n) {
+    CheckOptions o;
+    o.sheet = "images/general/chk1.png";
+    o.frameWidth = 49;
+    o.frameHeight = 48;
+    o.x = 40 + 262.0 * n;
+    o.y = top + kRowTwoY;
+    o.onChange = [this, n](bool checked) { onOption(n, checked); };
+    options_[n] = newCheckBox(view, o);
+    options_[n]->setId("home.option" + std::to_string(n + 1));
+    optionLabels_[n] = newLabel(view, state_,
+                                {.text = caption(kScreen, labels[n]),
+                                 .x = o.x + 132,
+                                 .y = o.y,
+                                 .size = state_.currFontSiz * 0.6,
+                                 .color = colors::white,
+                                 .wrapWidth = 176});
+  }
+  CheckOptions allow;
+  allow.sheet = "images/general/chk1.png";
+  allow.frameWidth = 49;
+  allow.frameHeight = 48;
+  allow.x = 40 + 262.0 * 3;
+  allow.y = top + kRowTwoY;
+  allow.checked = state_.user.C_User_Allow_Messages == "0";
+  allow.onChange = [this](bool checked) { onAllowMessages(checked); };
+  allowMessages_ = newCheckBox(view, allow);
+  allowMessages_->setId("home.allowmessages");
   newLabel(view, state_,
-           {.text = state_.user_Count + " " + caption(kCaptionScreen, 92),
-            .x = Stage::kCanvasWidth / 2,
-            .y = bandY,
+           {.text = caption(kScreen, 109),
+            .x = allow.x + 132,
+            .y = allow.y,
+            .size = state_.currFontSiz * 0.6,
             .color = colors::white,
-            .id = "home.count"});
-  buildMenu(view);
-  later(kCounterRefreshMs, [this] { refreshCounter(); });
-}
-
-void HomeScreen::buildMenu(Group& view) {
-  const double bandY = state_.stBarH + kBandHeight / 2;
-  Image* button = newImage(view, "images/general/menu.png", 90, 90);
-  button->setPosition(state_.rightToLeftLayout() ? Stage::kCanvasWidth - 90 : 90, bandY);
-  button->setId("home.menu");
-
-  menu_ = newGroup(view);
-  menu_->setVisible(false);
-  Rect* panel = newRect(*menu_, 300, state_.stBarH + kBandHeight + 200, 600, 400);
-  panel->setFillColor(kColourTint);
-  panel->setId("home.menu.panel");
-  Text* signOut = newLabel(*menu_, state_,
-                           {.text = caption(kCaptionScreen, 5),
-                            .x = 300,
-                            .y = state_.stBarH + kBandHeight + 200,
-                            .id = "home.signout"});
-  // Nobody to sign out before a sign-in.
-  signOut->setVisible(!state_.user.C_User_ID.empty());
-  signOut->setOnTap([this] {
-    askSignOut();
-    return true;
-  });
-  button->setOnTap([this] {
-    menu_->setVisible(!menu_->isVisible());
+            .wrapWidth = 176});
+  back_ = icon("images/home/back.png", 80, kHeaderHeight + 70, "home.back");
+  back_->setVisible(false);
+  back_->setOnTap([this] {
+    closeProfile();
     return true;
   });
 }
 
-void HomeScreen::askSignOut() {
-  alert(caption(kCaptionScreen, 7), caption(kCaptionScreen, 6),
-        {caption(kCaptionScreen, 8), caption(kCaptionScreen, 9)}, [this](int button) {
-          if (button != 0) return;                     // declined: the menu stays open
-          client().endSession(state_.user.C_User_ID);  // before the id is emptied
-          state_.signOutReset();
-          files().remove(Folder::Documents, kCredFile);
-          go("login");
-        });
+// ---- The member list ----
+
+void HomeScreen::loadOnlineUsers() {
+  if (state_.sceneName != "home") return;
+  // Rebuilt on every attempt: a retry reads the options and searchFilter as they are then.
+  auto value = statements::memberListValue(state_, listOptions_);
+  if (!value) return;
+  call(
+      Method::GeneralSQLSearch, *value, [this](const Json& rows) { onListRows(rows); },
+      [this] { onListFailed(); },
+      {.retry = Retry::ByCaller, .onNoConnection = [this] { onListNoConnection(); }});
+}
+
+void HomeScreen::onListNoConnection() {
+  noConnection_->setVisible(true);
+  refresh_->setVisible(false);
+  loadOnlineUsers();
+}
+
+void HomeScreen::onListFailed() {
+  noConnection_->setVisible(false);
+  refreshing_ = false;
+  busy_->setVisible(false);
+  cards_->remove();
+  setOptionsVisible(true);
+}
+
+void HomeScreen::onListRows(const Json& rows) {
+  noConnection_->setVisible(false);
+  refreshing_ = false;
+  state_.searchFilter.clear();
+  const double top = state_.stBarH + kHeaderHeight;
+  cards_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top},
+               memberListFromRows(rows, NameDecoding::ReClean2));
+  // The cards stay below the menu and the overlays.
+  if (menuOverlay_) menuOverlay_->toFront();
+  if (menu_) view_->toFront(*menu_);
+  cards_->setVisible(!profileOpen() && !quickMessageOpen());
+  busy_->setVisible(false);
+  showHeaderControls();
+}
+
+void HomeScreen::showHeaderControls() {
+  for (Image* i : {search_, refresh_, newMessages_}) i->setVisible(true);
+  if (menuButton_->isVisible()) search_->setVisible(!modalOpen_);
+  setOptionsVisible(true);
+  if (!counterRunning_) {
+    counterRunning_ = true;
+    later(kCounterRefreshMs, [this] { refreshCounter(); });
+  }
+}
+
+void HomeScreen::setOptionsVisible(bool visible) {
+  for (int n = 0; n < 3; ++n) {
+    options_[n]->setVisible(visible);
+    optionLabels_[n]->setVisible(visible);
+  }
+  allowMessages_->setVisible(visible);
+}
+
+void HomeScreen::onOption(int option, bool checked) {
+  if (modalOpen_) {
+    options_[option]->setChecked(!checked);
+    return;
+  }
+  bool* flags[3] = {&listOptions_.option1, &listOptions_.option2, &listOptions_.option3};
+  *flags[option] = checked;
+  setOptionsVisible(false);
+  loadOnlineUsers();
+}
+
+void HomeScreen::onAllowMessages(bool checked) {
+  if (modalOpen_) {
+    allowMessages_->setChecked(!checked);
+    return;
+  }
+  state_.user.C_User_Allow_Messages = checked ? "0" : "1";
+  if (auto statement = statements::allowMessagesUpdate(state_.user.C_User_ID, !checked)) {
+    updateAndForget(*statement, Seal::Update);
+  }
+}
+
+void HomeScreen::refresh() {
+  if (modalOpen_ || refreshing_) return;
+  closeQuickMessage();
+  closeProfile();
+  refreshing_ = true;
+  refresh_->setRotation(0);
+  transitions().to(*refresh_, {.rotation = 360}, kRefreshTurnMs);
+  loadOnlineUsers();
 }
 
 void HomeScreen::refreshCounter() {
   unread_->setText(std::to_string(state_.newMsgCount));
   later(kCounterRefreshMs, [this] { refreshCounter(); });
+}
+
+// ---- The profile page ----
+
+void HomeScreen::getProfile0(const MemberListEntry& entry) {
+  if (modalOpen_ || state_.sceneName != "home") return;
+  if (refusesViewer(entry, state_.user.C_User_Gender)) {
+    alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
+    return;
+  }
+  busy_->setVisible(true);
+  viewedId_ = entry.User_ID;
+  viewedGender_ = entry.User_Gender;
+  getProfile();
+}
+
+void HomeScreen::getProfile() {
+  if (state_.sceneName != "home") return;
+  auto value = statements::profileValue(state_.langID, viewedId_, state_.user.C_User_ID);
+  if (!value) {
+    busy_->setVisible(false);
+    return;
+  }
+  call(
+      Method::getUserProfile, *value, [this](const Json& rows) { onProfileRows(rows); },
+      [this] { busy_->setVisible(false); });
+}
+
+void HomeScreen::onProfileRows(const Json& rows) {
+  const Json* row = firstRow(rows);
+  if (!row) {
+    busy_->setVisible(false);
+    return;
+  }
+  fillViewedMember(
+      state_.viewed, *row, state_.bLang,
+      {kScreen, ProfilePhrases::homeAndFavourites(), currentYear(*platform().clock), true});
+  refreshMemberPhoto(ctx_, viewedId_);
+  cards_->setVisible(false);
+  back_->setVisible(true);
+  const double top = state_.stBarH + kHeaderHeight + 140;
+  profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, viewedId_,
+                 viewedGender_);
+  if (menuOverlay_) menuOverlay_->toFront();
+  if (menu_) view_->toFront(*menu_);
+  busy_->setVisible(false);
+}
+
+void HomeScreen::closeProfile() {
+  if (!profileOpen()) return;
+  profile_->remove();
+  back_->setVisible(false);
+  cards_->setVisible(!quickMessageOpen());
+}
+
+void HomeScreen::onFavourite(bool add) {
+  if (state_.sceneName != "home") return;
+  profile_->hideFavouriteButtons();
+  if (auto value = statements::favouriteValue(state_.user.C_User_ID, viewedId_, add)) {
+    send(Method::favUnFav, *value);
+  }
+  alert(caption(kScreen, 7), caption(kScreen, add ? 83 : 84), {caption(kScreen, 8)});
+}
+
+// ---- Quick message ----
+
+void HomeScreen::openQuickMessage(const std::string& recipientId,
+                                  const MemberListEntry* gateEntry) {
+  if (modalOpen_) return;
+  if (gateEntry && refusesViewer(*gateEntry, state_.user.C_User_Gender)) {
+    alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
+    return;
+  }
+  menuButton_->setVisible(false);
+  back_->setVisible(false);
+  cards_->setVisible(false);
+  profile_->setVisible(false);
+  box_->open(*view_, recipientId);
+}
+
+void HomeScreen::submitMsgF() {
+  if (state_.sceneName != "home") return;
+  // The stored payload, even if the member has typed on meanwhile; resent at once without a
+  // connection.
+  call(
+      Method::insertMsg, pendingMessage_, [this](const Json& rows) { onQuickMessageReply(rows); },
+      [this] { closeQuickMessage(); });
+}
+
+void HomeScreen::onQuickMessageReply(const Json& rows) {
+  busy_->setVisible(false);
+  const QuickMessageCaptions captions = QuickMessageCaptions::home();
+  const QuickMessageReply reply = readQuickMessageReply(rows, captions);
+  if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
+    appendQuickMessageToChatLog(
+        files(), pendingRecipient_,
+        quickMessageLogEntry(pendingCodecText_, state_.user.C_User_ID, pendingRecipient_,
+                             sentDateNow(*platform().clock)));
+  } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
+    cards_->remove();
+    loadOnlineUsers();
+  }
+  if (reply.phrase != 0) {
+    alert(caption(kScreen, captions.title), caption(kScreen, reply.phrase),
+          {caption(kScreen, captions.button)});
+  }
+  closeQuickMessage();
+}
+
+void HomeScreen::closeQuickMessage() {
+  busy_->setVisible(false);
+  if (!quickMessageOpen() || modalOpen_) return;
+  platform().ui->dismissKeyboard();
+  menuButton_->setVisible(true);
+  if (profileOpen()) {
+    back_->setVisible(true);
+    profile_->setVisible(true);
+  } else {
+    cards_->setVisible(true);
+  }
+  box_->close();
+}
+
+void HomeScreen::askBlock(const MemberListEntry& entry) {
+  if (modalOpen_) return;
+  const std::string id = entry.User_ID;
+  alert(caption(kScreen, 7), caption(kScreen, 102), {caption(kScreen, 8), caption(kScreen, 9)},
+        [this, id](int button) {
+          if (button != 0) return;
+          cards_->hideBlockButton(id);
+          if (auto value = statements::blockValue(state_.user.C_User_ID, id)) {
+            send(Method::blockUserByUser, *value);
+          }
+          cards_->setVisible(false);
+          files().remove(Folder::Documents, chatLogPath(chatLogFileName(id)));
+          alert(caption(kScreen, 7), caption(kScreen, 103), {caption(kScreen, 8)});
+          later(kBlockReloadMs, [this] {
+            closeProfile();
+            closeQuickMessage();
+            loadOnlineUsers();
+          });
+        });
+}
+
+void HomeScreen::destroy() {
+  transitions().cancelAll();
+  box_.reset();
+  profile_.reset();
+  cards_.reset();
+  Screen::destroy();
 }
 
 }  // namespace velk

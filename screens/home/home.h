@@ -1,7 +1,18 @@
 #pragma once
-// `home` as it stands until the member list arrives: the header band with the unread counter
-// and the member count, and a menu holding the sign-out entry. Captions of screen 3.
+// `home`: where a signed-in member lands and every other screen returns. The header with the
+// list options, the allow-messages box, the unread counter and the refresh control; the member
+// cards; the full profile page; the favourite, quick-message and block actions; the side menu
+// with sign-out and reload; the announcement of the visit; and, once per run, the app-wide
+// back-key and suspend handlers. Captions of screen 3.
+#include <memory>
+#include <string>
+
+#include "core/statements_home.h"
 #include "screens/common/screen.h"
+#include "screens/home/announcement.h"
+#include "screens/members/member_cards.h"
+#include "screens/members/profile_page.h"
+#include "screens/members/quick_message_box.h"
 
 namespace velk {
 
@@ -9,14 +20,82 @@ class HomeScreen : public Screen {
  public:
   using Screen::Screen;
   void create(Group& view) override;
+  void destroy() override;
+
+  // For the app-wide back key.
+  bool profileOpen() const { return profile_ && profile_->isOpen(); }
+  bool quickMessageOpen() const { return box_ && box_->isOpen(); }
+  void closeProfile();
+  void closeQuickMessage();
 
  private:
-  void buildMenu(Group& view);
+  // Header and list.
+  void buildHeader(Group& view);
+  void loadOnlineUsers();
+  void onListRows(const Json& rows);
+  void onListFailed();
+  void onListNoConnection();
+  void showHeaderControls();
+  void setOptionsVisible(bool visible);
+  void onOption(int option, bool checked);
+  void onAllowMessages(bool checked);
+  void refresh();
   void refreshCounter();
+  // Profile.
+  void getProfile0(const MemberListEntry& entry);
+  void getProfile();
+  void onProfileRows(const Json& rows);
+  void onFavourite(bool add);
+  // Quick message and block.
+  void openQuickMessage(const std::string& recipientId, const MemberListEntry* gateEntry);
+  void submitMsgF();
+  void onQuickMessageReply(const Json& rows);
+  void askBlock(const MemberListEntry& entry);
+  // Menu (home_menu.cpp).
+  void buildMenu(Group& view);
+  void openMenu();
+  void closeMenu();
+  void onMenuEntry(int entry);
+  void askReload();
   void askSignOut();
+  // Announcement and push id.
+  void getBroadCast();
+  void showAnnouncement(const Announcement& a);
+  void playAnnouncementSound(const std::string& file, double pitch);
+  void registerPushId(int waitMs);
+  // The app-wide handlers, installed on the first creation of the run.
+  void installAppWideHandlers();
 
+  Group* view_ = nullptr;
+  Sprite* busy_ = nullptr;
   Text* unread_ = nullptr;
+  Image* noConnection_ = nullptr;
+  Image* search_ = nullptr;
+  Image* newMessages_ = nullptr;
+  Image* menuButton_ = nullptr;
+  Image* refresh_ = nullptr;
+  Image* back_ = nullptr;
+  CheckBox* options_[3] = {nullptr, nullptr, nullptr};
+  Text* optionLabels_[3] = {nullptr, nullptr, nullptr};
+  CheckBox* allowMessages_ = nullptr;
+  Image* menuOverlay_ = nullptr;
+  Image* soundOverlay_ = nullptr;
   Group* menu_ = nullptr;
+  Ref<DisplayObject> announcementImage_;
+
+  std::unique_ptr<MemberCards> cards_;
+  std::unique_ptr<ProfilePage> profile_;
+  std::unique_ptr<QuickMessageBox> box_;
+
+  statements::ListOptions listOptions_;
+  bool refreshing_ = false;
+  bool modalOpen_ = false;
+  bool counterRunning_ = false;
+  std::string viewedId_;
+  std::string viewedGender_;
+  std::string pendingMessage_;  // the I_U_C value being sent
+  std::string pendingRecipient_;
+  std::string pendingCodecText_;
 };
 
 }  // namespace velk

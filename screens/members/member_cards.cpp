@@ -157,6 +157,8 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   cards_[index] = card;
   Rect* panel = newRect(*card, kCardWidth / 2, h / 2, kCardWidth, h);
   panel->setFillColor(cardColour(e));
+  panel->setStrokeColor(kFrameLine);
+  panel->setStrokeWidth(2);
   panel->setId(partId(index, "panel"));
 
   auto label = [&](const std::string& text, double x, double y, double size, const Color& color,
@@ -229,7 +231,9 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   }
   if (isNumber(e.User_VIP, 1)) {
     Image* vip = newImage(*card, "images/general/vip.png");
-    vip->setPosition(kButtonX - 150, h / 2);
+    // Between the notes and the buttons, small enough to touch neither.
+    vip->setScale(0.7);
+    vip->setPosition(kButtonX - 112, h / 2);
     vip->setId(partId(index, "vip"));
   }
 

@@ -24,13 +24,30 @@ std::size_t boundaryAtOrAfter(const std::string& text, std::size_t n) {
 
 std::string cutNameToWidth(const std::string& name, double maxWidth, const TextWidth& widthOf) {
   if (widthOf(name) <= maxWidth) return name;
-  std::size_t keep = name.size();
-  while (keep > 0) {
-    keep = boundaryAtOrBefore(name, keep - 1);
-    std::string shown = name.substr(0, keep) + "..";
-    if (widthOf(shown) < maxWidth) return shown;
+  // Drops bytes from the end until the rest with ".." is narrower than the width. A shorter
+  // start is never wider, so the longest start that fits is found by halving, which measures
+  // a long name a few times instead of once per byte.
+  auto fits = [&](std::size_t keep) { return widthOf(name.substr(0, keep) + "..") < maxWidth; };
+  std::size_t lo = 0;                // fits (an empty start counts as fitting)
+  std::size_t hi = name.size() - 1;  // the longest cut, k = 1
+  hi = boundaryAtOrBefore(name, hi);
+  if (fits(hi)) return name.substr(0, hi) + "..";
+  while (true) {
+    std::size_t mid = boundaryAtOrBefore(name, lo + (hi - lo) / 2);
+    if (mid <= lo) {
+      // No boundary strictly between: step to the next one above lo, if any.
+      std::size_t next = lo + 1;
+      while (next < hi && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
+      if (next >= hi) break;
+      mid = next;
+    }
+    if (fits(mid)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
   }
-  return "..";
+  return lo == 0 && !fits(0) ? ".." : name.substr(0, lo) + "..";
 }
 
 std::string cutGreetingName(const std::string& name) {

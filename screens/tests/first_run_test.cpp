@@ -192,6 +192,7 @@ TEST_F(Home, StandInShowsTheHeaderBandWithCountsAndMakesTheChatFolder) {
   writeDoc("langs.lang", fixture("captions_bare.txt"));
   serveUsual();
   service.serve(kUnreadSelect, fixture("unread_3.txt"));
+  service.serve("/GeneralSQLSearch", "[]");  // the counter refreshes once the list is drawn
   start();
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(state().sceneName, "home");
@@ -211,9 +212,10 @@ TEST_F(Home, SignOutEmptiesTheMemberDeletesCredAndSignsInAgain) {
   serveUsual();
   start();
   ASSERT_TRUE(waitForScene("home"));
-  EXPECT_FALSE(shown("home.signout"));  // the menu starts closed
+  EXPECT_FALSE(shown("home.menu.text7"));  // the menu starts closed
   ASSERT_TRUE(tapId("home.menu"));
-  ASSERT_TRUE(tapId("home.signout"));
+  sim.clock.advance(600);  // slid in
+  ASSERT_TRUE(tapId("home.menu.text7"));
   const SimAlert* alert = sim.ui.topAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title, "Velk");
@@ -221,7 +223,7 @@ TEST_F(Home, SignOutEmptiesTheMemberDeletesCredAndSignsInAgain) {
   EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Yes", "No"}));
   ASSERT_TRUE(sim.ui.press(1));  // declined: nothing changes
   EXPECT_EQ(state().user.C_User_ID, "42");
-  ASSERT_TRUE(tapId("home.signout"));
+  ASSERT_TRUE(tapId("home.menu.text7"));
   ASSERT_TRUE(sim.ui.press(0));
   EXPECT_EQ(state().user.C_User_ID, "");
   EXPECT_EQ(state().user.C_User_Gender, "");

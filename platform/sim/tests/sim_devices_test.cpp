@@ -66,11 +66,47 @@ TEST(SimCapture, PhotosAreRealJpegsUnlessCancelled) {
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 640);
   EXPECT_FALSE(sim.files.exists(Folder::Temporary, "lib.jpg"));
+}
 
-  EXPECT_TRUE(sim.recorder.start(sim.temporaryDir + "/rec.wav"));
-  EXPECT_FALSE(sim.recorder.start(sim.temporaryDir + "/again.wav"));
-  sim.recorder.stop();
-  EXPECT_EQ(sim.files.read(Folder::Temporary, "rec.wav")->substr(0, 4), "RIFF");
+TEST(SimRecorder, RecordsTheVirtualTimeUpToTheLimitAndCanBeUnavailable) {
+  struct Case {
+    const char* name;
+    bool available;
+    int stopAfterMs;  // -1: never stopped, the limit ends it
+    bool ok;
+    int recordedMs;
+  };
+  const Case cases[] = {
+      {"stopped", true, 1500, true, 1500},
+      {"limit", true, -1, true, 20000},
+      {"stopAtOnce", true, 0, false, 0},
+      {"unavailable", false, 1000, false, 0},
+  };
+  for (const Case& c : cases) {
+    SimPlatform sim;
+    sim.recorder.setAvailable(c.available);
+    EXPECT_EQ(sim.recorder.available(), c.available) << c.name;
+    std::vector<bool> ends;
+    const std::string path = sim.temporaryDir + "/rec.wav";
+    const bool started = sim.recorder.start(path, 20000, [&](bool ok) { ends.push_back(ok); });
+    EXPECT_EQ(started, c.available) << c.name;
+    if (started) {
+      EXPECT_FALSE(sim.recorder.start(sim.temporaryDir + "/again.wav", 20000, nullptr));
+    }
+    if (c.stopAfterMs >= 0) {
+      sim.clock.advance(c.stopAfterMs);
+      sim.recorder.stop();
+      EXPECT_TRUE(ends.empty()) << c.name << ": the end is reported later";
+    }
+    sim.clock.advance(30000);
+    EXPECT_FALSE(sim.recorder.recording()) << c.name;
+    EXPECT_EQ(ends, started ? std::vector<bool>{c.ok} : std::vector<bool>{}) << c.name;
+    const auto wav = sim.files.read(Folder::Temporary, "rec.wav");
+    EXPECT_EQ(wav.has_value(), c.ok) << c.name;
+    if (wav) {
+      EXPECT_EQ(wav->size(), 44u + c.recordedMs * 16u) << c.name;  // 8 kHz, 16-bit
+    }
+  }
 }
 
 TEST(SimPush, RequestsWaitForIdsOrGetThemOnTheNextTurn) {

@@ -1,0 +1,125 @@
+// The home screen's drawing work: building 40 member cards with cached photos and painting
+// the canvas, and opening a full profile page and painting it. Photos and texts are decoded
+// once by the first iteration, as they are after the first list of a run. Painted offscreen
+// with the real painter and text metrics; files and transfers on the sim backend.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "core/app.h"
+#include "core/settings.h"
+#include "platform/qt/qt_stage_painter.h"
+#include "platform/qt/qt_text.h"
+#include "platform/sim/sim_files.h"
+#include "platform/sim/sim_platform.h"
+#include "screens/members/member_cards.h"
+#include "screens/members/profile_page.h"
+#include "screens/members/viewed_member_fill.h"
+#include "screens/registry.h"
+
+namespace {
+
+using namespace velk;
+
+constexpr int kMembers = 40;
+
+struct Bench {
+  Bench() : sim(SimOptions{SimOptions::generatedAssets(), 1}) {
+    sim.platform.textMetrics = &metrics;
+    std::string error;
+    settings = Settings::load(VELK_CONFIG_FILE, &error).value_or(Settings{});
+    app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings, registerScreens);
+    app->state().user.C_User_ID = "1";
+    app->state().langID = "229";
+    app->state().currFont = "calibrib";
+    app->state().currFontSiz = 52;
+    Json rows = Json::array();
+    for (int i = 0; i < kMembers; ++i) {
+      const std::string id = std::to_string(100 + i);
+      writeBytes(sim.files.path(Folder::Temporary, "client_" + id + ".jpg"), flatJpeg(600, 800));
+      rows.push_back({{"User_ID", id},
+                      {"User_Name", "Member number " + id},
+                      {"User_Notes", "Looking for a kind and honest partner; family matters."},
+                      {"User_Gender", i % 2 + 1},
+                      {"User_Birth_Year", 1990},
+                      {"User_Height", 170},
+                      {"User_Weight", 65},
+                      {"User_Marital_StatusV", "Single"},
+                      {"User_CountryV", "JO"},
+                      {"User_CitizenshipV", "GB"},
+                      {"User_HijabV", "Yes"},
+                      {"Last_Login3", i % 3},
+                      {"User_Distance", 1000 * i},
+                      {"User_VIP", i % 5 == 0 ? 1 : 0},
+                      {"User_Allow_Messages", 1}});
+    }
+    entries = memberListFromRows(rows, NameDecoding::ReClean2);
+    app->state().updateImgCtr = 2;  // no refresh downloads in the loop
+  }
+  void paint() {
+    QPainter p(&image);
+    painter.paintCanvas(p, sim.stage);
+  }
+
+  QtTextMetrics metrics;
+  SimPlatform sim;
+  Settings settings;
+  std::unique_ptr<App> app;
+  std::vector<MemberListEntry> entries;
+  StagePainter painter;
+  QImage image{1080, 1920, QImage::Format_RGB32};
+};
+
+void BM_Build40CardsAndPaint(benchmark::State& state) {
+  Bench b;
+  MemberCards cards(b.app->context(), CardStyle::home(), {});
+  cards.show(b.sim.stage.root(), {0, 300, 1080, 1570}, b.entries);
+  b.paint();  // decodes the photos and lays out the texts once
+  for (auto _ : state) {
+    cards.show(b.sim.stage.root(), {0, 300, 1080, 1570}, b.entries);
+    b.paint();
+  }
+}
+BENCHMARK(BM_Build40CardsAndPaint)->Unit(benchmark::kMillisecond);
+
+// The same without painting: what the card builder itself costs.
+void BM_Build40Cards(benchmark::State& state) {
+  Bench b;
+  MemberCards cards(b.app->context(), CardStyle::home(), {});
+  for (auto _ : state) cards.show(b.sim.stage.root(), {0, 300, 1080, 1570}, b.entries);
+}
+BENCHMARK(BM_Build40Cards)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProfilePageAndPaint(benchmark::State& state) {
+  Bench b;
+  Json row = Json::object();
+  for (const auto& f : viewedMemberFields()) row[f.replyKey] = "1";
+  row["U_User_Name"] = "Member number 100";
+  row["U_User_Notes"] = "Looking for a kind and honest partner; family matters to me.";
+  row["U_User_CountryV"] = "JO";
+  ProfilePage page(b.app->context(), ProfilePageStyle::home(), {});
+  auto open = [&] {
+    fillViewedMember(b.app->state().viewed, row, b.app->state().bLang,
+                     {3, ProfilePhrases::homeAndFavourites(), 2026, true});
+    page.show(b.sim.stage.root(), {0, 440, 1080, 1430}, "100", "1");
+    b.paint();
+  };
+  open();
+  for (auto _ : state) open();
+}
+BENCHMARK(BM_OpenProfilePageAndPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication qt(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the device's back key does, app-wide (Android and the desktop's "win"). Pure, so that
+// the whole table is tested without a screen.
+#include <string>
+
+namespace velk {
+
+struct BackKeySituation {
+  std::string platform;           // platformName, lower case
+  std::string scene;              // the current screen; "" before the first
+  bool debouncing = false;        // flagEvent1: a back key was handled less than 1000 ms ago
+  bool profileOpen = false;       // on home: the profile page is open
+  bool quickMessageOpen = false;  // on home: the quick-message box is open
+};
+
+enum class BackKeyAction {
+  LeaveToSystem,      // not consumed: the system's default
+  Consume,            // consumed, nothing else (debounce, or `messages` handles it)
+  ConsumeAndWait,     // `messages`: consumed and debounced; the screen handles its own key
+  OpenHome,           // debounce, close the current screen, open home
+  CloseProfile,       // debounce, close the box if open and the profile page
+  CloseQuickMessage,  // debounce, close the box
+};
+
+BackKeyAction backKeyAction(const BackKeySituation& situation);
+
+// Only these platforms have a back key the app takes.
+bool platformHasBackKey(const std::string& platform);
+
+}  // namespace velk

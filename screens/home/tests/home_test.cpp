@@ -1,0 +1,228 @@
+// The home screen on the sim backend after a real sign-in: the list request and its cards, the
+// profile page, the actions, the menu with sign-out, the back key and the push id.
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_files.h"
+#include "screens/testkit/sim_app.h"
+
+namespace velk {
+namespace {
+
+using namespace velk::testing;
+
+const char* kList = "/GeneralSQLSearch";
+const char* kThreeMembers =
+    R"([{"User_ID":42,"User_Name":"Me"},{"User_ID":7,"User_Name":"Sara","User_Gender":2},)"
+    R"({"User_ID":8,"User_Name":"Omar","User_Gender":1,"Opp_Gender_Allow":0}])";
+
+class Home : public SimApp {
+ protected:
+  void startAtHome(const char* list = kThreeMembers) {
+    writeDoc("velk.ini", "229\ngb");
+    writeDoc("langs.lang", fixture("captions_bare.txt"));
+    serveUsual();
+    service.serve(kList, list);
+    start();
+    ASSERT_TRUE(waitForScene("home"));
+    sim.clock.advance(600);
+  }
+  std::vector<SimRequest> listRequests() { return sim.http.requestsTo(kList); }
+};
+
+TEST_F(Home, SignedInListBodyAndCards) {
+  startAtHome();
+  auto sent = listRequests();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].url, "http://127.0.0.1:18080/webservice1.asmx/GeneralSQLSearch");
+  EXPECT_EQ(sent[0].body,
+            "QueryValueMain=false,@,false,@, And a.User_Gender=1,@,31.95,@,35.93,@,"
+            "sam@example.com,@,,@,40,@,229,@,42,@," +
+                state().user.C_User_Citizenship + ",@," + state().user.C_User_Country +
+                ",@,falseSv7Qk2LmP9x");
+  EXPECT_FALSE(byId("home.card.42"));
+  EXPECT_TRUE(shown("home.card.7"));
+  EXPECT_TRUE(shown("home.card.8"));
+  EXPECT_FALSE(shown("home.busy"));
+  EXPECT_TRUE(shown("home.search"));
+  EXPECT_TRUE(shown("home.option1"));
+}
+
+TEST_F(Home, SearchFilterIsSentOnceAndClearedByADecodedReply) {
+  writeDoc("velk.ini", "229\ngb");
+  writeDoc("langs.lang", fixture("captions_bare.txt"));
+  serveUsual();
+  service.serve(kList, std::vector<SimResponse>{SimResponse::noConnection(),
+                                                SimResponse::text(kThreeMembers)});
+  start();
+  state().searchFilter = " And a.User_Height>=170";
+  ASSERT_TRUE(waitForScene("home"));
+  sim.clock.advance(2000);
+  auto sent = listRequests();
+  ASSERT_GE(sent.size(), 2u);
+  // The retry after no connection is built anew and still carries the filter.
+  for (const auto& r : sent)
+    EXPECT_NE(r.body.find(",@, And a.User_Height>=170,@,"), std::string::npos);
+  EXPECT_EQ(state().searchFilter, "");
+  tapId("home.refresh");
+  sim.clock.advance(1000);
+  EXPECT_NE(listRequests().back().body.find(",@,,@,40,@,"), std::string::npos);
+}
+
+TEST_F(Home, SameGenderGateRefusesTheProfile) {
+  startAtHome();
+  state().user.C_User_Gender = "1";
+  ASSERT_TRUE(tapId("home.card.8.profile"));
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_TRUE(requestsWith("/getUserProfile").empty());
+}
+
+TEST_F(Home, ProfileOpensAndTheBackKeyClosesIt) {
+  service.serve("/getUserProfile",
+                R"([{"U_User_Name":"Sara","U_User_Gender":2,"U_Did_I_Like":1}])");
+  startAtHome();
+  ASSERT_TRUE(tapId("home.card.7.profile"));
+  sim.clock.advance(1000);
+  auto sent = requestsWith("/getUserProfile");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, "L_ID_ID2=229,@,7,@,42Sv7Qk2LmP9x");
+  EXPECT_TRUE(shown("home.profile"));
+  EXPECT_FALSE(shown("home.card.7"));
+  EXPECT_TRUE(shown("home.profile.fav.remove"));
+  EXPECT_EQ(state().viewed.U_User_Names, "Sara");
+  EXPECT_TRUE(sim.system.pressBack());
+  EXPECT_FALSE(byId("home.profile"));
+  EXPECT_TRUE(shown("home.card.7"));
+  // On the list with nothing open, the key is the system's.
+  sim.clock.advance(1500);
+  EXPECT_FALSE(sim.system.pressBack());
+}
+
+TEST_F(Home, QuickMessageAcceptedGoesToTheChatLog) {
+  service.serve("/insertMsg", R"([{"F1":1}])");
+  startAtHome();
+  ASSERT_TRUE(tapId("home.card.7.message"));
+  EXPECT_FALSE(shown("home.menu"));
+  ASSERT_TRUE(sim.ui.type("home.msgbox.text", "Hi, Sara"));
+  ASSERT_TRUE(tapId("home.msgbox.ok"));
+  sim.clock.advance(1000);
+  auto sent = requestsWith("/insertMsg");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, "I_U_C=42#7#Hi_022_ SaraSv7Qk2LmP9x");
+  auto log = readDoc("messages/7.chat.velk");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->rfind(R"([{"ID":"0","the_Msg":"Hi_022_ Sara","Sender_ID":"42","User_ID":"7",)", 0),
+            0u);
+  EXPECT_FALSE(byId("home.msgbox"));
+  EXPECT_TRUE(shown("home.menu"));
+  EXPECT_TRUE(shown("home.card.7"));
+}
+
+TEST_F(Home, RefusedQuickMessageReloadsTheList) {
+  service.serve("/insertMsg", R"([{"F1":3}])");
+  startAtHome();
+  tapId("home.card.7.message");
+  sim.ui.type("home.msgbox.text", "Hi");
+  tapId("home.msgbox.ok");
+  sim.clock.advance(1000);
+  EXPECT_FALSE(readDoc("messages/7.chat.velk"));
+  EXPECT_EQ(listRequests().size(), 2u);
+}
+
+TEST_F(Home, BlockAsksSendsDeletesTheLogAndReloads) {
+  startAtHome();
+  writeDoc("messages/7.chat.velk", "[]");
+  ASSERT_TRUE(tapId("home.card.7.block"));
+  ASSERT_TRUE(sim.ui.press(0));
+  auto sent = requestsWith("/blockUserByUser");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, "U1_U2=42#7Sv7Qk2LmP9x");
+  EXPECT_FALSE(readDoc("messages/7.chat.velk"));
+  EXPECT_FALSE(shown("home.cards"));
+  sim.clock.advance(1999);
+  EXPECT_EQ(listRequests().size(), 1u);
+  sim.clock.advance(600);
+  EXPECT_EQ(listRequests().size(), 2u);
+}
+
+TEST_F(Home, SignOutEmptiesTheMemberAndOpensLogin) {
+  startAtHome();
+  ASSERT_TRUE(tapId("home.menu"));
+  sim.clock.advance(600);
+  EXPECT_FALSE(shown("home.menu"));
+  ASSERT_TRUE(tapId("home.menu.text7"));
+  ASSERT_TRUE(sim.ui.press(0));
+  EXPECT_TRUE(waitForScene("login", 1000));
+  EXPECT_FALSE(readDoc("cred.velk"));
+}
+
+TEST_F(Home, MenuEntriesLeadToTheirScreens) {
+  startAtHome();
+  for (const auto& [entry, target] : std::vector<std::pair<int, std::string>>{
+           {1, "profile"}, {3, "settings"}, {4, "fav"}, {5, "contactus"}}) {
+    ASSERT_TRUE(tapId("home.menu"));
+    sim.clock.advance(600);
+    ASSERT_TRUE(tapId("home.menu.text" + std::to_string(entry))) << entry;
+    ASSERT_TRUE(waitForScene(target, 1000)) << entry;
+    sim.clock.advance(300);
+    ASSERT_TRUE(tapId(target + ".back")) << target;
+    ASSERT_TRUE(waitForScene("home", 1000));
+    sim.clock.advance(600);
+  }
+}
+
+TEST_F(Home, PushIdIsRegisteredOnceItIsKnown) {
+  startAtHome();
+  state().googleRegistrationId = "fcm:A-1";
+  sim.clock.advance(6000);
+  auto sent = requestsWith("/generalUpdate3");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, "UID_NotID=42@_#_@fcm_016_A_012_1Uq5Hy1BvK6d");
+}
+
+TEST_F(Home, TextAnnouncementShowsOnceOpensItsWebLinkAfterTheAlertAndIsRecorded) {
+  service.serve("from AnnV", R"([{"ID":12,"Title":"News","Ann_Content":"Hello_001_",)"
+                             R"("URL":"https_016__008__008_velk.app_008_n","Ann_Type":1}])");
+  startAtHome();
+  auto sent = requestsWith("from AnnV");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body,
+            "QueryValueS1=Select Top 1 ID, Title, Post_Date, Status, URL, Ann_Content, Ann_Type "
+            "from AnnV where ID>0 and Status=1 and Country_ID=229 order by IDGl2Xc7MwN5f");
+  const SimAlert* alert = sim.ui.topAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title, "News");
+  EXPECT_EQ(alert->message, "Hello!");
+  EXPECT_EQ(alert->buttons, std::vector<std::string>{"Ok"});
+  EXPECT_TRUE(sim.system.openedLinks().empty());
+  ASSERT_TRUE(sim.ui.press(0));
+  EXPECT_EQ(sim.system.openedLinks(), std::vector<std::string>{"https://velk.app/n"});
+  EXPECT_EQ(*readDoc("br.br"), "12");
+  EXPECT_EQ(state().lastBroadCast1, 12);
+}
+
+TEST_F(Home, AnnouncementMediaWithAPathIsNotFetchedButRecorded) {
+  service.serve("from AnnV", R"([{"ID":5,"URL":"_008__008_etc_008_x.png","Ann_Type":2}])");
+  startAtHome();
+  for (const auto& r : sim.http.requests()) {
+    EXPECT_EQ(r.url.find("/anns/"), std::string::npos) << r.url;
+  }
+  EXPECT_FALSE(byId("home.announcement"));
+  EXPECT_EQ(*readDoc("br.br"), "5");
+}
+
+TEST_F(Home, ImageAnnouncementIsModalUntilTapped) {
+  service.serve("from AnnV", R"([{"ID":6,"URL":"ann6.png","Ann_Type":2}])");
+  sim.http.expectDownload("/anns/ann6.png").reply(blankPng(400, 300));
+  startAtHome();
+  sim.clock.advance(500);
+  ASSERT_TRUE(shown("home.announcement"));
+  tapId("home.card.7.profile");
+  EXPECT_TRUE(requestsWith("/getUserProfile").empty());
+  ASSERT_TRUE(tapId("home.announcement"));
+  EXPECT_FALSE(byId("home.announcement"));
+  tapId("home.card.7.profile");
+  EXPECT_EQ(requestsWith("/getUserProfile").size(), 1u);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,184 @@
+// The `messages` screen as a whole and its conversation list: creation, the unread and stored
+// lists, the back action through the views, destruction.
+#include "core/local_files.h"
+#include "core/statements_messages.h"
+#include "screens/common/fit_to_box.h"
+#include "screens/common/widgets.h"
+#include "screens/members/photo_cache.h"
+#include "screens/messages/messages_screen.h"
+
+namespace velk {
+
+namespace {
+constexpr int kCaptionScreen = 9;
+constexpr double kHeaderHeight = 150;
+constexpr double kListTop = 420;  // below the list button
+constexpr double kRowHeight = 520;
+constexpr double kPhotoBox = 300;
+constexpr int kBackKeyGapMs = 1000;
+}  // namespace
+
+void MessagesScreen::create(Group& view) {
+  view_ = &view;
+  state_.sourceID = kCaptionScreen;
+  mkDirChk(files());
+
+  newStatusStrip(view, state_);
+  Image* back = newImage(view, "images/home/back.png", 90, 90);
+  back->setPosition(80, state_.stBarH + kHeaderHeight / 2);
+  back->setId("messages.back");
+  back->setOnTap([this] {
+    goBack();
+    return true;
+  });
+  title_ = newLabel(view, state_,
+                    {.text = caption(kCaptionScreen, 1),
+                     .x = Stage::kCanvasWidth / 2,
+                     .y = state_.stBarH + kHeaderHeight / 2,
+                     .color = kColour1,
+                     .id = "messages.title"});
+  title_->setAlpha(0);
+  transitions().to(*title_, {.alpha = 1}, 1000);
+
+  const double buttonY = state_.stBarH + kHeaderHeight + 90;
+  listButton_ = newImage(view, "images/basket/bt1.png", 400, 120);
+  listButton_->setPosition(Stage::kCanvasWidth / 2, buttonY);
+  listButton_->setId("messages.listButton");
+  listButton_->setOnTap([this] {
+    scanChatLogs(false);
+    return true;
+  });
+  listButtonLabel_ = newLabel(view, state_,
+                              {.text = caption(kCaptionScreen, 99),
+                               .x = Stage::kCanvasWidth / 2,
+                               .y = buttonY,
+                               .color = colors::white});
+  spinner_ = newSpinner(view, Stage::kCanvasWidth / 2, buttonY + 180, "messages.spinner");
+
+  platform().system->onBackKey([this] {
+    const std::int64_t now = platform().clock->nowMs();
+    if (now - lastBackKeyMs_ >= kBackKeyGapMs) {
+      lastBackKeyMs_ = now;
+      goBack();
+    }
+    return true;
+  });
+
+  newListView();
+  getChat();
+  buildInputBar();
+  buildThreadActions();
+}
+
+void MessagesScreen::getChat() {
+  if (state_.sceneName != "messages") return;
+  auto statement = statements::unreadConversations(state_.user.C_User_ID);
+  if (!statement) return;
+  select(
+      *statement, Seal::SelectMsg, [this](const Json& rows) { onUnreadRows(rows); },
+      [this] {
+        spinner_->setVisible(false);
+        scanChatLogs(true);
+      });
+}
+
+void MessagesScreen::onUnreadRows(const Json& rows) {
+  addRows(messages::unreadConversations(rows));
+  spinner_->setVisible(false);
+}
+
+// A scan after an unreadable reply does not ask again, so the two can never alternate for ever.
+void MessagesScreen::scanChatLogs(bool afterUnreadableReply) {
+  newListView();
+  auto rows = messages::storedConversations(files());
+  addRows(rows);
+  if (!afterUnreadableReply && !messages::anyPhotoCached(files(), rows)) getChat();
+}
+
+void MessagesScreen::newListView() {
+  if (list_) list_->removeSelf();
+  const double top = state_.stBarH + kListTop;
+  const double height = state_.bottomRuleY - top;
+  list_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
+                                 .y = top + height / 2,
+                                 .width = Stage::kCanvasWidth - 100,
+                                 .height = height,
+                                 .horizontalScrollDisabled = true});
+  list_->setId("messages.list");
+  list_->setVisible(!threadOpen_);
+  listY_ = 20;
+}
+
+void MessagesScreen::addRows(const std::vector<messages::ConversationRow>& rows) {
+  Group& content = list_->content();
+  for (const auto& row : rows) {
+    const double photoX = 60 + kPhotoBox / 2;
+    const double photoY = listY_ + kPhotoBox / 2;
+    Rect* frame = newRect(content, photoX, photoY, kPhotoBox + 10, kPhotoBox + 10);
+    frame->setFillColor(colors::white);
+    frame->setStrokeColor(kColour1);
+    frame->setStrokeWidth(3);
+    Image* photo = nullptr;
+    if (auto cached = cachedMemberPhoto(ctx_, row.memberId)) {
+      PhotoSize size = fitToBox(cached->naturalWidth, cached->naturalHeight, kPhotoBox, kPhotoBox,
+                                FitMode::Shrink);
+      photo = newImage(content, cached->logical, size.width, size.height);
+    } else {
+      photo = newImage(content, "images/general/user.png", kPhotoBox, kPhotoBox);
+    }
+    photo->setPosition(photoX, photoY);
+    photo->setId("messages.row." + row.memberId);
+    Text* count = newLabel(content, state_,
+                           {.text = row.countText(),
+                            .x = photoX + kPhotoBox / 2 + 90,
+                            .y = photoY,
+                            .color = Color{1, 0, 0, 1},
+                            .id = "messages.count." + row.memberId});
+    newLabel(content, state_,
+             {.text = row.label(),
+              .x = Stage::kCanvasWidth / 2 - 50,
+              .y = listY_ + kPhotoBox + 50,
+              .color = kColour1,
+              .id = "messages.label." + row.memberId});
+    const std::string memberId = row.memberId, logFile = row.chatLogFile;
+    photo->setOnTap([this, count, memberId, logFile] {
+      count->setText("");
+      openThread(memberId, logFile);
+      return true;
+    });
+    Image* profile = newImage(content, "images/contactus/5.png", 120, 120);
+    profile->setPosition(Stage::kCanvasWidth - 250, photoY);
+    newLabel(
+        content, state_,
+        {.text = caption(kCaptionScreen, 81), .x = Stage::kCanvasWidth - 250, .y = photoY + 100});
+    listY_ += kRowHeight;
+  }
+  spinner_->setVisible(false);
+}
+
+void MessagesScreen::showListControls() {
+  title_->setText(caption(kCaptionScreen, 1));
+  listButton_->setVisible(true);
+  listButtonLabel_->setVisible(true);
+  list_->setVisible(true);
+}
+
+void MessagesScreen::goBack() {
+  if (threadOpen_) {
+    closeThread();
+    showListControls();
+    newListView();
+    getChat();
+    return;
+  }
+  go("home");
+}
+
+void MessagesScreen::destroy() {
+  platform().system->onBackKey([] { return false; });
+  transitions().cancelAll();
+  platform().audio->stopAll();
+  Screen::destroy();
+}
+
+}  // namespace velk

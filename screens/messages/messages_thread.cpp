@@ -1,0 +1,222 @@
+// The chat thread: the history from the chat log, the fetch of the other member's unread rows,
+// marking them read, and the poll cycle that fetches again while the counter reports new ones.
+#include "core/codec.h"
+#include "core/statements_messages.h"
+#include "screens/common/fit_to_box.h"
+#include "screens/common/widgets.h"
+#include "screens/members/photo_cache.h"
+#include "screens/messages/messages_screen.h"
+#include "screens/messages/thread_rows.h"
+
+namespace velk {
+
+namespace {
+constexpr double kThreadTop = 450;
+constexpr double kInputBarHeight = 260;
+constexpr double kRowGap = 100;
+constexpr double kBubbleInset = 400;
+constexpr double kBubblePadding = 30;
+constexpr int kScrollMs = 500;
+}  // namespace
+
+void MessagesScreen::openThread(const std::string& memberId, const std::string& logFile) {
+  threadOpen_ = true;
+  title_->setText("ID. " + memberId);
+  listButton_->setVisible(false);
+  listButtonLabel_->setVisible(false);
+  list_->setVisible(false);
+  showInputBar(true);
+  showThreadActions(true);
+
+  const double top = state_.stBarH + kThreadTop;
+  const double height = state_.bottomRuleY - kInputBarHeight - top;
+  thread_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
+                                   .y = top + height / 2,
+                                   .width = Stage::kCanvasWidth - 60,
+                                   .height = height,
+                                   .horizontalScrollDisabled = true,
+                                   .backgroundColor = kColourTint});
+  thread_->setId("messages.thread");
+  runningY_ = 100;
+  if (auto photo = cachedMemberPhoto(ctx_, memberId)) {
+    PhotoSize size = fitToBox(photo->naturalWidth, photo->naturalHeight, 225, 225, FitMode::Shrink);
+    threadPhoto_ = newImage(*view_, photo->logical, size.width, size.height);
+    threadPhoto_->setPosition(Stage::kCanvasWidth / 2, top - 130);
+  }
+  otherId_ = memberId;
+  logFile_ = logFile;
+  historyEnd_.reset();
+
+  ChatLog log = readChatLog(files(), logFile_);
+  if (log.state == ChatLog::State::Rows) {
+    for (const MessageRow& row : log.rows) {
+      switch (messages::historyDrawing(row, false)) {
+        case messages::RowDrawing::Text:
+          drawTextRow(row, false);
+          break;
+        case messages::RowDrawing::Emote:
+          drawEmoteRow(row, false);
+          break;
+        default:
+          break;  // media rows are drawn once their files are handled
+      }
+    }
+    addSpacerAndScroll(true);
+    keepPosition_ = true;
+    historyEnd_ = runningY_;
+  } else {
+    if (log.state == ChatLog::State::Undecodable) {
+      files().remove(Folder::Documents, chatLogPath(logFile_));
+    }
+    keepPosition_ = true;
+  }
+  getChat2();
+}
+
+bool MessagesScreen::threadShown() const {
+  return thread_ && thread_->isVisible();
+}
+
+void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
+  const bool other = messages::isOtherMembersRow(row, otherId_);
+  const double width = Stage::kCanvasWidth - 60 - kBubbleInset;
+  Group& content = thread_->content();
+  Group* bubble = newGroup(content);
+  Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
+                                 .width = width - 2 * kBubblePadding,
+                                 .font = state_.currFont,
+                                 .fontSize = 45,
+                                 .align = other ? TextAlign::Left : TextAlign::Right,
+                                 .rightToLeft = state_.rightToLeftLayout(),
+                                 .color = colors::white});
+  const double textHeight = text->height();
+  Text* date = newText(*bubble, {.text = row.Sent_Date,
+                                 .font = state_.currFontE,
+                                 .fontSize = state_.currFontSiz - 10,
+                                 .color = colors::white});
+  const double height = textHeight + date->height() + 3 * kBubblePadding;
+  const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
+  Rect* back = newRoundedRect(*bubble, left + width / 2, runningY_ + height / 2, width, height, 20);
+  back->setFillColor(other ? kColour2 : kColour1);
+  back->toBack();
+  text->setPosition(left + width / 2, runningY_ + kBubblePadding + textHeight / 2);
+  date->setPosition(left + width / 2,
+                    runningY_ + 2 * kBubblePadding + textHeight + date->height() / 2);
+  Image* tail =
+      newImage(*bubble, other ? "images/messeges/trl.png" : "images/messeges/trr.png", 40, 40);
+  tail->setPosition(other ? left + 10 : left + width - 10, runningY_ + height);
+  if (isNew) {
+    newText(*bubble, {.text = "New",
+                      .x = left + width + 80,
+                      .y = runningY_ + height / 2,
+                      .font = state_.currFontE,
+                      .fontSize = 40,
+                      .color = Color{1, 0, 0, 1}});
+  }
+  bubble->setId("messages.bubble");
+  runningY_ += height + kRowGap;
+}
+
+void MessagesScreen::addSpacerAndScroll(bool scroll) {
+  newRect(thread_->content(), 10, runningY_ + 50, 1, 100)->setAlpha(0);
+  if (scroll) thread_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
+}
+
+void MessagesScreen::getChat2() {
+  if (state_.sceneName != "messages" || fetchUnderWay_) return;
+  auto statement = statements::threadUnread(otherId_, state_.user.C_User_ID);
+  if (!statement) return;
+  fetchUnderWay_ = true;
+  const std::string member = otherId_;
+  select(*statement, Seal::SelectMsg, {},
+         [this] {
+           fetchUnderWay_ = false;
+           startPollCycle();
+         },
+         {.onRowsAndText = [this, member](const Json& rows, const std::string& text) {
+           onFetchRows(member, rows, text);
+         }});
+}
+
+void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
+                                 const std::string& text) {
+  fetchUnderWay_ = false;
+  // A reply for a thread that has been left stays unread on the service and comes again.
+  if (messages::fetchCarriesRows(rows) && threadOpen_ && member == otherId_) {
+    std::vector<MessageRow> fetched;
+    for (const Json& row : rows) {
+      if (row.is_object()) fetched.push_back(MessageRow::fromJson(row));
+    }
+    for (const MessageRow& row : fetched) {
+      switch (messages::fetchAction(row)) {
+        case messages::FetchAction::Text:
+          drawTextRow(row, true);
+          break;
+        case messages::FetchAction::Emote:
+          drawEmoteRow(row, true);
+          break;
+        case messages::FetchAction::OfferInvitation:
+          offerInvitation(row.the_Msg);
+          break;
+        default:
+          break;  // stored only
+      }
+    }
+    // Stored exactly as received, so the log holds the service's own rows.
+    appendToChatLog(files(), logFile_, text);
+    if (auto highest = messages::highestFetchedId(fetched)) updateMsgStatus(*highest);
+    addSpacerAndScroll(!keepPosition_);
+    if (historyEnd_) {
+      thread_->scrollToPosition(0, std::max(0.0, *historyEnd_ - 300), kScrollMs);
+      historyEnd_.reset();
+    }
+  }
+  startPollCycle();
+}
+
+void MessagesScreen::updateMsgStatus(const std::string& highestId) {
+  auto statement = statements::markThreadRead(highestId, otherId_, state_.user.C_User_ID);
+  if (statement) update(*statement, Seal::UpdateMsg, [] {});
+}
+
+// One cycle for the screen: a new thread or a second reply joins the running one.
+void MessagesScreen::startPollCycle() {
+  if (pollRunning_) return;
+  pollRunning_ = true;
+  later(messages::kPollPeriodMs, [this] { pollNewMessages(); });
+}
+
+void MessagesScreen::pollNewMessages() {
+  switch (messages::nextPollTurn(state_.newMsgCount, threadShown() && threadOpen_)) {
+    case messages::PollTurn::WaitAgain:
+      later(messages::kPollPeriodMs, [this] { pollNewMessages(); });
+      return;
+    case messages::PollTurn::Fetch:
+      keepPosition_ = false;
+      pollRunning_ = false;
+      later(messages::kFetchDelayMs, [this] {
+        if (threadOpen_) getChat2();
+      });
+      return;
+    case messages::PollTurn::End:
+      pollRunning_ = false;
+      return;
+  }
+}
+
+void MessagesScreen::closeThread() {
+  transitions().cancelAll();
+  if (thread_) thread_->removeSelf();
+  if (emoteSprite_) emoteSprite_->removeSelf();
+  emoteSprite_ = nullptr;
+  picker_->setVisible(false);
+  emoteButton_->setVisible(true);
+  if (threadPhoto_) threadPhoto_->removeSelf();
+  thread_ = nullptr;
+  threadPhoto_ = nullptr;
+  showInputBar(false);
+  showThreadActions(false);
+  threadOpen_ = false;
+}
+
+}  // namespace velk

@@ -1,0 +1,77 @@
+#include "screens/messages/thread_rows.h"
+
+#include "core/sql.h"
+#include "screens/messages/emote_table.h"
+#include "screens/messages/media_names.h"
+
+namespace velk::messages {
+
+bool mediaNameUsable(const MessageRow& row) {
+  return isPlainMediaName(row.the_Msg);
+}
+
+RowDrawing historyDrawing(const MessageRow& row, bool photoCached) {
+  switch (row.kind()) {
+    case MessageKind::Text:
+      return RowDrawing::Text;
+    case MessageKind::Emote:
+      return emoteOfContent(row.the_Msg) ? RowDrawing::Emote : RowDrawing::Skip;
+    case MessageKind::VoiceRaised:
+    case MessageKind::VoiceNote:
+      return row.the_Msg.empty() ? RowDrawing::Skip : RowDrawing::Voice;
+    case MessageKind::Photo:
+      return mediaNameUsable(row) && photoCached ? RowDrawing::Photo : RowDrawing::Skip;
+    case MessageKind::Invitation:
+    case MessageKind::Other:
+      return RowDrawing::Skip;
+  }
+  return RowDrawing::Skip;
+}
+
+FetchAction fetchAction(const MessageRow& row) {
+  // Rows without a code are quick messages, which a fetch stores but does not draw.
+  if (!row.Msg_Type) return FetchAction::Skip;
+  switch (row.kind()) {
+    case MessageKind::Text:
+      return FetchAction::Text;
+    case MessageKind::Emote:
+      return emoteOfContent(row.the_Msg) ? FetchAction::Emote : FetchAction::Skip;
+    case MessageKind::VoiceRaised:
+    case MessageKind::VoiceNote:
+      return mediaNameUsable(row) ? FetchAction::DownloadVoice : FetchAction::Skip;
+    case MessageKind::Photo:
+      return mediaNameUsable(row) ? FetchAction::DownloadPhoto : FetchAction::Skip;
+    case MessageKind::Invitation:
+      return row.the_Msg.empty() ? FetchAction::Skip : FetchAction::OfferInvitation;
+    case MessageKind::Other:
+      return FetchAction::Skip;
+  }
+  return FetchAction::Skip;
+}
+
+bool isOtherMembersRow(const MessageRow& row, const std::string& otherId) {
+  return row.Sender_ID == otherId;
+}
+
+std::optional<std::string> highestFetchedId(const std::vector<MessageRow>& rows) {
+  std::optional<std::string> best;
+  for (const auto& row : rows) {
+    if (!isDecimalId(row.ID)) continue;
+    std::string id = row.ID.substr(std::min(row.ID.find_first_not_of('0'), row.ID.size() - 1));
+    // Equal-length digit runs compare as numbers when compared as texts.
+    if (!best || id.size() > best->size() || (id.size() == best->size() && id > *best)) best = id;
+  }
+  return best;
+}
+
+bool fetchCarriesRows(const Json& rows) {
+  const Json* first = firstRow(rows);
+  return first && rowText(*first, "ID").has_value();
+}
+
+PollTurn nextPollTurn(int newMsgCount, bool threadViewShown) {
+  if (newMsgCount <= 0) return PollTurn::WaitAgain;
+  return threadViewShown ? PollTurn::Fetch : PollTurn::End;
+}
+
+}  // namespace velk::messages

@@ -1,0 +1,325 @@
+#include "screens/profile/my_profile.h"
+
+#include "core/statements_profile.h"
+#include "screens/common/fit_to_box.h"
+#include "screens/common/widgets.h"
+#include "screens/members/name_cut.h"
+#include "screens/members/photo_cache.h"
+#include "screens/profile/blink.h"
+#include "screens/profile/profile_text.h"
+
+namespace velk {
+namespace {
+
+constexpr double kCx = Stage::kCanvasWidth / 2.0;
+constexpr double kListTop = 200;
+constexpr double kPhotoBox = 500;
+constexpr double kSideMargin = 60;
+constexpr int kScrollBackMs = 800;
+
+}  // namespace
+
+void MyProfileScreen::create(Group& view) {
+  view_ = &view;
+  state_.sourceID = kDetailsCaptions;
+  ctx_.stage.setBackgroundColor(colors::white);
+  newStatusStrip(view, state_);
+
+  ScrollOptions o;
+  o.x = kCx;
+  o.y = state_.stBarH + kListTop + (Stage::kCanvasHeight - state_.stBarH - kListTop - 60) / 2;
+  o.width = Stage::kCanvasWidth;
+  o.height = Stage::kCanvasHeight - state_.stBarH - kListTop - 60;
+  o.horizontalScrollDisabled = true;
+  list_ = newScrollView(view, o);
+  list_->setId("myprofile.list");
+  list_->setOnDragEnded([this] { scrollY_ = list_->scrollY(); });
+
+  spinner_ = newSpinner(view, kCx, Stage::kCanvasHeight / 2.0, "myprofile.spinner");
+  noConnection_ = newImage(view, "images/general/noconn.png");
+  noConnection_->setPosition(kCx, Stage::kCanvasHeight / 2.0);
+  noConnection_->setId("myprofile.noconn");
+  noConnection_->setVisible(false);
+
+  backdrop_ =
+      newRect(view, kCx, Stage::kCanvasHeight / 2.0, Stage::kCanvasWidth, Stage::kCanvasHeight);
+  backdrop_->setFillColor(Color{0, 0, 0, 0.6});
+  backdrop_->setId("myprofile.backdrop");
+  backdrop_->setVisible(false);
+  TextInputSpec b;
+  b.multiline = true;
+  b.frame = {Stage::kCanvasWidth / 8.0, state_.stBarH + kListTop + 40, Stage::kCanvasWidth * 0.75,
+             500};
+  b.font = state_.currFont;
+  b.fontSize = state_.currFontSiz;
+  b.rightToLeft = state_.rightToLeftLayout();
+  b.returnKey = "done";
+  b.id = "myprofile.box";
+  box_ = textField(b, [this](const TextInputEvent& e) { onBoxEvent(e); });
+  box_->setVisible(false);
+
+  getProfile2();
+  alert(caption(kDetailsCaptions, 66), caption(kDetailsCaptions, 65),
+        {caption(kDetailsCaptions, 67)});
+}
+
+void MyProfileScreen::getProfile2() {
+  auto value = statements::ownProfileValue(state_.langID, state_.user.C_User_ID);
+  if (!value) return;
+  // A reply that does not decode leaves the screen as it was.
+  call(Method::getUserProfile2, *value, [this](const Json& rows) { onProfile(rows); }, {},
+       {.onNoConnection = [this] { noConnection_->setVisible(true); }});
+}
+
+void MyProfileScreen::onProfile(const Json& rows) {
+  noConnection_->setVisible(false);
+  spinner_->setVisible(false);
+  const Json* profile = firstRow(rows);
+  static const Json kEmpty = Json::object();
+  if (!profile) profile = &kEmpty;
+  fillOwnProfile(state_.viewed, *profile, state_.bLang);
+  buildControls();
+  buildList(*profile);
+  list_->scrollToPosition(0, scrollY_, kScrollBackMs);
+}
+
+void MyProfileScreen::buildControls() {
+  if (back_) return;
+  const double top = state_.stBarH;
+  ButtonOptions back;
+  back.defaultImage = "images/home/back.png";
+  back.x = 90;
+  back.y = top + 90;
+  back.onRelease = [this] { go("home"); };
+  back_ = newImageButton(*view_, back);
+  back_->setId("myprofile.back");
+
+  auto button = [&](int phrase, const char* id, std::function<void()> onRelease) {
+    ButtonOptions o;
+    o.defaultImage = "images/basket/bt111.png";
+    o.overImage = "images/basket/bt222.png";
+    o.x = kCx + 150;
+    o.y = top + 90;
+    o.label = caption(kDetailsCaptions, phrase);
+    o.font = state_.currFont;
+    o.fontSize = state_.currFontSiz;
+    o.onRelease = std::move(onRelease);
+    ImageButton* made = newImageButton(*view_, o);
+    made->setId(std::string("myprofile.") + id);
+    return made;
+  };
+  attributes_ = button(68, "attributes", [this] { go("updateprofile"); });
+  save_ = button(69, "save", [this] { updateTheData(); });
+  save_->setVisible(false);
+  backdrop_->toFront();
+}
+
+void MyProfileScreen::buildList(const Json& profile) {
+  Group& content = list_->content();
+  while (content.numChildren() > 0) content.child(0)->removeSelf();
+  blinking_.clear();
+  double y = buildPhotoAndFlags(content, profile);
+  for (const DetailRow& row : detailRows()) {
+    y = buildRow(content, row, detailShownValue(row, profile, state_.bLang), y);
+  }
+}
+
+double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) {
+  const double photoY = 40 + kPhotoBox / 2;
+  Image* photo = nullptr;
+  if (auto asset = cachedMemberPhoto(ctx_, state_.user.C_User_ID)) {
+    const PhotoSize size =
+        fitToBox(asset->naturalWidth, asset->naturalHeight, kPhotoBox, kPhotoBox, FitMode::Shrink);
+    if (size.width > 0) photo = newImage(content, asset->logical, size.width, size.height);
+  }
+  if (!photo) photo = newImage(content, "images/general/user.png");
+  photo->setPosition(kCx, photoY);
+  photo->setId("myprofile.photo");
+  Rect* frame = newRect(content, kCx, photoY, kPhotoBox + 16, kPhotoBox + 16);
+  frame->setFillColor(Color{0, 0, 0, 0});
+  frame->setStrokeColor(kColour1);
+  frame->setStrokeWidth(6);
+
+  const NationalityFlags flags = nationalityFlags(profile);
+  struct FlagPlace {
+    const std::string& symbol;
+    double x, y;
+    int phrase;
+    const char* natId;
+    bool hint;
+  } places[] = {
+      {flags.country, kCx + 400, photoY - 60, 73, "1", true},
+      {flags.citizenship, kCx - 400, photoY - 60, 32, "2", true},
+      {flags.otherCitizenship, kCx, photoY + kPhotoBox / 2 + 110, 33, "3", false},
+  };
+  for (const FlagPlace& p : places) {
+    Image* flag = newImage(content, "images/flagss/" + p.symbol + ".png");
+    flag->setPosition(p.x, p.y);
+    flag->setId(std::string("myprofile.flag") + p.natId);
+    flag->setOnTap([this, id = p.natId] {
+      pickNationality(id);
+      return true;
+    });
+    Image* edit = newBlinking(content, "images/general/editp.png", p.x + 70, p.y + 50,
+                              std::string("myprofile.editFlag") + p.natId);
+    edit->setOnTap([this, id = p.natId] {
+      pickNationality(id);
+      return true;
+    });
+    newLabel(content, state_,
+             {.text = caption(kDetailsCaptions, p.phrase),
+              .x = p.x,
+              .y = p.y + 110,
+              .font = state_.currFont,
+              .size = state_.currFontSiz * 0.7,
+              .color = kColour1,
+              .wrapWidth = 0,
+              .id = std::string("myprofile.flagLabel") + p.natId});
+    if (p.hint) {
+      Image* hint = newBlinking(content, "images/general/pointer3.png", p.x, p.y - 120,
+                                std::string("myprofile.hintFlag") + p.natId);
+      hint->setOnTap([this, hint] {
+        stopBlinking(*hint);
+        return true;
+      });
+    }
+  }
+  double y = photoY + kPhotoBox / 2 + 260;
+  if (parseNumber(state_.user.C_User_VIP).value_or(0) == 1) {
+    newImage(content, "images/general/vip.png")->setPosition(kCx, y);
+    y += 140;
+  }
+  return y;
+}
+
+double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std::string& shown,
+                                 double y) {
+  const bool rtl = state_.rightToLeftLayout();
+  const double width = Stage::kCanvasWidth - 2 * kSideMargin - 120;
+  const std::string id = std::string("myprofile.row.") + row.column;
+  Text* label = newLabel(content, state_,
+                         {.text = caption(kDetailsCaptions, row.labelPhrase) + ":",
+                          .x = 0,
+                          .y = y,
+                          .font = state_.currFont,
+                          .size = state_.currFontSiz,
+                          .color = kColour1,
+                          .wrapWidth = 0,
+                          .id = id + ".label"});
+  label->setAnchor(rtl ? 1 : 0, 0);
+  label->setPosition(rtl ? Stage::kCanvasWidth - kSideMargin : kSideMargin, y);
+  y += label->height() + 10;
+
+  Text* value = newLabel(content, state_,
+                         {.text = shown,
+                          .x = 0,
+                          .y = 0,
+                          .font = state_.currFont,
+                          .size = state_.currFontSiz * 0.9,
+                          .color = colors::black,
+                          .wrapWidth = row.wrapped ? width : 0,
+                          .id = id + ".value"});
+  value->setAlign(row.wrapped ? TextAlign::Center : rtl ? TextAlign::Right : TextAlign::Left);
+  const double valueX = rtl ? Stage::kCanvasWidth - kSideMargin - 20 : kSideMargin + 20;
+  value->setAnchor(row.wrapped ? 0.5 : (rtl ? 1 : 0), 0);
+  value->setPosition(row.wrapped ? kSideMargin + 20 + width / 2 : valueX, y + 10);
+  const double bandHeight = std::max(90.0, value->height() + 20);
+  Rect* band =
+      newRect(content, kSideMargin + 20 + width / 2, y + bandHeight / 2, width + 40, bandHeight);
+  band->setFillColor(kColourTint);
+  band->toBack();
+
+  Image* edit = newBlinking(content, "images/general/editp.png",
+                            rtl ? kSideMargin - 10 + 40 : Stage::kCanvasWidth - kSideMargin - 40,
+                            y + bandHeight / 2, id + ".edit");
+  edit->setOnTap([this, &row, shown] {
+    openBox(row, shown);
+    return true;
+  });
+  return y + bandHeight + 50;
+}
+
+Image* MyProfileScreen::newBlinking(Group& parent, const std::string& image, double x, double y,
+                                    const std::string& id) {
+  Image* made = newImage(parent, image);
+  made->setPosition(x, y);
+  made->setId(id);
+  blink(transitions(), *made);
+  blinking_.emplace_back(made);
+  return made;
+}
+
+void MyProfileScreen::stopBlinking(DisplayObject& tapped) {
+  for (const auto& b : blinking_) {
+    if (b) {
+      transitions().cancel(*b);
+      b->setAlpha(1);
+    }
+  }
+  tapped.setVisible(false);
+}
+
+void MyProfileScreen::pickNationality(const char* currNatID) {
+  state_.currNatID = currNatID;
+  go("nats");
+}
+
+void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
+  editing_ = &row;
+  currFName_ = row.column;
+  shownValue_ = shown;
+  back_->setVisible(false);
+  attributes_->setVisible(false);
+  save_->setVisible(true);
+  box_->setText(editBoxText(shown, detailBoxCaptions(state_.bLang)));
+  backdrop_->setVisible(true);
+  box_->setVisible(true);
+  box_->setFocus(true);
+}
+
+void MyProfileScreen::onBoxEvent(const TextInputEvent& event) {
+  if (!editing_) return;
+  if (event.phase == TextInputEvent::Phase::Editing) {
+    if (event.text.size() > editing_->byteLimit)
+      box_->setText(cutToBytes(event.text, editing_->byteLimit));
+    return;
+  }
+  if (event.phase == TextInputEvent::Phase::Ended) {
+    // The box hides; Save stays until pressed.
+    box_->setVisible(false);
+    backdrop_->setVisible(false);
+  }
+}
+
+void MyProfileScreen::updateTheData() {
+  if (!editing_) return;
+  const DetailRow& row = *editing_;
+  editing_ = nullptr;
+  back_->setVisible(true);
+  attributes_->setVisible(true);
+  save_->setVisible(false);
+  const std::string text = cutToBytes(box_->text(), row.byteLimit);
+  box_->setFocus(false);
+  box_->setVisible(false);
+  backdrop_->setVisible(false);
+  if (platform().ui) platform().ui->dismissKeyboard();
+  if (text == shownValue_) return;
+
+  auto statement = statements::freeTextSave(state_.user.C_User_ID, currFName_, text);
+  if (!statement) return;
+  if (currFName_ == "User_Name") state_.user.C_User_Name = text;
+  spinner_->setVisible(true);
+  // A refused save reloads too, so the row shows what the service holds.
+  update(*statement, Seal::Update, [this] { getProfile2(); },
+         {.onNoConnection = [this] { noConnection_->setVisible(true); },
+          .onRefused = [this] { getProfile2(); },
+          .updatedF = true});
+}
+
+void MyProfileScreen::destroy() {
+  box_ = nullptr;
+  blinking_.clear();
+  Screen::destroy();
+}
+
+}  // namespace velk

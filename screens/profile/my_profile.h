@@ -1,0 +1,52 @@
+#pragma once
+// `myprofile`: the member's own profile as the service holds it. The photo, the three
+// nationality flags (each leads to `nats` with `currNatID` set), the VIP badge and the fifteen
+// free-text rows, each edited in one native box and saved on its own; every save reloads the
+// profile and rebuilds the list from the service's values.
+#include <string>
+
+#include "screens/common/screen.h"
+#include "screens/profile/details_rows.h"
+
+namespace velk {
+
+class MyProfileScreen : public Screen {
+ public:
+  explicit MyProfileScreen(AppContext& ctx) : Screen(ctx) {}
+  void create(Group& view) override;
+  void destroy() override;
+
+ private:
+  // Loading.
+  void getProfile2();
+  void onProfile(const Json& rows);
+  void buildControls();
+  void buildList(const Json& profile);
+  double buildPhotoAndFlags(Group& content, const Json& profile);
+  double buildRow(Group& content, const DetailRow& row, const std::string& shown, double y);
+  Image* newBlinking(Group& parent, const std::string& image, double x, double y,
+                     const std::string& id);
+  // Editing.
+  void openBox(const DetailRow& row, const std::string& shown);
+  void onBoxEvent(const TextInputEvent& event);
+  void updateTheData();
+  void pickNationality(const char* currNatID);
+  void stopBlinking(DisplayObject& tapped);
+
+  Group* view_ = nullptr;
+  ScrollView* list_ = nullptr;
+  ImageButton* back_ = nullptr;
+  ImageButton* attributes_ = nullptr;
+  ImageButton* save_ = nullptr;
+  Rect* backdrop_ = nullptr;
+  Image* noConnection_ = nullptr;
+  Sprite* spinner_ = nullptr;
+  TextInput* box_ = nullptr;
+  std::vector<Ref<DisplayObject>> blinking_;
+  const DetailRow* editing_ = nullptr;
+  std::string currFName_;   // the column being edited, always one of the row table's
+  std::string shownValue_;  // what the row showed when its box opened
+  double scrollY_ = 0;
+};
+
+}  // namespace velk

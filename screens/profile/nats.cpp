@@ -1,0 +1,163 @@
+#include "screens/profile/nats.h"
+
+#include "core/sql.h"
+#include "core/statements_profile.h"
+#include "screens/common/widgets.h"
+
+namespace velk {
+namespace {
+
+constexpr int kCaptionScreen = 20;
+constexpr double kCx = Stage::kCanvasWidth / 2.0;
+constexpr double kListTop = 300;
+constexpr double kListHeight = 1300;
+constexpr double kRowHeight = 230;
+constexpr int kTitleFadeMs = 1000;
+// The language entries of the country table start here; they are never nationalities.
+constexpr double kFirstLanguageId = 241;
+
+std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
+  if (currNatID == "1") return &user.C_User_Country;
+  if (currNatID == "2") return &user.C_User_Citizenship;
+  if (currNatID == "3") return &user.C_User_Other_Citizenships;
+  return nullptr;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// A symbol names an image file: letters only, or no flag.
+bool isPlainSymbol(const std::string& symbol) {
+  if (symbol.empty() || symbol.size() > 8) return false;
+  for (char c : symbol) {
+    if (c < 'a' || c > 'z') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void NatsScreen::create(Group& view) {
+  state_.sourceID = kCaptionScreen;
+  ctx_.stage.setBackgroundColor(colors::white);
+  const double top = state_.stBarH;
+  newStatusStrip(view, state_);
+
+  ButtonOptions back;
+  back.defaultImage = "images/home/back.png";
+  back.x = 90;
+  back.y = top + 90;
+  back.onRelease = [this] { go("profile"); };
+  newImageButton(view, back)->setId("nats.back");
+
+  // A selector outside 1..3 names no column; the title stays empty and Save never sends.
+  const int titlePhrase = parseNumber(state_.currNatID).value_or(0) >= 1 &&
+                                  parseNumber(state_.currNatID).value_or(0) <= 3
+                              ? static_cast<int>(*parseNumber(state_.currNatID))
+                              : 0;
+  Text* title = newLabel(view, state_,
+                         {.text = titlePhrase ? caption(kCaptionScreen, titlePhrase) : "",
+                          .x = kCx,
+                          .y = top + 200,
+                          .font = state_.currFont,
+                          .size = state_.currFontSiz,
+                          .color = kColour1,
+                          .wrapWidth = 0,
+                          .id = "nats.title"});
+  title->setAlpha(0);
+  transitions().to(*title, {.alpha = 1}, kTitleFadeMs);
+
+  ScrollOptions o;
+  o.x = kCx;
+  o.y = top + kListTop + kListHeight / 2;
+  o.width = Stage::kCanvasWidth - 60;
+  o.height = kListHeight;
+  o.horizontalScrollDisabled = true;
+  list_ = newScrollView(view, o);
+  list_->setId("nats.list");
+
+  ButtonOptions s;
+  s.defaultImage = "images/basket/bt11.png";
+  s.overImage = "images/basket/bt22.png";
+  s.x = kCx;
+  s.y = top + kListTop + kListHeight + 110;
+  s.label = caption(kCaptionScreen, 4);
+  s.font = state_.currFont;
+  s.fontSize = state_.currFontSiz;
+  s.onRelease = [this] { save(); };
+  save_ = newImageButton(view, s);
+  save_->setId("nats.save");
+  save_->setVisible(false);
+
+  requestCountries();
+}
+
+void NatsScreen::requestCountries() {
+  // A reply that does not decode leaves the list empty.
+  select(statements::nationalityList(), Seal::SelectUser,
+         [this](const Json& rows) { buildList(rows); }, {}, {.retry = Retry::After10s});
+}
+
+void NatsScreen::buildList(const Json& rows) {
+  Group& content = list_->content();
+  const double width = list_->width();
+  double y = kRowHeight / 2;
+  int k = 0;
+  for (const Json& row : rows) {
+    const std::string id = rowString(row, "Country_ID");
+    const auto n = parseNumber(id);
+    // Only whole ids below the language entries go into the save statement.
+    if (!isDecimalId(id) || !n || *n >= kFirstLanguageId) continue;
+    ++k;
+    const std::string symbol = lower(rowString(row, "Country_Symbol"));
+    Image* flag =
+        newImage(content, "images/flags/" + (isPlainSymbol(symbol) ? symbol : "xx") + ".png");
+    flag->setPosition(width / 2, y - 30);
+    flag->setId("nats.flag" + id);
+    flag->setOnTap([this, id, flag] {
+      onFlag(id, *flag);
+      return true;
+    });
+    newLabel(content, state_,
+             {.text = rowString(row, "Country_NameE"),
+              .x = width / 2,
+              .y = y + 65,
+              .font = state_.currFont,
+              .size = state_.currFontSiz * 0.8,
+              .color = colors::black,
+              .wrapWidth = 0,
+              .id = "nats.name" + id});
+    y += kRowHeight;
+  }
+  mark_ = newImage(content, "images/general/selected.png");
+  mark_->setId("nats.mark");
+  mark_->setVisible(false);
+}
+
+void NatsScreen::onFlag(const std::string& countryId, const DisplayObject& flag) {
+  picked_ = countryId;
+  mark_->setPosition(flag.x() + 150, flag.y());
+  mark_->setVisible(true);
+  mark_->toFront();
+  save_->setVisible(true);
+}
+
+void NatsScreen::save() {
+  if (saving_ || picked_.empty()) return;
+  auto statement = statements::nationalitySave(state_.currNatID, state_.user.C_User_ID, picked_);
+  if (!statement) return;
+  saving_ = true;
+  update(*statement, Seal::Update, [this] { onSaved(); },
+         {.onRefused = [this] { saving_ = false; }});
+}
+
+void NatsScreen::onSaved() {
+  if (auto* field = nationalityField(state_.user, state_.currNatID)) *field = picked_;
+  go("profile");
+}
+
+}  // namespace velk

@@ -1,0 +1,340 @@
+#include "screens/profile/step_screen.h"
+
+#include "core/statements_profile.h"
+#include "screens/common/widgets.h"
+#include "screens/profile/lookup_values.h"
+
+namespace velk {
+namespace {
+
+constexpr double kCx = Stage::kCanvasWidth / 2.0;
+constexpr double kNextY = 340;
+constexpr double kAreaTop = 440;
+constexpr double kAreaHeight = 1160;
+constexpr double kSaveY = 1700;
+constexpr double kOptionTop = 230;
+constexpr double kOptionGap = 130;
+constexpr double kRangeRowGap = 270;
+constexpr int kTitleFadeMs = 1000;
+
+std::string* currentUserField(CurrentUser& user, const std::string& column) {
+  const std::string name = "C_" + column;
+  for (const auto& f : currentUserFields()) {
+    if (name == f.name) return &(user.*f.member);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+StepScreen::StepScreen(AppContext& ctx, const WalkerSpec& spec)
+    : Screen(ctx), spec_(spec), walker_(spec, [this] { return state_.user.C_User_Gender; }) {}
+
+void StepScreen::create(Group& view) {
+  view_ = &view;
+  state_.sourceID = spec_.captionScreen;
+  ctx_.stage.setBackgroundColor(colors::white);
+  buildControls(view);
+
+  if (spec_.outcome == Outcome::SearchFilter) state_.searchFilter.clear();
+  if (spec_.start == StartState::StoredValues && spec_.pickWrites == PickWrites::CurrentUser) {
+    walker_.setValues(valuesFromCurrentUser());
+  }
+  if (spec_.readsPreferencesFirst) {
+    readStoredPreferences();
+  } else {
+    loadLookupGroups(true);
+  }
+}
+
+void StepScreen::buildControls(Group& view) {
+  const std::string name = spec_.sceneName;
+  const double top = state_.stBarH;
+  newStatusStrip(view, state_);
+
+  ButtonOptions back;
+  back.defaultImage = "images/home/back.png";
+  back.x = 90;
+  back.y = top + 90;
+  back.onRelease = [this] { onBack(); };
+  back_ = newImageButton(view, back);
+  back_->setId(name + ".back");
+
+  title_ = newLabel(view, state_,
+                    {.text = "",
+                     .x = kCx,
+                     .y = top + 200,
+                     .font = state_.currFont,
+                     .size = state_.currFontSiz,
+                     .color = kColour1,
+                     .wrapWidth = 0,
+                     .id = name + ".title"});
+  setTitle();
+  title_->setAlpha(0);
+  transitions().to(*title_, {.alpha = 1}, kTitleFadeMs);
+
+  auto button = [&](int phrase, double y, std::function<void()> onRelease, const char* id) {
+    ButtonOptions b;
+    b.defaultImage = "images/basket/bt11.png";
+    b.overImage = "images/basket/bt22.png";
+    b.x = kCx;
+    b.y = top + y;
+    b.label = caption(spec_.captionScreen, phrase);
+    b.font = state_.currFont;
+    b.fontSize = state_.currFontSiz;
+    b.onRelease = std::move(onRelease);
+    ImageButton* made = newImageButton(view, b);
+    made->setId(name + id);
+    return made;
+  };
+  next_ = button(
+      spec_.nextPhrase, kNextY, [this] { onNext(); }, ".next");
+  save_ = button(
+      spec_.savePhrase, kSaveY, [this] { finish(); }, ".save");
+
+  ScrollOptions area;
+  area.x = kCx;
+  area.y = top + kAreaTop + kAreaHeight / 2;
+  area.width = Stage::kCanvasWidth - 60;
+  area.height = kAreaHeight;
+  area.horizontalScrollDisabled = true;
+  area.backgroundColor = kColourTint;
+  area_ = newScrollView(view, area);
+  area_->setId(name + ".area");
+
+  spinner_ = newSpinner(view, kCx, top + kAreaTop + kAreaHeight / 2, name + ".spinner");
+  spinner_->setVisible(false);
+}
+
+std::map<std::string, std::string> StepScreen::valuesFromCurrentUser() const {
+  std::map<std::string, std::string> values;
+  for (const auto& step : spec_.steps) {
+    if (auto* field = currentUserField(state_.user, step.column)) values[step.column] = *field;
+  }
+  return values;
+}
+
+void StepScreen::readStoredPreferences() {
+  auto statement = statements::preferencesSelect(state_.user.C_User_ID);
+  if (!statement) {
+    loadLookupGroups(false);
+    return;
+  }
+  select(
+      *statement, Seal::SelectUser, [this](const Json& rows) { onStoredPreferences(rows); },
+      [this] { loadLookupGroups(false); }, {.retry = Retry::After10s});
+}
+
+void StepScreen::onStoredPreferences(const Json& rows) {
+  std::map<std::string, std::string> values;
+  if (const Json* row = firstRow(rows)) {
+    for (const auto& column : statements::preferenceColumns()) {
+      values[column] = rowText(*row, column).value_or("0");
+    }
+  }
+  walker_.setValues(std::move(values));
+  loadLookupGroups(true);
+}
+
+void StepScreen::loadLookupGroups(bool cacheFirst) {
+  if (cacheFirst) {
+    if (auto groups = cachedLookupGroups(files(), spec_.lookup.cacheFile)) {
+      walker_.start(std::move(*groups));
+      showStep();
+      return;
+    }
+  }
+  const Method method =
+      spec_.lookup.method == LookupMethod::Editor ? Method::getLookupVals : Method::getLookupVals2;
+  // A reply that does not decode shows no step: the member can only leave.
+  call(method, state_.langID, {}, {},
+       {.onRowsAndText = [this](const Json&, const std::string& text) { onLookupReply(text); }});
+}
+
+void StepScreen::onLookupReply(const std::string& text) {
+  auto groups = lookupGroups(text);
+  if (!groups) return;
+  walker_.start(std::move(*groups));
+  showStep();
+  storeLookupCache(files(), spec_.lookup.cacheFile, text);
+}
+
+void StepScreen::setTitle() {
+  title_->setText(caption(spec_.captionScreen, 1) + " " + std::to_string(walker_.step()) + "/" +
+                  std::to_string(walker_.stepCount()));
+}
+
+void StepScreen::showStep() {
+  setTitle();
+  Group& content = area_->content();
+  while (content.numChildren() > 0) content.child(0)->removeSelf();
+  area_->scrollToPosition(0, 0);
+
+  const bool rtl = state_.rightToLeftLayout();
+  const double width = area_->width();
+  const std::string name = spec_.sceneName;
+  Text* stepTitle = newLabel(content, state_,
+                             {.text = caption(spec_.captionScreen, walker_.step() + 1),
+                              .x = width / 2,
+                              .y = 90,
+                              .font = state_.currFont,
+                              .size = state_.currFontSiz,
+                              .color = kColour1,
+                              .wrapWidth = width - 80,
+                              .id = name + ".step"});
+  stepTitle->setAlign(rtl ? TextAlign::Right : TextAlign::Left);
+
+  double y = kOptionTop;
+  int k = 0;
+  for (const StepOption& option : walker_.options()) {
+    ++k;
+    CheckOptions o;
+    o.sheet = "images/general/rb.png";
+    o.frameWidth = 100;
+    o.frameHeight = 100;
+    o.x = rtl ? width - 70 : 70;
+    o.y = y;
+    o.checked = option.on;
+    o.onChange = [this, value = option.value](bool checked) {
+      if (checked) onPick(value);
+    };
+    newRadio(content, o)->setId(name + ".option" + std::to_string(k));
+    const std::string text =
+        option.phrase ? caption(spec_.captionScreen, option.phrase) : option.text;
+    Text* label = newLabel(content, state_,
+                           {.text = text,
+                            .x = 0,
+                            .y = y,
+                            .font = state_.currFont,
+                            .size = state_.currFontSiz,
+                            .color = colors::black,
+                            .wrapWidth = 0,
+                            .id = name + ".optionText" + std::to_string(k)});
+    label->setAnchor(rtl ? 1 : 0, 0.5);
+    label->setPosition(rtl ? width - 140 : 140, y);
+    y += kOptionGap;
+  }
+}
+
+void StepScreen::showRangePage() {
+  Group& content = area_->content();
+  while (content.numChildren() > 0) content.child(0)->removeSelf();
+  area_->scrollToPosition(0, 0);
+  const double width = area_->width();
+  const double areaTop = state_.stBarH + kAreaTop;
+  const std::string name = spec_.sceneName;
+  int k = 0;
+  for (const RangeField& field : spec_.rangeFields) {
+    const double rowY = 80 + k * kRangeRowGap;
+    newLabel(content, state_,
+             {.text = caption(spec_.captionScreen, field.labelPhrase),
+              .x = width / 2,
+              .y = rowY,
+              .font = state_.currFont,
+              .size = state_.currFontSiz,
+              .color = kColour1,
+              .wrapWidth = 0,
+              .id = name + ".rangeLabel" + std::to_string(k + 1)});
+    TextInputSpec f;
+    f.frame = {kCx - 200, areaTop + rowY + 60, 400, 100};
+    f.font = state_.currFont;
+    f.fontSize = state_.currFontSiz;
+    f.numeric = true;
+    f.text = spec_.prefillRanges ? walker_.value(field.column) : "";
+    f.id = name + ".range" + std::to_string(k + 1);
+    rangeFields_.push_back(textField(f, {}));
+    newLabel(content, state_,
+             {.text = caption(spec_.captionScreen, field.unitPhrase),
+              .x = width / 2 + 300,
+              .y = rowY + 110,
+              .font = state_.currFont,
+              .size = state_.currFontSiz,
+              .color = colors::black,
+              .wrapWidth = 0,
+              .id = name + ".rangeUnit" + std::to_string(k + 1)});
+    ++k;
+  }
+}
+
+void StepScreen::onPick(const std::string& value) {
+  const std::string& column = walker_.pick(value);
+  if (spec_.pickWrites == PickWrites::CurrentUser) {
+    // The pick stays in the member record even when the member then leaves without saving.
+    if (auto* field = currentUserField(state_.user, column)) *field = value;
+  }
+}
+
+void StepScreen::onNext() {
+  if (finishing_) return;
+  switch (walker_.next()) {
+    case StepWalker::Next::Ignored:
+      return;
+    case StepWalker::Next::Step:
+      showStep();
+      return;
+    case StepWalker::Next::RangePage:
+      showRangePage();
+      return;
+    case StepWalker::Next::Finish:
+      finish();
+      return;
+  }
+}
+
+void StepScreen::onBack() {
+  if (spec_.outcome == Outcome::SearchFilter) {
+    finish();  // the filter applies whichever way the member leaves
+    return;
+  }
+  go(spec_.doneScene);
+}
+
+std::vector<std::string> StepScreen::rangeTexts() const {
+  std::vector<std::string> texts;
+  for (const TextInput* f : rangeFields_) texts.push_back(f->text());
+  return texts;
+}
+
+void StepScreen::finish() {
+  if (finishing_) return;
+  finishing_ = true;
+  const auto texts = rangeTexts();
+  for (TextInput* f : rangeFields_) f->setVisible(false);
+  next_->setVisible(false);
+  save_->setVisible(false);
+  back_->setVisible(false);
+  area_->setVisible(false);
+  spinner_->setVisible(true);
+
+  if (spec_.outcome == Outcome::SearchFilter) {
+    state_.searchFilter = walker_.filter(texts);
+    go(spec_.doneScene);
+    return;
+  }
+  auto statement =
+      statements::choicesSave(spec_.table, state_.user.C_User_ID, walker_.assignments(texts));
+  if (!statement) {
+    go(spec_.doneScene);  // nothing picked
+    return;
+  }
+  update(*statement, Seal::Update, [this] { go(spec_.doneScene); },
+         {.onRefused = [this] { restoreAfterRefusal(); }});
+}
+
+void StepScreen::restoreAfterRefusal() {
+  // Nothing was saved: the walk stands where it was, its picks still pending.
+  finishing_ = false;
+  spinner_->setVisible(false);
+  next_->setVisible(true);
+  save_->setVisible(true);
+  back_->setVisible(true);
+  area_->setVisible(true);
+  for (TextInput* f : rangeFields_) f->setVisible(true);
+}
+
+void StepScreen::destroy() {
+  rangeFields_.clear();
+  Screen::destroy();
+}
+
+}  // namespace velk
