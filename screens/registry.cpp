@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/scene_manager.h"
-#include "screens/common/placeholder_screen.h"
+#include "screens/favourites/fav.h"
 #include "screens/firstrun/disclaimer.h"
 #include "screens/firstrun/gender.h"
 #include "screens/home/home.h"
@@ -14,6 +14,8 @@
 #include "screens/profile/nats.h"
 #include "screens/profile/profile_hub.h"
 #include "screens/profile/step_screen.h"
+#include "screens/settings/contactus.h"
+#include "screens/settings/settings.h"
 #include "screens/signin/login.h"
 #include "screens/start/intro.h"
 
@@ -36,9 +38,9 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("login", make<LoginScreen>(ctx));
   scenes.registerScene("home", make<HomeScreen>(ctx));
   scenes.registerScene("messages", make<MessagesScreen>(ctx));
-  scenes.registerScene("settings", make<PlaceholderScreen>(ctx, std::string("settings")));
-  scenes.registerScene("fav", make<PlaceholderScreen>(ctx, std::string("fav")));
-  scenes.registerScene("contactus", make<PlaceholderScreen>(ctx, std::string("contactus")));
+  scenes.registerScene("fav", make<FavouritesScreen>(ctx));
+  scenes.registerScene("settings", make<SettingsScreen>(ctx));
+  scenes.registerScene("contactus", make<ContactScreen>(ctx));
   scenes.registerScene("profile", make<ProfileHubScreen>(ctx));
   scenes.registerScene("myprofile", make<MyProfileScreen>(ctx));
   scenes.registerScene("nats", make<NatsScreen>(ctx));

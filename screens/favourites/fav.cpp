@@ -1,0 +1,220 @@
+#include "screens/favourites/fav.h"
+
+#include "core/codec.h"
+#include "core/local_files.h"
+#include "core/statements_favourites.h"
+#include "core/statements_home.h"
+#include "screens/common/widgets.h"
+#include "screens/members/local_time.h"
+#include "screens/members/member_list.h"
+#include "screens/members/quick_message.h"
+#include "screens/members/viewed_member_fill.h"
+
+namespace velk {
+
+namespace {
+constexpr int kCaptionScreen = 11;
+constexpr double kBandHeight = 200;
+constexpr int kTitleFadeMs = 1000;
+inline constexpr Color kHeaderOrange = Color::rgb255(242, 152, 62);
+}  // namespace
+
+FavouritesScreen::FavouritesScreen(AppContext& ctx)
+    : Screen(ctx),
+      cards_(
+          ctx, CardStyle::favourites(),
+          {.onProfile = [this](const MemberListEntry& entry) { openProfile(entry); },
+           .onMessage = [this](const MemberListEntry& entry) { openQuickMessage(entry.User_ID); },
+           .onBlock = {}}),
+      page_(ctx, ProfilePageStyle::favourites(),
+            {.onFavourite = [this](bool add) { onFavourite(add); },
+             .onMessage = [this] { openQuickMessage(profileId_); }}),
+      box_(ctx, "fav.message",
+           {.onOk = [this](const std::string& text) { sendQuickMessage(text); },
+            .onCancel = [this] { closeQuickMessage(); }}) {}
+
+void FavouritesScreen::create(Group& view) {
+  view_ = &view;
+  state_.sourceID = kCaptionScreen;
+  mkDirChk(files());
+  const double cx = Stage::kCanvasWidth / 2;
+
+  Rect* strip = newStatusStrip(view, state_);
+  strip->setFillColor(kColour2);
+  Rect* band = newRect(view, cx, state_.stBarH + kBandHeight / 2, Stage::kCanvasWidth, kBandHeight);
+  band->setFillColor(kHeaderOrange);
+  band->setId("fav.header");
+  back_ = newImage(view, "images/home/back.png");
+  back_->setPosition(80, state_.stBarH + kBandHeight / 2);
+  back_->setId("fav.back");
+  back_->setOnTap([this] {
+    go("home");
+    return true;
+  });
+  Text* title = newLabel(view, state_,
+                         {.text = caption(kCaptionScreen, 1),
+                          .x = cx,
+                          .y = state_.stBarH + kBandHeight / 2,
+                          .color = colors::white,
+                          .id = "fav.title"});
+  transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
+
+  pageBack_ = newImage(view, "images/home/back.png");
+  // The page's back button stands where the header's does, which the page hides.
+  pageBack_->setPosition(back_->x(), back_->y());
+  pageBack_->setId("fav.profile.back");
+  pageBack_->setVisible(false);
+  pageBack_->setOnTap([this] {
+    closeProfile();
+    return true;
+  });
+
+  spinner_ = newSpinner(view, cx, Stage::kCanvasHeight / 2, "fav.spinner");
+  loadFavUsers();
+}
+
+CanvasRect FavouritesScreen::contentArea() const {
+  const double top = state_.stBarH + kBandHeight;
+  return {0, top, static_cast<double>(Stage::kCanvasWidth), state_.bottomRuleY - top};
+}
+
+// --- The list --------------------------------------------------------------------------------
+
+void FavouritesScreen::loadFavUsers() {
+  if (!onThisScreen()) return;
+  auto statement = statements::favourites(state_.user.C_User_ID, state_.langID);
+  if (!statement) {
+    spinner_->setVisible(false);  // nobody to list favourites for
+    return;
+  }
+  select(
+      *statement, Seal::Service, [this](const Json& rows) { showList(rows); },
+      [this] { spinner_->setVisible(false); });
+}
+
+void FavouritesScreen::showList(const Json& rows) {
+  spinner_->setVisible(false);
+  cards_.show(*view_, contentArea(), memberListFromRows(rows, NameDecoding::ReClean));
+  // A list that arrives while a page or the message box is open waits behind it.
+  if (profileMode_ || box_.isOpen()) cards_.setVisible(false);
+}
+
+// --- The profile page ------------------------------------------------------------------------
+
+void FavouritesScreen::openProfile(const MemberListEntry& entry) {
+  if (!onThisScreen()) return;
+  profileId_ = entry.User_ID;
+  profileGender_ = entry.User_Gender;
+  getProfileFav();
+}
+
+void FavouritesScreen::getProfileFav() {
+  if (!onThisScreen()) return;
+  auto value = statements::profileValue(state_.langID, profileId_, state_.user.C_User_ID);
+  if (!value) return;
+  call(Method::getUserProfile, *value, [this](const Json& rows) { showProfile(rows); });
+}
+
+void FavouritesScreen::showProfile(const Json& rows) {
+  const Json* row = firstRow(rows);
+  // The member may have opened the message box meanwhile; the page then waits for its close.
+  if (!row) return;
+  fillViewedMember(state_.viewed, *row, state_.bLang,
+                   {.captionScreen = kCaptionScreen,
+                    .phrases = ProfilePhrases::homeAndFavourites(),
+                    .currentYear = currentYear(*platform().clock),
+                    .readJoinDate = false});
+  page_.show(*view_, contentArea(), profileId_, profileGender_);
+  profileMode_ = true;
+  const bool boxOpen = box_.isOpen();
+  page_.setVisible(!boxOpen);
+  pageBack_->setVisible(!boxOpen);
+  back_->setVisible(false);
+  cards_.setVisible(false);
+}
+
+void FavouritesScreen::closeProfile() {
+  page_.remove();
+  profileMode_ = false;
+  pageBack_->setVisible(false);
+  back_->setVisible(true);
+  cards_.setVisible(true);
+}
+
+void FavouritesScreen::onFavourite(bool add) {
+  if (!onThisScreen()) return;
+  page_.hideFavouriteButtons();
+  if (auto value = statements::favouriteValue(state_.user.C_User_ID, profileId_, add)) {
+    send(Method::favUnFav, *value);
+  }
+  alert(caption(kCaptionScreen, 7), caption(kCaptionScreen, add ? 83 : 84),
+        {caption(kCaptionScreen, 8)});
+}
+
+// --- The quick message -----------------------------------------------------------------------
+
+void FavouritesScreen::openQuickMessage(const std::string& recipientId) {
+  pageBack_->setVisible(false);
+  cards_.setVisible(false);
+  page_.setVisible(false);
+  box_.open(*view_, recipientId);
+}
+
+void FavouritesScreen::sendQuickMessage(const std::string& text) {
+  platform().ui->dismissKeyboard();
+  box_.setOkVisible(false);
+  recipientId_ = box_.recipientId();
+  auto value = statements::quickMessageValue(state_.user.C_User_ID, recipientId_, text);
+  if (!value) {
+    closeQuickMessage();
+    return;
+  }
+  // The chat log keeps the text as it was sent, whatever the member types meanwhile.
+  sentText_ = unClean(text);
+  payload_ = *value;
+  submitMsgF();
+}
+
+void FavouritesScreen::submitMsgF() {
+  call(
+      Method::insertMsg, payload_, [this](const Json& rows) { onQuickMessageReply(rows); },
+      [this] { closeQuickMessage(); });
+}
+
+void FavouritesScreen::onQuickMessageReply(const Json& rows) {
+  const QuickMessageReply reply = readQuickMessageReply(rows, QuickMessageCaptions::favourites());
+  if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
+    appendQuickMessageToChatLog(files(), recipientId_,
+                                quickMessageLogEntry(sentText_, state_.user.C_User_ID, recipientId_,
+                                                     sentDateNow(*platform().clock)));
+  } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
+    cards_.remove();
+    loadFavUsers();
+  }
+  if (reply.phrase != 0) {
+    alert(caption(kCaptionScreen, 7), caption(kCaptionScreen, reply.phrase),
+          {caption(kCaptionScreen, 8)});
+  }
+  closeQuickMessage();
+}
+
+void FavouritesScreen::closeQuickMessage() {
+  box_.close();
+  if (profileMode_) {
+    pageBack_->setVisible(true);
+    page_.setVisible(true);
+  } else {
+    cards_.setVisible(true);
+  }
+}
+
+void FavouritesScreen::destroy() {
+  // The views go with the screen's view (and their transitions with them); the native box
+  // does not, so it is removed here.
+  box_.close();
+  cards_.remove();
+  page_.remove();
+  Screen::destroy();
+}
+
+}  // namespace velk

@@ -1,0 +1,57 @@
+#pragma once
+// `fav`: the member's favourites as cards, a favourite's full profile, and the favourite and
+// quick-message actions, all drawn by the shared member pieces with the favourites' style.
+// Captions of screen 11. The list is loaded once per visit (and again only after a refused
+// quick message); a favourite removed from its page stays listed until the next visit.
+#include <string>
+
+#include "screens/common/screen.h"
+#include "screens/members/member_cards.h"
+#include "screens/members/profile_page.h"
+#include "screens/members/quick_message_box.h"
+
+namespace velk {
+
+class FavouritesScreen : public Screen {
+ public:
+  explicit FavouritesScreen(AppContext& ctx);
+  void create(Group& view) override;
+  void destroy() override;
+
+ private:
+  // The list.
+  void loadFavUsers();
+  void showList(const Json& rows);
+  // The profile page.
+  void openProfile(const MemberListEntry& entry);
+  void getProfileFav();
+  void showProfile(const Json& rows);
+  void closeProfile();
+  void onFavourite(bool add);
+  // The quick message.
+  void openQuickMessage(const std::string& recipientId);
+  void sendQuickMessage(const std::string& text);
+  void submitMsgF();
+  void onQuickMessageReply(const Json& rows);
+  void closeQuickMessage();
+
+  bool onThisScreen() const { return state_.sceneName == "fav"; }
+  CanvasRect contentArea() const;
+
+  Group* view_ = nullptr;
+  Image* back_ = nullptr;      // the header's back button
+  Image* pageBack_ = nullptr;  // the profile page's back button
+  Sprite* spinner_ = nullptr;
+  MemberCards cards_;
+  ProfilePage page_;
+  QuickMessageBox box_;
+  bool profileMode_ = false;
+  std::string profileId_;
+  std::string profileGender_;
+  // The quick message being sent: its payload, its text in codec form and its recipient.
+  std::string payload_;
+  std::string sentText_;
+  std::string recipientId_;
+};
+
+}  // namespace velk

@@ -1,0 +1,37 @@
+#include "screens/settings/account_flags.h"
+
+#include <array>
+
+#include "core/rows.h"
+
+namespace velk {
+
+namespace {
+constexpr std::array<AccountFlag, 5> kBoxes = {{
+    {2, &CurrentUser::C_Enable_Not},
+    {3, &CurrentUser::C_Opp_Gender_Search},
+    {4, &CurrentUser::C_Opp_Gender_Allow},
+    {11, &CurrentUser::C_Same_Country_Only},
+    {12, &CurrentUser::C_Same_Nat_Only},
+}};
+}  // namespace
+
+std::span<const AccountFlag> accountFlagBoxes() {
+  return kBoxes;
+}
+
+statements::AccountFlagValues pendingFlagsOf(const CurrentUser& user) {
+  statements::AccountFlagValues out{};
+  for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+    out[i] = parseNumber(user.*kBoxes[i].field).value_or(0) == 1;
+  }
+  return out;
+}
+
+void copyFlagsInto(CurrentUser& user, const statements::AccountFlagValues& flags) {
+  for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+    (user.*kBoxes[i].field).assign(1, flags[i] ? '1' : '0');
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,28 @@
+#pragma once
+// The five account flags of the settings screen, in the order of their boxes: the caption of
+// each label and the CurrentUser field it mirrors. The screen edits a pending copy and writes it
+// back only once the service has taken the update.
+#include <span>
+#include <string>
+
+#include "core/members.h"
+#include "core/statements_settings.h"
+
+namespace velk {
+
+struct AccountFlag {
+  int labelPhrase;  // caption 21/n
+  std::string CurrentUser::*field;
+};
+
+// Box 1 to 5, in the order of the update's columns.
+std::span<const AccountFlag> accountFlagBoxes();
+
+// The pending values as the screen opens: a flag is on when its field is 1 as a number. Any
+// other value, and a field with no value, is off and goes into the update as 0.
+statements::AccountFlagValues pendingFlagsOf(const CurrentUser& user);
+
+// Copies saved values into the member's record as "1" and "0".
+void copyFlagsInto(CurrentUser& user, const statements::AccountFlagValues& flags);
+
+}  // namespace velk

@@ -1,0 +1,54 @@
+// The settings and favourites statements exactly as the app builds them match their shapes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/statements_favourites.h"
+#include "core/statements_settings.h"
+#include "service/sql/statement_matcher.h"
+#include "service/sql/tests/test_util.h"
+
+namespace velk::service::sql {
+namespace {
+
+struct AppCase {
+  Channel channel;
+  std::optional<std::string> statement;
+  std::string shape;
+  std::vector<Param> params;
+};
+
+TEST(AppSettingsStatements, MatchTheirShapes) {
+  const std::vector<AppCase> cases = {
+      {Channel::Update1,
+       velk::statements::accountFlags("42", {true, false, true, false, true}),
+       "settings_flags",
+       {N(1), N(0), N(1), N(0), N(1), N(42)}},
+      {Channel::Update2, velk::statements::unblockAll("42"), "unblock_all", {N(42)}},
+      {Channel::Update2, velk::statements::deleteAccount("42"), "delete_account", {N(42)}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.statement.has_value()) << c.shape;
+    SCOPED_TRACE(*c.statement);
+    std::string why;
+    auto m = match(c.channel, *c.statement, &why);
+    ASSERT_TRUE(m.has_value()) << why;
+    EXPECT_EQ(m->shape, c.shape);
+    EXPECT_EQ(m->params, c.params);
+  }
+}
+
+TEST(AppSettingsStatements, FavouritesSelectMatchesItsShape) {
+  auto statement = velk::statements::favourites("42", "229");
+  ASSERT_TRUE(statement);
+  std::string why;
+  auto m = match(Channel::Select, *statement, &why);
+  ASSERT_TRUE(m.has_value()) << why;
+  EXPECT_EQ(m->shape, "favourites");
+  EXPECT_EQ(m->seal, "sealService");
+  EXPECT_EQ(m->member, 42);
+}
+
+}  // namespace
+}  // namespace velk::service::sql
