@@ -136,6 +136,18 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
   EXPECT_EQ(scene(), "settings");
 }
 
+TEST_F(AccountSettings, FlagsTheServiceTookReachTheMemberAfterTheScreenIsLeft) {
+  service.serve(kFlagsUpdate, {SimResponse::noConnection(), SimResponse::text("ok")});
+  openSettings();
+  ASSERT_TRUE(tapId("settings.box.2"));
+  ASSERT_TRUE(tapId("settings.save"));
+  ASSERT_TRUE(tapId("settings.back"));  // before the reply
+  ASSERT_TRUE(waitForScene("home", 100));
+  sim.clock.advance(2000);
+  EXPECT_EQ(sent(kFlagsUpdate).size(), 2u);
+  EXPECT_EQ(state().user.C_Opp_Gender_Search, "0");
+}
+
 TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
   openSettings();
   ASSERT_TRUE(tapId("settings.box.3"));
