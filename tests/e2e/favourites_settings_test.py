@@ -11,11 +11,9 @@ Every request the app made was accepted.
 
 Usage: favourites_settings_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
 """
-import argparse
 import json
 import os
 import sys
-import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -205,29 +203,10 @@ def run_checks(run, args):
     return 0
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--service", required=True)
-    parser.add_argument("--config", required=True)
-    parser.add_argument("--walker", required=True)
-    parser.add_argument("--keep", action="store_true")
-    args = parser.parse_args()
-    run = real.Run(args)
-    try:
-        return run_checks(run, args)
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e, file=sys.stderr)
-        for log in run.logs:
-            if os.path.exists(log):
-                text = open(log, encoding="utf-8", errors="replace").read()
-                lines = [line for line in text.splitlines() if not line.startswith("GET /upload")]
-                print("--- %s ---\n%s" % (os.path.basename(log), "\n".join(lines)[-3000:]),
-                      file=sys.stderr)
-        return 1
-    finally:
-        run.close()
+class FavouritesRun(real.Run):
+    def run(self):
+        return run_checks(self, self.args)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(real.main_for(FavouritesRun))
