@@ -278,7 +278,10 @@ class Run:
             shutil.rmtree(self.work, ignore_errors=True)
 
 
-def main():
+def main_for(run_class):
+    """Runs `run_class(args).run()` with the arguments every real-service test takes; on a
+    failure prints it and the tail of each log (without the photo downloads); returns the exit
+    status."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--service", required=True)
@@ -289,18 +292,25 @@ def main():
     if not os.access(args.service, os.X_OK):
         print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
         return 1
-    run = Run(args)
+    run = run_class(args)
     try:
         return run.run()
     except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
         print("FAILED: %s" % e, file=sys.stderr)
         for log in run.logs:
             if os.path.exists(log):
-                print("--- %s ---\n%s" % (os.path.basename(log), open(log).read()[-4000:]),
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    lines = [line for line in f.read().splitlines()
+                             if not line.startswith("GET /upload/")]
+                print("--- %s ---\n%s" % (os.path.basename(log), "\n".join(lines)[-4000:]),
                       file=sys.stderr)
         return 1
     finally:
         run.close()
+
+
+def main():
+    return main_for(Run)
 
 
 if __name__ == "__main__":
