@@ -15,7 +15,6 @@ constexpr double kHeaderHeight = 150;
 constexpr double kListTop = 420;  // below the list button
 constexpr double kRowHeight = 520;
 constexpr double kPhotoBox = 300;
-constexpr int kBackKeyGapMs = 1000;
 }  // namespace
 
 void MessagesScreen::create(Group& view) {
@@ -54,15 +53,6 @@ void MessagesScreen::create(Group& view) {
                                .y = buttonY,
                                .color = colors::white});
   spinner_ = newSpinner(view, Stage::kCanvasWidth / 2, buttonY + 180, "messages.spinner");
-
-  platform().system->onBackKey([this] {
-    const std::int64_t now = platform().clock->nowMs();
-    if (now - lastBackKeyMs_ >= kBackKeyGapMs) {
-      lastBackKeyMs_ = now;
-      goBack();
-    }
-    return true;
-  });
 
   newListView();
   getChat();
@@ -174,8 +164,14 @@ void MessagesScreen::goBack() {
   go("home");
 }
 
+// The app-wide back-key handler (installed by home) runs this for the device's back key, with
+// its own one-second debounce, so one handler serves the whole run.
+bool MessagesScreen::backAction() {
+  goBack();
+  return true;
+}
+
 void MessagesScreen::destroy() {
-  platform().system->onBackKey([] { return false; });
   transitions().cancelAll();
   platform().audio->stopAll();
   Screen::destroy();

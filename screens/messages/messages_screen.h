@@ -22,6 +22,7 @@ class MessagesScreen : public Screen {
   using Screen::Screen;
   void create(Group& view) override;
   void destroy() override;
+  bool backAction() override;
 
  private:
   // --- conversation list (messages_list.cpp) ---
@@ -110,7 +111,6 @@ class MessagesScreen : public Screen {
   std::string currMsg_;
   std::string kindUnderWay_;
   std::string sendTo_;  // the member the message under way goes to
-  std::int64_t lastBackKeyMs_ = -1000000;
 };
 
 }  // namespace velk

@@ -5,11 +5,11 @@
 #include "core/app_work.h"
 #include "core/codec.h"
 #include "core/statements_profile.h"
+#include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/members/photo_cache.h"
-#include "screens/profile/blink.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
