@@ -1,5 +1,6 @@
 // Emotes in the thread: their rows, the picker that sends one, and the animation with its
 // sound that plays over the screen.
+#include "screens/common/blink.h"
 #include "screens/common/widgets.h"
 #include "screens/messages/emote_table.h"
 #include "screens/messages/messages_screen.h"
@@ -11,6 +12,7 @@ namespace velk {
 namespace {
 constexpr double kThumbWidth = 110;
 constexpr double kRowGap = 100;
+constexpr int kPointerBlinkMs = 1500;
 }  // namespace
 
 void MessagesScreen::drawEmoteRow(const MessageRow& row, bool isNew) {
@@ -36,6 +38,7 @@ void MessagesScreen::drawEmoteRow(const MessageRow& row, bool isNew) {
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);
   pointer->setPosition(other ? x + 130 : x - 130, runningY_ + kThumbWidth / 2);
+  blink(transitions(), *pointer, kPointerBlinkMs);
   if (isNew) {
     newText(*group, {.text = "New emote tap to play",
                      .x = x + 420,
@@ -48,8 +51,8 @@ void MessagesScreen::drawEmoteRow(const MessageRow& row, bool isNew) {
 }
 
 void MessagesScreen::buildEmotePicker() {
-  const double top = state_.stBarH + 450;
-  const double height = state_.bottomRuleY - 260 - top;
+  const double top = state_.stBarH + messages::kThreadTop;
+  const double height = state_.bottomRuleY - messages::kInputBarHeight - top;
   picker_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
                                    .y = top + height / 2,
                                    .width = Stage::kCanvasWidth - 60,
