@@ -30,11 +30,11 @@ void MessagesScreen::drawEmoteRow(const MessageRow& row, bool isNew) {
     playEmote(number);
     return true;
   });
-  newText(*group, {.text = row.Sent_Date,
-                   .x = x,
-                   .y = runningY_ + kThumbWidth + 30,
-                   .font = state_.currFontE,
-                   .fontSize = state_.currFontSiz - 10});
+  Text* date = newText(
+      *group,
+      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
+  date->setPosition(messages::dateCentreX(x, date->width(), thread_->localBox().w),
+                    runningY_ + kThumbWidth + 30);
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);
   pointer->setPosition(other ? x + 130 : x - 130, runningY_ + kThumbWidth / 2);
@@ -77,6 +77,7 @@ void MessagesScreen::buildEmotePicker() {
 
 void MessagesScreen::openEmotePicker() {
   transitions().cancelAll();
+  title_->setAlpha(1);  // a title still fading in stays readable
   emoteButton_->setVisible(false);
   if (thread_) thread_->setVisible(false);
   picker_->setVisible(true);

@@ -41,11 +41,11 @@ double MessagesScreen::drawVoiceRow(const MessageRow& row, double y) {
     if (tapped) playVoiceNote(*tapped, file, kind);
     return true;
   });
-  newText(*group, {.text = row.Sent_Date,
-                   .x = x,
-                   .y = y + kPlayIcon + kDateGap / 2,
-                   .font = state_.currFontE,
-                   .fontSize = state_.currFontSiz - 10});
+  Text* date = newText(
+      *group,
+      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
+  date->setPosition(messages::dateCentreX(x, date->width(), thread_->localBox().w),
+                    y + kPlayIcon + kDateGap / 2);
   return kPlayIcon + kDateGap;
 }
 

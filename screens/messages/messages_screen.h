@@ -27,7 +27,7 @@ namespace velk {
 
 namespace messages {
 // The thread view lies between these: its top below the header, its bottom above the bar.
-inline constexpr double kThreadTop = 450;
+inline constexpr double kThreadTop = 470;
 inline constexpr double kInputBarHeight = 360;
 }  // namespace messages
 

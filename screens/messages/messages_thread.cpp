@@ -216,6 +216,7 @@ void MessagesScreen::pollNewMessages() {
 
 void MessagesScreen::closeThread() {
   transitions().cancelAll();
+  title_->setAlpha(1);  // a title still fading in stays readable
   if (viewer_) viewer_->removeSelf();
   viewer_ = nullptr;
   if (thread_) thread_->removeSelf();

@@ -46,8 +46,8 @@ def write_photo(path, width=320, height=240):
 
 
 class Member:
-    def __init__(self, run, name, device):
-        self.run, self.name, self.device = run, name, device
+    def __init__(self, run, name, device, language):
+        self.run, self.name, self.device, self.language = run, name, device, language
         self.docs = os.path.join(run.work, name, "documents")
         self.temp = os.path.join(run.work, name, "temp")
         self.proc = self.control = None
@@ -70,13 +70,23 @@ class Member:
 
         port = wait_until("%s's control port" % self.name, control_port, 30)
         _, seen = self.run.walker.walk(port, os.path.join(self.run.work, "screens-" + self.name),
-                                       language="gb", timeout=30,
+                                       language=self.language, timeout=30,
                                        gender="male" if self.name == "a" else "female",
                                        log=lambda m: print("%s: %s" % (self.name, m)))
         check(seen[-1:] == ["home"], "%s's start went %s" % (self.name, " -> ".join(seen)))
         with open(os.path.join(self.docs, "cred.velk"), encoding="utf-8") as f:
             self.id = f.read()
         self.control = self.run.walker.Control(port)
+
+    def screenshots(self):
+        """The thread at its end and half a screen up, for a person to look at (--keep)."""
+        time.sleep(0.8)  # the scroll to the bottom
+        for what, drag in (("end", 0), ("earlier", 700), ("start", 3000)):
+            if drag:
+                self.control.ok(op="drag", x=540, y=900, dx=0, dy=drag)
+                time.sleep(0.3)
+            path = os.path.join(self.run.work, "chat-%s-%s.png" % (self.name, what))
+            self.control.ok(op="screenshot", path=path)
 
     def stop(self):
         if self.control:
@@ -183,7 +193,8 @@ class ChatRun(Run):
         self.photo = os.path.join(self.work, "photo.ppm")
         write_tone_wav(self.wav)
         write_photo(self.photo)
-        a, b = Member(self, "a", "e2e-chat-a"), Member(self, "b", "e2e-chat-b")
+        # A in English, B in Arabic, laid out right to left.
+        a, b = Member(self, "a", "e2e-chat-a", "gb"), Member(self, "b", "e2e-chat-b", "sa")
         self.members = [a, b]
         started = time.monotonic()
         a.start()
@@ -200,8 +211,10 @@ class ChatRun(Run):
         b.open_thread(a)
         b.shows_all_kinds(a, from_a)
         from_b = b.send_all_kinds(a)
+        b.screenshots()
         a.open_thread(b)  # back to the list and in again: the fetch brings B's rows
         a.shows_all_kinds(b, from_b)
+        a.screenshots()
         for me, other in ((a, b), (b, a)):
             check(len(me.log_rows(other)) == 8, "%s's log holds %d rows, not 8"
                   % (me.name, len(me.log_rows(other))))

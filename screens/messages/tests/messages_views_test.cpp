@@ -218,5 +218,23 @@ TEST_F(MessagesViewsTest, ANewThreadJoinsTheRunningPollCycleAndFetchesOneAtATime
   EXPECT_EQ(requestsWith(kThreadFetch).size(), before + 2);
 }
 
+// The emote button and closing a thread cancel every running animation; a title still fading
+// in must not stay half transparent.
+TEST_F(MessagesViewsTest, TitleFadingInStaysReadableWhenAnimationsAreCancelled) {
+  for (const char* cancelBy : {"messages.emoteButton", "messages.back"}) {
+    SCOPED_TRACE(cancelBy);
+    service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+    service.serve(kThreadFetch, "[]");
+    sim.scenes.gotoScene("messages");
+    sim.clock.advance(600);
+    ASSERT_LT(byId("messages.title")->alpha(), 1);
+    ASSERT_TRUE(tapId("messages.row.12"));
+    ASSERT_TRUE(tapId(cancelBy));
+    EXPECT_EQ(byId("messages.title")->alpha(), 1);
+    sim.scenes.gotoScene("home");
+    sim.clock.advance(600);
+  }
+}
+
 }  // namespace
 }  // namespace velk::testing
