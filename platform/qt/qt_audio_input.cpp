@@ -91,36 +91,26 @@ WavPcm readWav(const std::string& path) {
 }
 
 // Hands out the file's samples every 50 ms, as much as real time has gone by.
-class LoopingDevice : public QIODevice {
+class LoopingDevice : public PushedInputDevice {
  public:
   explicit LoopingDevice(const WavPcm& pcm) : pcm_(pcm) {
-    open(QIODevice::ReadOnly);
     const int frame = pcm_.format.channelCount() * 2;
     chunk_ = std::max(frame, pcm_.format.sampleRate() / 20 * frame);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      QByteArray next;
+      next.reserve(chunk_);
       for (qsizetype n = 0; n < chunk_; ++n) {
-        buffer_.append(pcm_.samples.at(next_));
+        next.append(pcm_.samples.at(next_));
         next_ = (next_ + 1) % pcm_.samples.size();
       }
-      emit readyRead();
+      push(next);
     });
     timer_.start(50);
   }
-  qint64 bytesAvailable() const override { return buffer_.size() + QIODevice::bytesAvailable(); }
-
- protected:
-  qint64 readData(char* data, qint64 max) override {
-    const qint64 n = std::min<qint64>(max, buffer_.size());
-    std::memcpy(data, buffer_.constData(), static_cast<std::size_t>(n));
-    buffer_.remove(0, n);
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
   const WavPcm& pcm_;
   QTimer timer_;
-  QByteArray buffer_;
   qsizetype next_ = 0;
   qsizetype chunk_ = 0;
 };
@@ -144,6 +134,13 @@ class WavFileAudioInput : public AudioInput {
 };
 
 }  // namespace
+
+qint64 PushedInputDevice::readData(char* data, qint64 max) {
+  const qint64 n = std::min<qint64>(max, buffer_.size());
+  std::memcpy(data, buffer_.constData(), static_cast<std::size_t>(n));
+  buffer_.remove(0, n);
+  return n;
+}
 
 std::unique_ptr<AudioInput> wavFileAudioInput(const std::string& path) {
   return std::make_unique<WavFileAudioInput>(path);

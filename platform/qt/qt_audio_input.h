@@ -1,10 +1,10 @@
 #pragma once
 // Where the recorder's PCM comes from: the system's default input device, or a test's feed.
 #include <QAudioFormat>
+#include <QByteArray>
+#include <QIODevice>
 #include <memory>
 #include <string>
-
-class QIODevice;
 
 namespace velk {
 
@@ -17,6 +17,25 @@ class AudioInput {
   // close()) with its sample format in `format`; nullptr when capture cannot start.
   virtual QIODevice* open(QAudioFormat& format) = 0;
   virtual void close() = 0;
+};
+
+// A capture device whose bytes are handed in: each push() is announced with readyRead, as a
+// sound card announces what it captured.
+class PushedInputDevice : public QIODevice {
+ public:
+  PushedInputDevice() { open(QIODevice::ReadOnly); }
+  void push(const QByteArray& bytes) {
+    buffer_.append(bytes);
+    emit readyRead();
+  }
+  qint64 bytesAvailable() const override { return buffer_.size() + QIODevice::bytesAvailable(); }
+
+ protected:
+  qint64 readData(char* data, qint64 max) override;
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray buffer_;
 };
 
 // The default input device through QAudioSource, asking for 16-bit mono at 22050 Hz and taking

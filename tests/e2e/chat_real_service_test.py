@@ -8,7 +8,6 @@ shows. Both chat logs hold every row, and every request was accepted by the serv
 Usage: chat_real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
 Exit status 0 passed, 1 failed.
 """
-import argparse
 import json
 import math
 import os
@@ -20,7 +19,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, stop, wait_until  # noqa: E402
+from e2e_common import check, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
 from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 
 EMOTE = "6"  # one of the two-second emotes
@@ -236,23 +235,7 @@ class ChatRun(Run):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--app", "--service", "--config", "--walker"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--keep", action="store_true", help="keep the work folder")
-    args = parser.parse_args()
-    run = ChatRun(args)
-    try:
-        return run.run()
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e, file=sys.stderr)
-        for log in run.logs:
-            if os.path.exists(log):
-                print("--- %s ---\n%s" % (os.path.basename(log), open(log).read()[-4000:]),
-                      file=sys.stderr)
-        return 1
-    finally:
-        run.close()
+    return run_against_service(ChatRun)
 
 
 if __name__ == "__main__":

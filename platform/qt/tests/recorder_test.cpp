@@ -14,28 +14,8 @@
 namespace velk {
 namespace {
 
-// An input device fed by the test: pushed bytes are announced with readyRead.
-class FedDevice : public QIODevice {
- public:
-  FedDevice() { open(QIODevice::ReadOnly); }
-  void push(const QByteArray& bytes) {
-    buffer_.append(bytes);
-    emit readyRead();
-  }
-  qint64 bytesAvailable() const override { return buffer_.size() + QIODevice::bytesAvailable(); }
-
- protected:
-  qint64 readData(char* data, qint64 max) override {
-    const qint64 n = std::min<qint64>(max, buffer_.size());
-    std::memcpy(data, buffer_.constData(), static_cast<std::size_t>(n));
-    buffer_.remove(0, n);
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray buffer_;
-};
+// An input device fed by the test.
+using FedDevice = PushedInputDevice;
 
 class FedInput : public AudioInput {
  public:
