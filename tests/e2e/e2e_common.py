@@ -62,7 +62,11 @@ def run_against_service(run_class):
     parser.add_argument("--config", required=True, help="the shipped settings file")
     parser.add_argument("--walker", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
-    run = run_class(parser.parse_args())
+    args = parser.parse_args()
+    if not os.access(args.service, os.X_OK):
+        print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
+        return 1
+    run = run_class(args)
     try:
         return run.run()
     except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
