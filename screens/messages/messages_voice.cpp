@@ -29,7 +29,11 @@ void MessagesScreen::buildVoiceControls(double barY) {
   stopButton_->setPosition(x, barY);
   stopButton_->setId("messages.stop");
   stopButton_->setOnTap([this] {
-    if (platform().recorder) platform().recorder->stop();
+    if (platform().recorder && platform().recorder->recording()) {
+      platform().recorder->stop();
+    } else {
+      restoreSendControls();  // still beeping: nothing is recorded or sent
+    }
     return true;
   });
   stopButton_->setVisible(false);
@@ -86,7 +90,10 @@ void MessagesScreen::startVoiceNote() {
   currMsg_.clear();
   platform().ui->dismissKeyboard();
   platform().audio->play(resolveAssetPath(platform(), "audio/beep.mp3"), 1, {});
-  later(kBeepMs, [this] { beginRecording(); });
+  const int token = ++countdownToken_;
+  later(kBeepMs, [this, token] {
+    if (token == countdownToken_) beginRecording();
+  });
 }
 
 void MessagesScreen::beginRecording() {

@@ -110,6 +110,20 @@ TEST_F(MessagesMediaTest, RecordingThatIsNotStoppedEndsByItselfAfterTwentySecond
   EXPECT_EQ(bodiesWith("/insertMsg", "I_U_C"), std::vector<std::string>{"42#12#" + name + "#3"});
 }
 
+TEST_F(MessagesMediaTest, StopDuringTheBeepRecordsAndSendsNothing) {
+  openThread12();
+  ASSERT_TRUE(tapId("messages.record"));
+  ASSERT_TRUE(sim.ui.press(0));
+  sim.clock.advance(300);
+  ASSERT_TRUE(tapId("messages.stop"));
+  sim.clock.advance(25000);
+  EXPECT_TRUE(sim.recorder.recordings().empty());
+  EXPECT_FALSE(sim.recorder.recording());
+  EXPECT_TRUE(requestsWith("upload.php").empty());
+  EXPECT_TRUE(shown("messages.record"));
+  EXPECT_FALSE(shown("messages.stop"));
+}
+
 TEST_F(MessagesMediaTest, WithoutAMicrophoneTheRecordControlSaysSo) {
   sim.recorder.setAvailable(false);
   openThread12();
