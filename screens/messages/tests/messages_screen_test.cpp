@@ -81,6 +81,11 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
   ASSERT_TRUE(tapId("messages.row.12"));
   sim.clock.advance(600);
 
+  // The box draws no background: the framed face behind it is the screen's.
+  ASSERT_TRUE(sim.ui.input("messages.box"));
+  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().multiline);
+  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().noBackground);
+  EXPECT_EQ(sim.ui.input("messages.box")->fieldSpec().placeholder, "9/8");
   ASSERT_TRUE(sim.ui.type("messages.box", "  \n "));
   ASSERT_TRUE(tapId("messages.send"));
   EXPECT_TRUE(requestsWith("/insertMsg").empty()) << "white space sends nothing";
