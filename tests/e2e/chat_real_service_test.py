@@ -148,6 +148,8 @@ class Member:
         sent(own + 1, "text")
         self.tap("messages.emoteButton")
         self.wait_id("messages.pick." + EMOTE, "the emote picker")
+        self.control.ok(op="screenshot", path=os.path.join(self.run.work,
+                                                           "chat-%s-picker.png" % self.name))
         self.tap("messages.pick." + EMOTE)
         sent(own + 2, "emote")
         self.wait_id("messages.thread", "the thread after the emote", 10)
