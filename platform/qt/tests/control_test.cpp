@@ -135,9 +135,9 @@ TEST_F(QtControlTest, QueuedImagesAnswerTheNextPicksHeadlessInOrder) {
   ASSERT_TRUE(blue.save(dir.filePath("blue.png")));
   EXPECT_EQ(ask({{"op", "pick"}, {"path", dir.filePath("red.png").toStdString()}})["ok"], true);
   EXPECT_EQ(ask({{"op", "pick"}, {"path", dir.filePath("blue.png").toStdString()}})["ok"], true);
-  for (const nlohmann::json& bad : {nlohmann::json{{"op", "pick"}},
-                                    nlohmann::json{{"op", "pick"}, {"path", 3}},
-                                    nlohmann::json{{"op", "pick"}, {"path", "/no/such.png"}}}) {
+  for (const nlohmann::json& bad :
+       {nlohmann::json{{"op", "pick"}}, nlohmann::json{{"op", "pick"}, {"path", 3}},
+        nlohmann::json{{"op", "pick"}, {"path", "/no/such.png"}}}) {
     EXPECT_EQ(ask(bad)["ok"], false) << bad.dump();
   }
   EXPECT_TRUE(p.camera->available());
