@@ -327,6 +327,14 @@ void ProfileHubScreen::updateData1() {
              saveSpinner_->setVisible(false);
              noConnection_->setVisible(true);
            },
+       // Refused: nothing was saved and the member may edit and save again.
+       .onRefused =
+           [w = watch(), this] {
+             if (w.expired()) return;
+             saving_ = false;
+             saveSpinner_->setVisible(false);
+             noConnection_->setVisible(false);
+           },
        .updatedF = true});
 }
 
@@ -485,6 +493,12 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
                    {.onNoConnection =
                         [w = watch(), this] {
                           if (!w.expired()) noConnection_->setVisible(true);
+                        },
+                    .onRefused =
+                        [w = watch(), this] {
+                          if (w.expired()) return;
+                          noConnection_->setVisible(false);
+                          closeMap();
                         },
                     .updatedF = true});
 }
