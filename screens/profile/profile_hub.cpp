@@ -181,6 +181,10 @@ void ProfileHubScreen::stopHints(DisplayObject& tapped) {
 
 void ProfileHubScreen::buildTexts(Group& view) {
   const double top = state_.stBarH;
+  // Right to left, the row icon leads on the right and the edit icon closes on the left.
+  const bool rtl = state_.rightToLeftLayout();
+  const double iconX = rtl ? Stage::kCanvasWidth - 130 : 130;
+  const double editX = rtl ? 130 : Stage::kCanvasWidth - 130;
   auto row = [&](Row which, double y, const char* icon, const char* id) {
     Text* text = newLabel(view, state_,
                           {.text = "",
@@ -197,14 +201,14 @@ void ProfileHubScreen::buildTexts(Group& view) {
     });
     if (icon) {
       Image* i = newImage(view, icon);
-      i->setPosition(130, top + y);
+      i->setPosition(iconX, top + y);
       i->setOnTap([this, which] {
         editRow(which);
         return true;
       });
     }
     Image* edit = newImage(view, "images/general/edt.png");
-    edit->setPosition(Stage::kCanvasWidth - 130, top + y);
+    edit->setPosition(editX, top + y);
     edit->setId(std::string("profile.edit.") + id);
     edit->setOnTap([this, which] {
       editRow(which);
