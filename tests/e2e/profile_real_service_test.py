@@ -12,9 +12,7 @@ app made must have been accepted by the service.
 Usage: profile_real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
 Exit status 0 passed, 1 failed.
 """
-import argparse
 import os
-import shutil
 import sqlite3
 import struct
 import sys
@@ -25,10 +23,16 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_common import check, load_walker, wait_until  # noqa: E402
 from home_real_service_test import HomeRun  # noqa: E402
-from real_service_test import check_all_accepted, registered_id, requests_in  # noqa: E402
+from real_service_test import (check_all_accepted, registered_id, requests_in,  # noqa: E402
+                               run_script)
 
 # Codec characters on purpose: the name travels encoded and must come back as typed.
 NEW_NAME = "Sam O'Neil-2"
+# The picks: the hub's button, the step screen, the step, the option, and where it is stored.
+STEP_PICKS = [
+    ("profile.attributes", "updateprofile", 2, "3", "Users_Info", "User_Marital_Status"),
+    ("profile.preferences", "interestedin", 5, "2", "Users_Info2", "User_Income"),
+]
 
 
 def png(width, height, rgb):
@@ -158,21 +162,14 @@ class ProfileRun(HomeRun):
                 sent = f.read()
             check(sent[:3] == b"\xff\xd8\xff", "the own photo is not a JPEG")
 
-            # An attribute: marital status (step 2) becomes the third option.
-            self.go(c, "profile.attributes", "updateprofile")
-            self.walk_steps(c, "updateprofile", 2)
-            self.tap(c, "updateprofile.option3")
-            self.go(c, "updateprofile.save", "profile")
-            check(self.member_value("Users_Info", "User_Marital_Status") == "3",
-                  "the attribute did not reach the service")
-
-            # A preference: the wanted income (step 5) becomes the second option.
-            self.go(c, "profile.preferences", "interestedin")
-            self.walk_steps(c, "interestedin", 5)
-            self.tap(c, "interestedin.option2")
-            self.go(c, "interestedin.save", "profile")
-            check(self.member_value("Users_Info2", "User_Income") == "2",
-                  "the preference did not reach the service")
+            # An attribute and a preference, each a pick on one step, saved back to the hub.
+            for hub_button, screen, step, option, table, column in STEP_PICKS:
+                self.go(c, hub_button, screen)
+                self.walk_steps(c, screen, step)
+                self.tap(c, "%s.option%s" % (screen, option))
+                self.go(c, screen + ".save", "profile")
+                check(self.member_value(table, column) == option,
+                      "%s on %s did not reach the service" % (column, screen))
 
             # The country of residence: the edit icon of the details screen's first flag (a
             # new member has no flag yet) leads to the picker.
@@ -205,16 +202,12 @@ class ProfileRun(HomeRun):
             self.to_profile(c)
             check(self.text_of(c, "profile.name") == NEW_NAME,
                   "the hub shows %r, not the saved name" % self.text_of(c, "profile.name"))
-            self.go(c, "profile.attributes", "updateprofile")
-            self.walk_steps(c, "updateprofile", 2)
-            check(self.checked_option(c, "updateprofile") == "3",
-                  "the attribute editor starts at %s" % self.checked_option(c, "updateprofile"))
-            self.go(c, "updateprofile.back", "profile")
-            self.go(c, "profile.preferences", "interestedin")
-            self.walk_steps(c, "interestedin", 5)
-            check(self.checked_option(c, "interestedin") == "2",
-                  "the preferences start at %s" % self.checked_option(c, "interestedin"))
-            self.go(c, "interestedin.back", "profile")
+            for hub_button, screen, step, option, _, column in STEP_PICKS:
+                self.go(c, hub_button, screen)
+                self.walk_steps(c, screen, step)
+                check(self.checked_option(c, screen) == option, "%s starts %s at %s"
+                      % (screen, column, self.checked_option(c, screen)))
+                self.go(c, screen + ".back", "profile")
             self.go(c, "profile.details", "myprofile")
             wait_until("the details with the new country", lambda: (
                 self.obj(c, "myprofile.flag1") or {}).get("image") ==
@@ -252,24 +245,7 @@ class ProfileRun(HomeRun):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--app", "--service", "--config", "--walker"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--keep", action="store_true")
-    args = parser.parse_args()
-    run = ProfileRun(args)
-    try:
-        run.run()
-        return 0
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e)
-        for log in run.logs:
-            if os.path.exists(log):
-                print("---- %s" % log)
-                print(open(log, encoding="utf-8", errors="replace").read()[-4000:])
-        return 1
-    finally:
-        run.close()
+    return run_script(ProfileRun)
 
 
 if __name__ == "__main__":

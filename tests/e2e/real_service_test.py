@@ -281,6 +281,29 @@ class Run:
             shutil.rmtree(self.work, ignore_errors=True)
 
 
+def run_script(run_class):
+    """Runs a walk of `run_class` (a Run) with the command line every real-service test takes;
+    prints the logs on a failure. Returns the exit status."""
+    parser = argparse.ArgumentParser()
+    for name in ("--app", "--service", "--config", "--walker"):
+        parser.add_argument(name, required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+    run = run_class(args)
+    try:
+        run.run()
+        return 0
+    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
+        print("FAILED: %s" % e)
+        for log in run.logs:
+            if os.path.exists(log):
+                print("---- %s" % log)
+                print(open(log, encoding="utf-8", errors="replace").read()[-4000:])
+        return 1
+    finally:
+        run.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
