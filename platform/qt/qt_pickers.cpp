@@ -34,6 +34,12 @@ bool saveAsJpeg(const QString& sourcePath, const QString& destPath, int quality)
 
 void QtImagePicker::pick(const QString& title, const std::string& destPath,
                          std::function<void(bool)> done) {
+  if (!queued_.isEmpty()) {
+    const QString file = queued_.takeFirst();
+    const QString dest = QString::fromStdString(destPath);
+    QTimer::singleShot(0, [done, file, dest]() { done(saveAsJpeg(file, dest)); });
+    return;
+  }
   if (!host_) {
     QTimer::singleShot(0, [done]() { done(false); });
     return;
@@ -61,7 +67,7 @@ void QtImagePicker::pick(const QString& title, const std::string& destPath,
 }
 
 void QtCamera::capture(const std::string& destPath, std::function<void(bool ok)> done) {
-  if (fixedImage_.empty()) {
+  if (fixedImage_.empty() || !queued_.isEmpty()) {
     picker_.pick("Take a photo", destPath, std::move(done));
     return;
   }

@@ -168,9 +168,12 @@ class Run:
                 raise Failure("velk-service stopped at start:\n" + output)
         raise Failure("velk-service found no free ports in three attempts")
 
-    def start_app(self, name):
+    def start_app(self, name, folders=""):
+        """Starts the app headless; `folders` names another pair of documents and temporary
+        folders, for an instance that starts afresh on the same device."""
         log = os.path.join(self.work, name + ".log")
-        docs, temp = os.path.join(self.work, "documents"), os.path.join(self.work, "temp")
+        docs = os.path.join(self.work, "documents" + folders)
+        temp = os.path.join(self.work, "temp" + folders)
         self.app = subprocess.Popen(
             [self.args.app, "--headless", "--control", "0", "--documents", docs, "--temp", temp,
              "--config", self.ini, "--device-id", DEVICE_ID, "--model", MODEL,
