@@ -16,8 +16,9 @@ std::string usageText() {
          "  --platform NAME       platform name reported to the service; android and win have a\n"
          "                        back key (Escape in the window)\n"
          "  --print-startup-time  print the time from process start to the first frame\n"
-         "environment: VELK_LOCATION=lat,lon gives the device a fixed position;\n"
-         "             VELK_PRINT_STARTUP_TIME=1 is --print-startup-time\n";
+         "settings: [device] location=lat,lon in the settings file gives the device a fixed\n"
+         "          position\n"
+         "environment: VELK_PRINT_STARTUP_TIME=1 is --print-startup-time\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, QtOptions& options, std::string& error) {

@@ -169,14 +169,17 @@ class Run:
                 raise Failure("velk-service stopped at start:\n" + output)
         raise Failure("velk-service found no free ports in three attempts")
 
-    def start_app(self, name):
+    def start_app(self, name, headless=True, env=None):
+        """Starts the app on the shared documents and temporary folders; `headless` False
+        opens its real window on the display that `env` (or this process) names."""
         log = os.path.join(self.work, name + ".log")
         docs, temp = os.path.join(self.work, "documents"), os.path.join(self.work, "temp")
         self.app = subprocess.Popen(
-            [self.args.app, "--headless", "--control", "0", "--documents", docs, "--temp", temp,
+            [self.args.app] + (["--headless"] if headless else []) +
+            ["--control", "0", "--documents", docs, "--temp", temp,
              "--config", self.ini, "--device-id", DEVICE_ID, "--model", MODEL,
              "--platform", "linux"],
-            stdout=open(log, "w"), stderr=subprocess.STDOUT)
+            stdout=open(log, "w"), stderr=subprocess.STDOUT, env=env)
         self.logs.append(log)
 
         def control_port():
@@ -278,20 +281,25 @@ class Run:
             shutil.rmtree(self.work, ignore_errors=True)
 
 
-def main():
+def main_for(run_class, extra_arguments=()):
+    """The command line of a test against velk-service: the shared options plus
+    `extra_arguments` ((flag, argparse keywords) pairs), one `run_class(args).run()`, and on any
+    failure the message with the tail of every log; the processes are stopped either way."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--service", required=True)
     parser.add_argument("--config", required=True, help="the shipped settings file")
     parser.add_argument("--walker", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    for flag, keywords in extra_arguments:
+        parser.add_argument(flag, **keywords)
     args = parser.parse_args()
     if not os.access(args.service, os.X_OK):
         print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
         return 1
-    run = Run(args)
+    run = run_class(args)
     try:
-        return run.run()
+        return run.run() or 0
     except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
         print("FAILED: %s" % e, file=sys.stderr)
         for log in run.logs:
@@ -301,6 +309,10 @@ def main():
         return 1
     finally:
         run.close()
+
+
+def main():
+    return main_for(Run)
 
 
 if __name__ == "__main__":
