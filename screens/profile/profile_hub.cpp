@@ -100,6 +100,7 @@ void ProfileHubScreen::create(Group& view) {
   f.font = state_.currFont;
   f.fontSize = state_.currFontSiz;
   f.rightToLeft = state_.rightToLeftLayout();
+  f.centred = true;
   f.returnKey = "done";
   f.id = "profile.field";
   field_ = textField(f, [this](const TextInputEvent& e) { onFieldEvent(e); });

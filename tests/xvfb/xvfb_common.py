@@ -151,8 +151,21 @@ class Window:
         self.x.run("xdotool", "mouseup", "1")
 
     def type(self, text):
-        """Types `text` into whatever has the keyboard focus, character by character."""
-        self.x.run("xdotool", "type", "--delay", "30", "--", text)
+        """Types `text` into whatever has the keyboard focus. A character outside the keymap
+        (Arabic on the default layout) gets a spare key code mapped to it for its press; the
+        app reads the new mapping only after a notice from the server, so such characters go
+        one at a time with a pause, or a quick second one would arrive as the first."""
+        run = ""
+        for ch in text + "\0":
+            if ch != "\0" and ord(ch) < 128:
+                run += ch
+                continue
+            if run:
+                self.x.run("xdotool", "type", "--delay", "30", "--", run)
+                run = ""
+            if ch != "\0":
+                self.x.run("xdotool", "type", "--delay", "60", "--", ch)
+                time.sleep(0.06)
 
     def key(self, *names):
         """Presses named keys (X keysym names: Return, Escape, BackSpace, ctrl+a)."""
