@@ -26,6 +26,14 @@ HEIGHT_TYPED, HEIGHT_KEPT = "1685", "168"  # the row takes 3 bytes
 RANGES = ("175", "190", "70", "95")  # partner's height from / to, weight from / to
 
 
+def poll(test, limit):
+    """Waits up to `limit` s for `test` to hold; its last value either way."""
+    deadline = time.monotonic() + limit
+    while not test() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return test()
+
+
 class ProfileFields(WindowRun):
     def stored(self, table, columns):
         db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.data, "velk.sqlite3"),
@@ -71,16 +79,21 @@ class ProfileFields(WindowRun):
         """From home through the menu to `profile`, answering what home shows on the way (an
         announcement alert, its image) as a person would."""
         deadline = time.monotonic() + 20
+        steps = (("home.announcement", lambda: "home.announcement" not in self.ids(c)),
+                 ("home.menu.entry1", lambda: c.scene() == "profile"),
+                 ("home.menu", lambda: self.shown(c, "home.menu.entry1")))
         while c.scene() != "profile":
             check(time.monotonic() < deadline, "home never led to the profile screen")
             self.dismiss_alerts(c, win)
             ids = self.ids(c)
-            for target in ("home.announcement", "home.menu.entry1", "home.menu"):
+            for target, done in steps:
                 obj = self.shown(c, target) if target in ids else None
                 if obj:
                     win.click_object(obj)
+                    poll(done, 2)
                     break
-            time.sleep(0.7)  # the menu slides in, the screen changes
+            else:
+                time.sleep(0.1)
         self.dismiss_alerts(c, win)
 
     def walk_window(self, c, win):
@@ -136,8 +149,10 @@ class ProfileFields(WindowRun):
         for _ in range(40):
             if self.field(c, "interestedin.range1"):
                 break
+            step = (self.shown(c, "interestedin.step") or {}).get("text")
             self.click_id(c, win, "interestedin.next")
-            time.sleep(0.25)
+            wait_until("the next step", lambda: self.field(c, "interestedin.range1") or
+                       (self.shown(c, "interestedin.step") or {}).get("text") != step, 5)
         check(self.field(c, "interestedin.range1"), "Next never led to the range page")
         for k, value in enumerate(RANGES, start=1):
             got = self.type_into(c, win, "interestedin.range%d" % k, value)

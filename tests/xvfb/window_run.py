@@ -50,7 +50,8 @@ class WindowRun(Run):
     def shown(self, c, ident):
         """The tree object of that id when it is fully on the canvas, else None."""
         for o in c.tree():
-            if o.get("id") == ident and o["y"] >= 0 and o["y"] + o["h"] <= 1920:
+            if (o.get("id") == ident and o["x"] >= 0 and o["x"] + o["w"] <= 1080 and
+                    o["y"] >= 0 and o["y"] + o["h"] <= 1920):
                 return o
         return None
 

@@ -106,6 +106,8 @@ class Window:
         self.id = ids[-1]
         # Without a window manager nothing gives the window the keyboard focus but us.
         self.x.run("xdotool", "windowfocus", self.id)
+        # Nothing resizes the window here, so its size is read once.
+        self.size = self.geometry()[2:]
 
     def geometry(self):
         """(left, top, width, height) of the window on the screen."""
@@ -115,7 +117,7 @@ class Window:
 
     def to_window(self, cx, cy):
         """Canvas units to window pixels, through the letterbox the app draws with."""
-        _, _, w, h = self.geometry()
+        w, h = self.size
         scale = min(w / CANVAS_W, h / CANVAS_H)
         return (round((w - CANVAS_W * scale) / 2 + cx * scale),
                 round((h - CANVAS_H * scale) / 2 + cy * scale))
@@ -125,8 +127,8 @@ class Window:
         self.x.run("xdotool", "mousemove", "--window", self.id, str(wx), str(wy))
 
     def click(self, cx, cy):
-        self.move(cx, cy)
-        self.x.run("xdotool", "click", "1")
+        wx, wy = self.to_window(cx, cy)
+        self.x.run("xdotool", "mousemove", "--window", self.id, str(wx), str(wy), "click", "1")
 
     def click_object(self, obj):
         """Clicks the centre of a control-interface tree object."""
