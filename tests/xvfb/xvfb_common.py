@@ -8,7 +8,8 @@ window as the app does it). `screenshot` saves the root window with ImageMagick'
 The control interface (tools/walk_first_start.py) stays the way to read what is shown; every
 input of these tests goes through the X server instead.
 
-Needs the Debian packages xvfb, xdotool and imagemagick (tools/packages.txt).
+Needs the Debian packages xvfb, xdotool, x11-xserver-utils (xmodmap) and imagemagick
+(tools/packages.txt).
 """
 import os
 import shutil
@@ -16,7 +17,7 @@ import subprocess
 import time
 
 CANVAS_W, CANVAS_H = 1080, 1920
-TOOLS = ("Xvfb", "xdotool", "import")
+TOOLS = ("Xvfb", "xdotool", "import", "xmodmap")
 
 
 class XError(Exception):
@@ -78,6 +79,25 @@ class XServer:
             raise XError("%s failed: %s" % (" ".join(args[:2]),
                                             done.stderr.decode(errors="replace").strip()))
         return done.stdout.decode(errors="replace") if capture else ""
+
+    def add_to_keymap(self, text):
+        """Gives every character of `text` outside ASCII that the keymap lacks an unused key
+        code; returns whether the keymap changed."""
+        if not hasattr(self, "mapped"):
+            self.mapped = set()
+        wanted = sorted({ch for ch in text if ord(ch) >= 128} - self.mapped)
+        if not wanted:
+            return False
+        free = [line.split()[1] for line in self.run("xmodmap", "-pke", capture=True)
+                .splitlines() if line.split()[2:] == ["="]]
+        if len(free) < len(wanted):
+            raise XError("the keymap has %d free key codes, %d wanted" % (len(free), len(wanted)))
+        edits = []
+        for code, ch in zip(free, wanted):
+            edits += ["-e", "keycode %s = U%04X U%04X" % (code, ord(ch), ord(ch))]
+        self.run("xmodmap", *edits)
+        self.mapped.update(wanted)
+        return True
 
     def screenshot(self, path):
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
@@ -153,21 +173,14 @@ class Window:
         self.x.run("xdotool", "mouseup", "1")
 
     def type(self, text):
-        """Types `text` into whatever has the keyboard focus. A character outside the keymap
-        (Arabic on the default layout) gets a spare key code mapped to it for its press; the
-        app reads the new mapping only after a notice from the server, so such characters go
-        one at a time with a pause, or a quick second one would arrive as the first."""
-        run = ""
-        for ch in text + "\0":
-            if ch != "\0" and ord(ch) < 128:
-                run += ch
-                continue
-            if run:
-                self.x.run("xdotool", "type", "--delay", "30", "--", run)
-                run = ""
-            if ch != "\0":
-                self.x.run("xdotool", "type", "--delay", "60", "--", ch)
-                time.sleep(0.06)
+        """Types `text` into whatever has the keyboard focus. Characters that the keymap lacks
+        (Arabic on the default layout) are given key codes of their own first: left to
+        xdotool, it would map one spare key code anew for each such character, and an app
+        that reads the new mapping a moment late takes a quick second character for the
+        first."""
+        if self.x.add_to_keymap(text):
+            time.sleep(0.3)  # the app reads the changed mapping from its event queue
+        self.x.run("xdotool", "type", "--delay", "30", "--", text)
 
     def key(self, *names):
         """Presses named keys (X keysym names: Return, Escape, BackSpace, ctrl+a)."""
