@@ -281,6 +281,10 @@ class Run:
             shutil.rmtree(self.work, ignore_errors=True)
 
 
+# For tests that keep screenshots for a person to look at.
+SHOTS_ARGUMENT = [("--shots", {"default": None, "help": "folder for the screenshots"})]
+
+
 def main_for(run_class, extra_arguments=()):
     """The command line of a test against velk-service: the shared options plus
     `extra_arguments` ((flag, argparse keywords) pairs), one `run_class(args).run()`, and on any

@@ -9,7 +9,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 sys.path.insert(0, HERE)
 from e2e_common import check, load_walker, wait_until  # noqa: E402
-from real_service_test import Run, main_for  # noqa: E402,F401 - main_for is for the tests
+from real_service_test import SHOTS_ARGUMENT, Run, main_for  # noqa: E402,F401 - for the tests
 from xvfb_common import Window, XServer, missing_tools  # noqa: E402
 
 
@@ -62,5 +62,3 @@ class WindowRun(Run):
             win.key("Return")
             time.sleep(0.2)
 
-
-SHOTS_ARGUMENT = [("--shots", {"default": None, "help": "folder for the screenshots"})]
