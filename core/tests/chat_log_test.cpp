@@ -103,8 +103,10 @@ TEST_F(ChatLogFiles, NewRowsThatAreNotAnArrayChangeNothing) {
   const std::string before = "[" + kRowA + "]";
   writeLog(before);
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  for (const std::string& bad :
-       {std::string("not json"), std::string(""), kRowC, std::string("[{\"ID\":1}"), deep}) {
+  // Rows followed by a NUL byte and more text: the JSON parser alone would stop at the NUL.
+  const std::string nulTail = "[" + kRowC + "]\n" + std::string(1, '\0') + "tail\"";
+  for (const std::string& bad : {std::string("not json"), std::string(""), kRowC,
+                                 std::string("[{\"ID\":1}"), deep, nulTail}) {
     EXPECT_FALSE(appendToChatLog(*files, kLog, bad)) << bad.substr(0, 20);
     EXPECT_EQ(logText(), before);
   }
@@ -121,7 +123,9 @@ TEST_F(ChatLogFiles, AnUnreadableOldLogIsReplacedByTheNewRows) {
 
 TEST_F(ChatLogFiles, ReadingTellsMissingUndecodableAndRows) {
   EXPECT_EQ(readChatLog(*files, kLog).state, ChatLog::State::Missing);
-  for (const char* bad : {"", "{}", "[1,", "\"[]\""}) {
+  const std::string nulTail = std::string("[]\0]", 3);
+  for (const std::string& bad :
+       {std::string(""), std::string("{}"), std::string("[1,"), std::string("\"[]\""), nulTail}) {
     writeLog(bad);
     EXPECT_EQ(readChatLog(*files, kLog).state, ChatLog::State::Undecodable) << bad;
     EXPECT_TRUE(files->exists(Folder::Documents, chatLogPath(kLog))) << "reading never deletes";

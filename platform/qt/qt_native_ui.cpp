@@ -62,7 +62,8 @@ int QtNativeUi::showAlert(const std::string& title, const std::string& message,
         "QPushButton { background: transparent; color: #1a5fd0; border: none; padding: 6px; }");
     auto* column = new QVBoxLayout(panel);
     alert->title = new QLabel(QString::fromStdString(title), panel);
-    alert->message = new QLabel(QString::fromStdString(message), panel);
+    const QString shown = QString::fromStdString(message);
+    alert->message = new QLabel(rightToLeft ? isolateSignedNumbers(shown) : shown, panel);
     for (QLabel* label : {alert->title.data(), alert->message.data()}) {
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignCenter);

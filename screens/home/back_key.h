@@ -11,6 +11,9 @@ struct BackKeySituation {
   bool debouncing = false;        // flagEvent1: a back key was handled less than 1000 ms ago
   bool profileOpen = false;       // on home: the profile page is open
   bool quickMessageOpen = false;  // on home: the quick-message box is open
+  // A screen was closed and none opened after it (the account deletion): scene is "" but the
+  // member is past the first screen, and the key leads home like any other screen's.
+  bool sceneClosed = false;
 };
 
 enum class BackKeyAction {

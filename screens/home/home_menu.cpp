@@ -297,6 +297,8 @@ void HomeScreen::installAppWideHandlers() {
     s.debouncing = ctx.state.flagEvent1;
     s.profileOpen = home && home->profileOpen();
     s.quickMessageOpen = home && home->quickMessageOpen();
+    // Home installed this handler, so a screen has been current: none now means one was closed.
+    s.sceneClosed = s.scene.empty();
     switch (backKeyAction(s)) {
       case BackKeyAction::LeaveToSystem:
         return false;

@@ -286,9 +286,9 @@ SHOTS_ARGUMENT = [("--shots", {"default": None, "help": "folder for the screensh
 
 
 def main_for(run_class, extra_arguments=()):
-    """The command line of a test against velk-service: the shared options plus
-    `extra_arguments` ((flag, argparse keywords) pairs), one `run_class(args).run()`, and on any
-    failure the message with the tail of every log; the processes are stopped either way."""
+    """Runs `run_class(args).run()` with the arguments every real-service test takes, plus
+    `extra_arguments` ((flag, argparse keywords) pairs); on a failure prints it and the tail of
+    each log (without the photo downloads); returns the exit status."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--service", required=True)
@@ -308,7 +308,10 @@ def main_for(run_class, extra_arguments=()):
         print("FAILED: %s" % e, file=sys.stderr)
         for log in run.logs:
             if os.path.exists(log):
-                print("--- %s ---\n%s" % (os.path.basename(log), open(log).read()[-4000:]),
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    lines = [line for line in f.read().splitlines()
+                             if not line.startswith("GET /upload/")]
+                print("--- %s ---\n%s" % (os.path.basename(log), "\n".join(lines)[-4000:]),
                       file=sys.stderr)
         return 1
     finally:

@@ -43,6 +43,26 @@ TEST(DiffText, FindsTheSingleChange) {
   }
 }
 
+TEST(IsolateSignedNumbers, KeepsThePlusInFrontOfItsDigitsOnly) {
+  const std::string lri = "\u2066", pdi = "\u2069";
+  struct Case {
+    std::string text;
+    std::string drawn;
+  };
+  const Case cases[] = {
+      {"\u0648\u0627\u062a\u0633\u0627\u0628: +962791234567",
+       "\u0648\u0627\u062a\u0633\u0627\u0628: " + lri + "+962791234567" + pdi},
+      {"+1 +22", lri + "+1" + pdi + " " + lri + "+22" + pdi},
+      {"a+b 1+ + 3 ++4", "a+b 1+ + 3 +" + lri + "+4" + pdi},  // only a sign right before digits
+      {"", ""},
+      {"+", "+"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isolateSignedNumbers(QString::fromStdString(c.text)).toStdString(), c.drawn)
+        << c.text;
+  }
+}
+
 TEST(ParseOptions, AcceptsEveryFlagAndRejectsMistakes) {
   QtOptions o;
   std::string error;

@@ -18,6 +18,8 @@ TEST(BackKey, Table) {
       {"IosLeavesIt", {"ios", "fav"}, A::LeaveToSystem},
       {"MessagesHandlesItself", {"android", "messages", true}, A::ConsumeAndWait},
       {"NoScreenYet", {"android", ""}, A::LeaveToSystem},
+      {"ClosedScreenOpensHome", {"android", "", false, false, false, true}, A::OpenHome},
+      {"ClosedScreenDebounced", {"win", "", true, false, false, true}, A::Consume},
       {"DebouncedConsumes", {"win", "fav", true}, A::Consume},
       {"OtherScreenOpensHome", {"win", "settings"}, A::OpenHome},
       {"AndroidToo", {"android", "fav"}, A::OpenHome},
