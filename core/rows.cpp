@@ -39,9 +39,6 @@ std::optional<Json> parseRows(std::string_view text) {
   // Serialising, copying and comparing JSON recurse once per level: a reply nested a million
   // levels deep would parse, then overflow the stack the first time a value is read as text.
   if (!nestingWithin(text, kMaxReplyNesting)) return std::nullopt;
-  // The parser takes a NUL byte for the end of the input, so "[1]\0garbage" would pass as
-  // rows while whoever stores the text keeps the garbage. No valid JSON holds a raw NUL.
-  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_array()) return std::nullopt;
   return doc;

@@ -86,6 +86,13 @@ TEST_F(ChatLogFiles, MergesAsJsonWhereTheRuleWouldCorruptTheLog) {
        "[" + kRowA + "]",
        R"([{"ID":3,"the_Msg":"n","x":[1]}])",
        {"A", "n"}},
+      // The reader stops at a NUL byte, so what follows one is no part of the array; the rule
+      // would pull it inside.
+      {"NUL after old array",
+       "[" + kRowA + std::string("]\n\0\0x", 5),
+       "[" + kRowC + "]",
+       {"A", "C"}},
+      {"NUL after new array", "[" + kRowA + "]", "[" + kRowC + std::string("]\0{", 3), {"A", "C"}},
   };
   for (const auto& c : cases) {
     writeLog(c.old);
@@ -103,10 +110,8 @@ TEST_F(ChatLogFiles, NewRowsThatAreNotAnArrayChangeNothing) {
   const std::string before = "[" + kRowA + "]";
   writeLog(before);
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  // Rows followed by a NUL byte and more text: the JSON parser alone would stop at the NUL.
-  const std::string nulTail = "[" + kRowC + "]\n" + std::string(1, '\0') + "tail\"";
-  for (const std::string& bad : {std::string("not json"), std::string(""), kRowC,
-                                 std::string("[{\"ID\":1}"), deep, nulTail}) {
+  for (const std::string& bad :
+       {std::string("not json"), std::string(""), kRowC, std::string("[{\"ID\":1}"), deep}) {
     EXPECT_FALSE(appendToChatLog(*files, kLog, bad)) << bad.substr(0, 20);
     EXPECT_EQ(logText(), before);
   }
@@ -123,9 +128,7 @@ TEST_F(ChatLogFiles, AnUnreadableOldLogIsReplacedByTheNewRows) {
 
 TEST_F(ChatLogFiles, ReadingTellsMissingUndecodableAndRows) {
   EXPECT_EQ(readChatLog(*files, kLog).state, ChatLog::State::Missing);
-  const std::string nulTail = std::string("[]\0]", 3);
-  for (const std::string& bad :
-       {std::string(""), std::string("{}"), std::string("[1,"), std::string("\"[]\""), nulTail}) {
+  for (const char* bad : {"", "{}", "[1,", "\"[]\""}) {
     writeLog(bad);
     EXPECT_EQ(readChatLog(*files, kLog).state, ChatLog::State::Undecodable) << bad;
     EXPECT_TRUE(files->exists(Folder::Documents, chatLogPath(kLog))) << "reading never deletes";

@@ -60,4 +60,15 @@ void QtImagePicker::pick(const QString& title, const std::string& destPath,
   dialog->open();  // window-modal, and the event loop keeps running
 }
 
+void QtCamera::capture(const std::string& destPath, std::function<void(bool ok)> done) {
+  if (fixedImage_.empty()) {
+    picker_.pick("Take a photo", destPath, std::move(done));
+    return;
+  }
+  // Like a camera, the photo arrives later, on the event loop.
+  QTimer::singleShot(0, &context_, [this, destPath, done = std::move(done)] {
+    done(saveAsJpeg(QString::fromStdString(fixedImage_), QString::fromStdString(destPath)));
+  });
+}
+
 }  // namespace velk

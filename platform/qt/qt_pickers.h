@@ -22,16 +22,19 @@ class QtImagePicker {
   QPointer<QWidget> host_;
 };
 
+// The desktop's camera: a file dialog; or, given a fixed image, a camera that takes that image
+// as every photo (a machine without a camera, window or not).
 class QtCamera : public Camera {
  public:
-  explicit QtCamera(QWidget* host) : picker_(host) {}
-  bool available() const override { return picker_.interactive(); }
-  void capture(const std::string& destPath, std::function<void(bool ok)> done) override {
-    picker_.pick("Take a photo", destPath, std::move(done));
-  }
+  explicit QtCamera(QWidget* host, std::string fixedImage = "")
+      : picker_(host), fixedImage_(std::move(fixedImage)) {}
+  bool available() const override { return !fixedImage_.empty() || picker_.interactive(); }
+  void capture(const std::string& destPath, std::function<void(bool ok)> done) override;
 
  private:
   QtImagePicker picker_;
+  std::string fixedImage_;
+  QObject context_;
 };
 
 class QtPhotoLibrary : public PhotoLibrary {

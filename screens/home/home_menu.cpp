@@ -282,14 +282,17 @@ void HomeScreen::registerPushId(int waitMs) {
 }
 
 void HomeScreen::installAppWideHandlers() {
-  if (state_.appWideHandlersInstalled) return;
-  state_.appWideHandlersInstalled = true;
-  AppContext& ctx = ctx_;
+  velk::installAppWideHandlers(ctx_);
+}
+
+void installAppWideHandlers(AppContext& ctx) {
+  if (ctx.state.appWideHandlersInstalled) return;
+  ctx.state.appWideHandlersInstalled = true;
   auto debounce = [&ctx] {
     ctx.state.flagEvent1 = true;
     ctx.work.later(kDebounceMs, [&ctx] { ctx.state.flagEvent1 = false; });
   };
-  platform().system->onBackKey([&ctx, debounce] {
+  ctx.platform.system->onBackKey([&ctx, debounce] {
     auto* home = dynamic_cast<HomeScreen*>(ctx.scenes.current());
     BackKeySituation s;
     s.platform = ctx.state.platformName;
@@ -304,8 +307,9 @@ void HomeScreen::installAppWideHandlers() {
         return false;
       case BackKeyAction::Consume:
         return true;
-      case BackKeyAction::ConsumeAndWait:
+      case BackKeyAction::ScreenGoesBack:
         debounce();
+        if (auto* screen = dynamic_cast<Screen*>(ctx.scenes.current())) screen->backAction();
         return true;
       case BackKeyAction::OpenHome:
         debounce();
@@ -328,8 +332,8 @@ void HomeScreen::installAppWideHandlers() {
       ctx.work.updateAndForget(*statement, Seal::Update);
     }
   };
-  platform().system->onSuspend(offline);
-  platform().system->onExit(offline);
+  ctx.platform.system->onSuspend(offline);
+  ctx.platform.system->onExit(offline);
 }
 
 }  // namespace velk

@@ -1,11 +1,11 @@
 #include "screens/profile/my_profile.h"
 
 #include "core/statements_profile.h"
+#include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/members/photo_cache.h"
-#include "screens/profile/blink.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {

@@ -5,11 +5,12 @@
 #include "core/app_work.h"
 #include "core/codec.h"
 #include "core/statements_profile.h"
+#include "screens/common/blink.h"
+#include "screens/common/camera_permissions.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/members/photo_cache.h"
-#include "screens/profile/blink.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
@@ -331,27 +332,7 @@ void ProfileHubScreen::updateData1() {
 }
 
 void ProfileHubScreen::askCameraPermissions() {
-  Permissions* permissions = platform().permissions;
-  if (!permissions) return;
-  PermissionRequest camera{"Camera",
-                           "Camera access required",
-                           "Camera access is required to take photos. Re-request now?",
-                           "Alert",
-                           "Without the ability to use Camera, this app cannot properly function. "
-                           "Please grant camera access within Settings.",
-                           PermissionRequest::Urgency::Normal};
-  permissions->request(camera, [permissions, w = watch()](Permission) {
-    if (w.expired()) return;
-    PermissionRequest storage{
-        "Storage",
-        "Storage access required",
-        "Storage access is required to take photos. Re-request now?",
-        "Alert",
-        "Without the ability to use Storage, this app cannot properly function. Please grant "
-        "storage access within Settings.",
-        PermissionRequest::Urgency::Normal};
-    permissions->request(storage, {});
-  });
+  velk::askCameraPermissions(platform(), watch());
 }
 
 void ProfileHubScreen::takePhoto() {

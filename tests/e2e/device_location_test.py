@@ -14,8 +14,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, wait_until  # noqa: E402
-from real_service_test import Run, check_all_accepted, main_for, registered_id, requests_in  # noqa: E402,E501
+from e2e_common import check, load_walker, run_against_service, wait_until  # noqa: E402
+from real_service_test import Run, check_all_accepted, registered_id, requests_in  # noqa: E402
 
 LATITUDE, LONGITUDE = "24.7136", "46.6753"
 DISTANCE = re.compile(r"^home\.card\.\d+\.distance$")
@@ -92,4 +92,4 @@ class DeviceLocation(Run):
 
 
 if __name__ == "__main__":
-    sys.exit(main_for(DeviceLocation))
+    sys.exit(run_against_service(DeviceLocation))

@@ -17,7 +17,7 @@ import sys
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, wait_until  # noqa: E402
+from e2e_common import check, load_walker, run_against_service, wait_until  # noqa: E402,E501
 import real_service_test as real  # noqa: E402
 
 MENU_SETTINGS, MENU_FAVOURITES = 3, 4
@@ -209,4 +209,4 @@ class FavouritesRun(real.Run):
 
 
 if __name__ == "__main__":
-    sys.exit(real.main_for(FavouritesRun))
+    sys.exit(run_against_service(FavouritesRun))

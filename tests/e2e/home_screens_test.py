@@ -21,8 +21,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, wait_until  # noqa: E402
-from real_service_test import SHOTS_ARGUMENT, Run, check_all_accepted, main_for, requests_in  # noqa: E402,E501
+from e2e_common import SHOTS_ARGUMENT, check, load_walker, run_against_service, wait_until  # noqa: E402,E501
+from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 
 CARD = re.compile(r"^home\.card\.\d+$")
 LABEL = re.compile(r"^home\.profile\.row\.\d+\.label$")
@@ -167,4 +167,4 @@ class HomeScreens(Run):
 
 
 if __name__ == "__main__":
-    sys.exit(main_for(HomeScreens, SHOTS_ARGUMENT))
+    sys.exit(run_against_service(HomeScreens, SHOTS_ARGUMENT))

@@ -9,7 +9,6 @@ same documents folder must go intro -> loadlanguages (from the cache) -> login -
 Usage: real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
 Exit status 0 passed, 1 failed.
 """
-import argparse
 import json
 import os
 import re
@@ -22,7 +21,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import Failure, check, load_walker, stop, wait_until  # noqa: E402
+from e2e_common import Failure, check, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
 
 # A device id with an apostrophe: the block check sends it as a quoted literal.
 DEVICE_ID = "e2e'real-1"
@@ -281,45 +280,8 @@ class Run:
             shutil.rmtree(self.work, ignore_errors=True)
 
 
-# For tests that keep screenshots for a person to look at.
-SHOTS_ARGUMENT = [("--shots", {"default": None, "help": "folder for the screenshots"})]
-
-
-def main_for(run_class, extra_arguments=()):
-    """Runs `run_class(args).run()` with the arguments every real-service test takes, plus
-    `extra_arguments` ((flag, argparse keywords) pairs); on a failure prints it and the tail of
-    each log (without the photo downloads); returns the exit status."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--service", required=True)
-    parser.add_argument("--config", required=True, help="the shipped settings file")
-    parser.add_argument("--walker", required=True)
-    parser.add_argument("--keep", action="store_true", help="keep the work folder")
-    for flag, keywords in extra_arguments:
-        parser.add_argument(flag, **keywords)
-    args = parser.parse_args()
-    if not os.access(args.service, os.X_OK):
-        print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
-        return 1
-    run = run_class(args)
-    try:
-        return run.run() or 0
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e, file=sys.stderr)
-        for log in run.logs:
-            if os.path.exists(log):
-                with open(log, encoding="utf-8", errors="replace") as f:
-                    lines = [line for line in f.read().splitlines()
-                             if not line.startswith("GET /upload/")]
-                print("--- %s ---\n%s" % (os.path.basename(log), "\n".join(lines)[-4000:]),
-                      file=sys.stderr)
-        return 1
-    finally:
-        run.close()
-
-
 def main():
-    return main_for(Run)
+    return run_against_service(Run)
 
 
 if __name__ == "__main__":

@@ -18,8 +18,8 @@ import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, wait_until  # noqa: E402
-from real_service_test import Run, check_all_accepted, main_for, requests_in  # noqa: E402
+from e2e_common import check, load_walker, run_against_service, wait_until  # noqa: E402,E501
+from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 
 JPEG = b"\xff\xd8\xff\xe0JFIF-e2e"
 
@@ -139,7 +139,7 @@ class TwoMembers(Run):
 
 
 def main():
-    return main_for(TwoMembers)
+    return run_against_service(TwoMembers)
 
 
 if __name__ == "__main__":

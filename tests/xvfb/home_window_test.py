@@ -11,7 +11,7 @@ Exit status 0 passed, 1 failed.
 import re
 import sys
 
-from window_run import SHOTS_ARGUMENT, WindowRun, check, main_for, wait_until
+from window_run import SHOTS_ARGUMENT, WindowRun, check, run_against_service, wait_until
 
 CARD = re.compile(r"^home\.card\.\d+$")
 LIST_X = 540  # the middle of the canvas, over the cards' middle column
@@ -73,4 +73,4 @@ class HomeWindow(WindowRun):
 
 
 if __name__ == "__main__":
-    sys.exit(main_for(HomeWindow, SHOTS_ARGUMENT))
+    sys.exit(run_against_service(HomeWindow, SHOTS_ARGUMENT))

@@ -15,7 +15,7 @@ import sqlite3
 import sys
 import time
 
-from window_run import SHOTS_ARGUMENT, WindowRun, check, main_for, wait_until
+from window_run import SHOTS_ARGUMENT, WindowRun, check, run_against_service, wait_until
 from real_service_test import registered_id, requests_in
 
 NAME = "ليلى حداد"
@@ -168,4 +168,4 @@ class ProfileFields(WindowRun):
 
 
 if __name__ == "__main__":
-    sys.exit(main_for(ProfileFields, SHOTS_ARGUMENT))
+    sys.exit(run_against_service(ProfileFields, SHOTS_ARGUMENT))

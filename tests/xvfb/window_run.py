@@ -8,8 +8,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 sys.path.insert(0, HERE)
-from e2e_common import check, load_walker, wait_until  # noqa: E402
-from real_service_test import SHOTS_ARGUMENT, Run, main_for  # noqa: E402,F401 - for the tests
+from e2e_common import SHOTS_ARGUMENT, check, load_walker, run_against_service, wait_until  # noqa: E402,E501,F401 - the tests take them from here
+from real_service_test import Run  # noqa: E402
 from xvfb_common import Window, XServer, missing_tools  # noqa: E402
 
 

@@ -1,6 +1,8 @@
 // Alerts and text fields as a screen and the control interface use them.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include "event_loop.h"
@@ -161,6 +163,28 @@ TEST_F(NativeUiTest, FocusChangesAskedForByTheScreenAreReportedLaterOnce) {
   testing::spin();
   EXPECT_EQ(phases, (std::vector<Phase>{Phase::Began, Phase::Ended}));
   EXPECT_FALSE(ui.fields()[0].focused);
+}
+
+// A box without a background lets what the screen drew behind it show through; an ordinary
+// one paints its own white.
+TEST_F(NativeUiTest, BoxWithoutBackgroundShowsTheCanvasBehindIt) {
+  TextInputSpec plain;
+  plain.multiline = true;
+  plain.frame = {40, 200, 500, 200};
+  TextInputSpec bare = plain;
+  bare.frame = {40, 800, 500, 200};
+  bare.noBackground = true;
+  auto a = ui.createTextInput(plain, {});
+  auto b = ui.createTextInput(bare, {});
+  testing::spin();
+  QImage canvas(1080, 1920, QImage::Format_RGB32);
+  canvas.fill(Qt::red);
+  {
+    QPainter painter(&canvas);
+    ui.paintOverlays(painter);
+  }
+  EXPECT_EQ(canvas.pixelColor(290, 300), QColor(Qt::white));
+  EXPECT_EQ(canvas.pixelColor(290, 900), QColor(Qt::red));
 }
 
 }  // namespace

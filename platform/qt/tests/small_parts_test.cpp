@@ -66,9 +66,26 @@ TEST(IsolateSignedNumbers, KeepsThePlusInFrontOfItsDigitsOnly) {
 TEST(ParseOptions, AcceptsEveryFlagAndRejectsMistakes) {
   QtOptions o;
   std::string error;
-  ASSERT_TRUE(parseOptions({"--config", "a.ini", "--documents=/d", "--temp", "/t", "--device-id",
-                            "dev 1", "--model", "Pixel", "--platform", "Android", "--headless",
-                            "--control", "0", "--assets", "/a", "--print-startup-time"},
+  ASSERT_TRUE(parseOptions({"--config",
+                            "a.ini",
+                            "--documents=/d",
+                            "--temp",
+                            "/t",
+                            "--device-id",
+                            "dev 1",
+                            "--model",
+                            "Pixel",
+                            "--platform",
+                            "Android",
+                            "--headless",
+                            "--control",
+                            "0",
+                            "--assets",
+                            "/a",
+                            "--print-startup-time",
+                            "--camera-image",
+                            "/c.png",
+                            "--microphone=/m.wav"},
                            o, error))
       << error;
   EXPECT_EQ(o.configPath, "a.ini");
@@ -81,6 +98,8 @@ TEST(ParseOptions, AcceptsEveryFlagAndRejectsMistakes) {
   EXPECT_EQ(o.controlPort, 0);
   EXPECT_EQ(o.assetDir, "/a");
   EXPECT_TRUE(o.printStartupTime);
+  EXPECT_EQ(o.cameraImage, "/c.png");
+  EXPECT_EQ(o.microphoneWav, "/m.wav");
 
   QtOptions defaults;
   ASSERT_TRUE(parseOptions({}, defaults, error));
