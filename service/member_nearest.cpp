@@ -8,7 +8,8 @@
 namespace velk::service {
 namespace {
 
-// Walks longer than this give way to a search of the box that must hold the answer.
+// Walks longer than this give way to a search of the box that must hold the answer, when
+// the index's order is loose for the caller (a band wider than the caller's scale).
 constexpr long long kLongestWalk = 500;
 
 struct Candidate {
@@ -46,19 +47,24 @@ std::vector<Candidate> walk(Store& store, const NearestRequest& q, double k, lon
                                  r["x0"].get<double>(), r["x1"].get<double>())});
     return out;
   }
-  // The GiST order is the plain distance in degrees, e; k <= 1, so k^2 * e^2 never exceeds the
-  // list's measure. The margin covers the rounding of the two computations.
-  const auto rows =
-      store.exec("SELECT a.User_ID AS \"id\", " + dist +
-                     " AS \"d\", a.User_Lat AS \"y\", a.User_Lon AS \"x\" FROM "
-                     "Users_Info a WHERE " +
-                     q.where + positioned + " ORDER BY point(a.User_Lon, a.User_Lat) <-> point(" +
-                     lo + ", " + la + ") LIMIT " + lim,
-                 params);
+  // The GiST order is the distance in degrees with longitude scaled by the band's c:
+  // e^2 = dLat^2 + (c * dLon)^2. With c <= k it never exceeds the list's measure; a band
+  // wider than the caller's k (near the poles) is scaled down by (k / c)^2. The margin
+  // covers the rounding of the two computations.
+  const auto& band = bandFor(k);
+  const double factor = band.c <= k ? 1.0 : (k / band.c) * (k / band.c);
+  params.push_back(q.lon * band.c);
+  const std::string scaledLon = "?" + std::to_string(params.size());
+  const auto rows = store.exec("SELECT a.User_ID AS \"id\", " + dist +
+                                   " AS \"d\", a.User_Lat AS \"y\", a.User_Lon AS \"x\" FROM "
+                                   "Users_Info a WHERE " +
+                                   q.where + positioned + " ORDER BY " + bandPoint(band, "a.") +
+                                   " <-> point(" + scaledLon + ", " + la + ") LIMIT " + lim,
+                               params);
   for (const auto& r : rows) {
-    const double dy = r["y"].get<double>() - q.lat, dx = r["x"].get<double>() - q.lon;
-    out.push_back(
-        {r["d"].get<double>(), r["id"].get<long long>(), k * k * (dy * dy + dx * dx) * (1 - 1e-9)});
+    const double dy = r["y"].get<double>() - q.lat, dx = (r["x"].get<double>() - q.lon) * band.c;
+    out.push_back({r["d"].get<double>(), r["id"].get<long long>(),
+                   factor * (dy * dy + dx * dx) * (1 - 1e-9)});
   }
   return out;
 }
@@ -119,7 +125,7 @@ std::vector<long long> nearestMemberIds(Store& store, const NearestRequest& q) {
     // PostgreSQL's order is only loosely tied to the measure far from the equator: rather
     // than walk on through a whole city, take everybody within the measure found so far
     // (an upper bound of the need-th nearest), which the index finds as a box.
-    if (enough && limit >= kLongestWalk && store.name() != "sqlite")
+    if (enough && limit >= kLongestWalk && store.name() != "sqlite" && bandFor(k).c > k)
       return withinBox(store, q, k, found[keep - 1].d);
   }
 }

@@ -51,10 +51,10 @@ void createSqliteIndex(Store& store) {
 
 void createPositionIndex(Store& store) {
   if (store.name() == "sqlite") return createSqliteIndex(store);
-  store.exec(
-      "CREATE INDEX IF NOT EXISTS Users_Info_Point ON Users_Info USING gist (point(User_Lon, "
-      "User_Lat))",
-      {});
+  for (const auto& band : kPositionBands)
+    store.exec(std::string("CREATE INDEX IF NOT EXISTS ") + band.indexName +
+                   " ON Users_Info USING gist (" + bandPoint(band, "") + ")",
+               {});
 }
 
 bool registerPositionQuery(sqlite3* db) {

@@ -13,7 +13,8 @@
 # under build/bench-cache (keyed by the seeder's source), so later runs skip the seeding.
 # Environment: BUILD (default build), DURATION (s per run, 5), ROUNDS (3), CONNECTIONS (64),
 # LIST_CONNECTIONS (16), SIZES ("10000 100000 1000000"), STORES ("sqlite postgresql"),
-# BEFORE (another velk-service binary, measured beside this one in every figure).
+# BEFORE (another velk-service binary, measured beside this one in every figure), PARTS
+# ("poll list codec": which of the figures to take).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$here/build}
@@ -25,6 +26,8 @@ list_connections=${LIST_CONNECTIONS:-16}
 sizes=${SIZES:-"10000 100000 1000000"}
 stores=${STORES:-"sqlite postgresql"}
 before=${BEFORE:-}
+parts=${PARTS:-"poll list codec"}
+part() { [[ " $parts " == *" $1 "* ]]; }
 pgbin=/usr/lib/postgresql/15/bin
 measured="python3 $here/bench/service/measured.py"
 lua=$here/bench/service/post.lua
@@ -229,6 +232,7 @@ inside_lat=31.9500; inside_lon=35.9100   # Amman, in the middle of the seeded me
 outside_lat=48.8566; outside_lon=2.3522  # Paris, far from every seeded member
 
 # --- 1 and 2: the poll ----------------------------------------------------------------------
+if part poll; then
 poll_data=$(sqlite_data 100000)
 
 servers=("velk" "nginx")
@@ -275,7 +279,10 @@ for s in "${servers[@]}"; do
   record "open_${s}_behind" "$(grep RESULT <<<"$a" | sed -n 's/.*behind=\([0-9]*\).*/\1/p' | awk '{n += $1} END {print n + 0}')"
 done
 
+fi
+
 # --- 3: the member list ---------------------------------------------------------------------
+part list || stores=""
 list_path=/webservice1.asmx/GeneralSQLSearch
 list_servers=("velk")
 [ -n "$before" ] && list_servers=("velk" "before")
@@ -304,7 +311,9 @@ for store in $stores; do
 done
 
 # --- 4: the codec ---------------------------------------------------------------------------
-if [ -x "$bin/bench_core" ]; then
+if ! part codec; then
+  :
+elif [ -x "$bin/bench_core" ]; then
   taskset -c "$one_set" "$bin/bench_core" --benchmark_min_time=0.2 2>&1 | tee "$work/core.txt" >&2
   awk '/^BM_/ {print "codec_" $1 "=" $2 " " $3}' "$work/core.txt" >>"$results"
 else
