@@ -270,12 +270,14 @@ first_gen=$server_cores; second_gen=$(( server_cores + 1 ))
 for s in "${servers[@]}"; do
   start_server "$s" "$one_set" 1
   half=$(( fixed / 2 ))
-  a=$(taskset -c "$first_gen" "$bin/velk_bench_open_loop" "$cur_port" "$path" "$unread" "$half" 32 "$duration" &
+  a=$(export VELK_BENCH_TOKEN=$bench_token
+      taskset -c "$first_gen" "$bin/velk_bench_open_loop" "$cur_port" "$path" "$unread" "$half" 32 "$duration" &
       taskset -c "$second_gen" "$bin/velk_bench_open_loop" "$cur_port" "$path" "$unread" "$half" 32 "$duration"; wait)
   stop_pid "$cur_pid"
   note "open loop $s at $fixed req/s: $(tr '\n' ' ' <<<"$a") load=$(load)"
   record "open_${s}_p99" "$(grep RESULT <<<"$a" | sed -n 's/.*p99_ms=\([0-9.]*\).*/\1/p' | sort -g | tail -1)"
   record "open_${s}_gencpu" "$(grep RESULT <<<"$a" | sed -n 's/.*cpu=\([0-9.]*\).*/\1/p' | sort -g | tail -1)"
+  record "open_${s}_errors" "$(grep RESULT <<<"$a" | sed -n 's/.*errors=\([0-9]*\).*/\1/p' | awk '{n += $1} END {print n + 0}')"
   record "open_${s}_behind" "$(grep RESULT <<<"$a" | sed -n 's/.*behind=\([0-9]*\).*/\1/p' | awk '{n += $1} END {print n + 0}')"
 done
 

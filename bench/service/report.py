@@ -57,9 +57,16 @@ ngx_p99 = med("open_nginx_p99")
 for s in servers:
     p99 = med(f"open_{s}_p99")
     behind = med(f"open_{s}_behind")
-    ok = p99 is not None and ngx_p99 is not None and p99 <= 2 * max(ngx_p99, 0.05)
+    # Latencies of refused requests say nothing about the poll: such a figure never passes.
+    errors = med(f"open_{s}_errors")
+    ok = (p99 is not None and ngx_p99 is not None and p99 <= 2 * max(ngx_p99, 0.05)
+          and not errors)
     row(f"open loop at {fmt(fixed)} req/s (60% of nginx, 1 core): p99 {s} vs nginx {fmt(ngx_p99, ' ms')}"
-        + (f", {int(behind)} left due" if behind else ""), fmt(p99, " ms"), "<= 2x nginx", ok)
+        + (f", {int(behind)} left due" if behind else "")
+        + (f", {int(errors)} errors" if errors else ""), fmt(p99, " ms"), "<= 2x nginx", ok)
+nginx_errors = med("open_nginx_errors")
+if nginx_errors:
+    row(f"  open loop: nginx answered {int(nginx_errors)} requests with errors", "-", "0", False)
 
 for key in sorted(k for k in values if k.startswith("list_") and k.endswith("_p95_ms")):
     _, store, size, where, s, _, _ = key.split("_")
