@@ -32,7 +32,6 @@ using Timer = asio::basic_waitable_timer<std::chrono::steady_clock,
 
 std::atomic<bool> quietLog{false};
 
-constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // At most PIPE_BUF bytes per write, so that batches stay whole even when stderr is a pipe.
 constexpr std::size_t kLogBatch = 4096;
 
@@ -80,6 +79,7 @@ struct Shared {
   std::size_t largestBody = 0;  // the largest bodyLimit answers: no header may announce more
   ConnectionRegistry* registry = nullptr;
   BodyBudget* budget = nullptr;
+  std::chrono::steady_clock::duration idleTimeout{};
 };
 
 // The status line, the header fields and the blank line of a response, as Beast's serializer
@@ -114,7 +114,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
 
   void run() {
     asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
-      self->armTimer(kIdleTimeout);
+      self->armTimer(self->shared_->idleTimeout);
       self->read();
     });
   }
@@ -156,7 +156,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   void onTimer() {
     if (closed_) return;
     const auto late = std::chrono::steady_clock::now() - phaseStart_;
-    if (late < kIdleTimeout) return armTimer(kIdleTimeout - late);
+    if (late < shared_->idleTimeout) return armTimer(shared_->idleTimeout - late);
     // A client that sends or takes nothing in time: its pending operation ends aborted.
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
@@ -372,7 +372,8 @@ struct HttpServer::Impl {
   Impl(unsigned n, const ServerLimits& limits)
       : threads(n == 0 ? 1 : n),
         registry(connectionBound(limits.maxConnections, threads)),
-        budget(limits.maxBufferedBodyBytes, limits.largeBodyBytes) {
+        budget(limits.maxBufferedBodyBytes, limits.largeBodyBytes),
+        idleTimeout(limits.idleTimeout) {
     for (unsigned i = 0; i < threads; ++i) {
       pool.push_back(std::make_unique<asio::io_context>(1));
       guards.push_back(std::make_unique<Guard>(asio::make_work_guard(*pool.back())));
@@ -382,6 +383,7 @@ struct HttpServer::Impl {
   unsigned threads;
   ConnectionRegistry registry;
   BodyBudget budget;
+  std::chrono::milliseconds idleTimeout;
   std::vector<std::unique_ptr<asio::io_context>> pool;
   std::vector<std::unique_ptr<Guard>> guards;
   std::vector<std::shared_ptr<Listener>> listeners;
@@ -413,6 +415,7 @@ unsigned short HttpServer::listen(const std::string& address, unsigned short por
     shared->largestBody = largestBody;
     shared->registry = &impl_->registry;
     shared->budget = &impl_->budget;
+    shared->idleTimeout = impl_->idleTimeout;
     auto l = std::make_shared<Listener>(impl_->pool, tcp::endpoint(addr, port), std::move(shared));
     impl_->listeners.push_back(l);
     return l->port();

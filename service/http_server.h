@@ -5,6 +5,7 @@
 
 #include <boost/beast/http.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ struct ServerLimits {
   // above largeBodyBytes may take three quarters of it.
   std::size_t maxBufferedBodyBytes = 64u << 20;
   std::size_t largeBodyBytes = 64u << 10;
+  // From the moment a connection waits for a request: the request must have arrived and its
+  // answer have been sent within this time, or the connection is closed.
+  std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
 };
 
 class HttpServer {
