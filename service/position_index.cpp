@@ -50,6 +50,12 @@ void createSqliteIndex(Store& store) {
 }  // namespace
 
 void createPositionIndex(Store& store) {
+  // The home screen's options (online, gender, nationality) narrow the members a very
+  // selective list reads when it reads every admitted member instead of walking.
+  store.exec(
+      "CREATE INDEX IF NOT EXISTS Users_Info_Online ON Users_Info (Status, User_Gender, "
+      "User_Citizenship)",
+      {});
   if (store.name() == "sqlite") return createSqliteIndex(store);
   for (const auto& band : kPositionBands)
     store.exec(std::string("CREATE INDEX IF NOT EXISTS ") + band.indexName +

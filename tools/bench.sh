@@ -225,8 +225,16 @@ pg_data_for() {  # pg_data_for SIZE: seeds database velk_SIZE once
 psql_q() { "$pgbin/psql" -X -q -t -A -h "$pg_sock" -U velk -d "$1" -c "$2"; }
 
 unread="QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=201$seal_user"
-list_body() {  # list_body LAT LON
-  echo "QueryValueMain=false,@,false,@, And a.User_Gender=2,@,$1,@,$2,@,,@,,@,40,@,241,@,201,@,,@,,@,false$seal_service"
+list_body() {  # list_body LAT LON [KIND]: KIND filtered or selective adds options and a filter
+  local online=false nat=false filter=""
+  # The home screen's options and a search filter, as a member sets them: online members of
+  # the caller's nationality with one religion (about 0.7% of the members), and a very
+  # selective filter (a marital status as well: about 0.1%, a few hundred at 100,000).
+  case ${3:-} in
+    filtered) online=true; nat=true; filter="a.User_Religion=1" ;;
+    selective) online=true; nat=true; filter="a.User_Religion=1 And a.User_Marital_Status=2" ;;
+  esac
+  echo "QueryValueMain=$online,@,$nat,@, And a.User_Gender=2,@,$1,@,$2,@,,@,$filter,@,40,@,241,@,201,@,,@,,@,false$seal_service"
 }
 inside_lat=31.9500; inside_lon=35.9100   # Amman, in the middle of the seeded members
 outside_lat=48.8566; outside_lon=2.3522  # Paris, far from every seeded member
@@ -299,9 +307,12 @@ for store in $stores; do
     for s in "${list_servers[@]}"; do
       exe=$bin/velk-service; [ "$s" = before ] && exe=$before
       start_service "$exe" "$all_set" "$store" "$conninfo" "$server_cores" "$data"
-      for where in inside outside; do
-        eval "la=\$${where}_lat; lo=\$${where}_lon"
-        out=$(wrk_run "$svc_pid" "$list_connections" "http://127.0.0.1:$svc_port$list_path" "$(list_body "$la" "$lo")")
+      for where in inside outside filtered selective; do
+        case $where in
+          inside|outside) eval "la=\$${where}_lat; lo=\$${where}_lon" ;;
+          *) la=$inside_lat; lo=$inside_lon ;;
+        esac
+        out=$(wrk_run "$svc_pid" "$list_connections" "http://127.0.0.1:$svc_port$list_path" "$(list_body "$la" "$lo" "$where")")
         note "member list $store $size $where $s: $out load=$(load)"
         for f in p50_ms p95_ms p99_ms rate errors; do
           record "list_${store}_${size}_${where}_${s}_$f" "$(field "$f" "$out")"
