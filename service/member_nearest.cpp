@@ -22,9 +22,10 @@ struct Candidate {
 };
 
 struct Walk {
-  std::vector<Candidate> admitted;  // in index order
-  long long visited = 0;
-  double bound = 0;  // the lower bound at the walk's end
+  std::vector<Candidate> admitted;  // not in any particular order
+  // The largest lower bound among them: index order never lowers the bound, so every
+  // admitted member not in the walk has at least this measure.
+  double bound = 0;
 };
 
 std::string measureOf(const std::string& la, const std::string& lo, const std::string& kk) {
@@ -32,33 +33,35 @@ std::string measureOf(const std::string& la, const std::string& lo, const std::s
          kk + ") * ((a.User_Lon - " + lo + ") * " + kk + ")";
 }
 
-// One walk of the index: the first `limit` positioned members in index order, with the
-// distance measure of those the condition admits (computed by the database, as the list has
-// always computed it) and the lower bound of the rest of the walk.
+// One walk of the index: among the first `limit` positioned members in index order, those
+// the condition admits, with the distance measure of each (computed by the database, as the
+// list has always computed it) and its lower bound.
 Walk walk(Store& store, const NearestRequest& q, double k, long long limit) {
   std::vector<SqlValue> params = q.params;
   const auto n = params.size();
   const std::string la = "?" + std::to_string(n + 1), lo = "?" + std::to_string(n + 2),
                     kk = "?" + std::to_string(n + 3), lim = "?" + std::to_string(n + 4);
   params.insert(params.end(), {q.lat, q.lon, k, limit});
-  const std::string admitted = "CASE WHEN " + q.where + " THEN 1 ELSE 0 END AS \"ok\", ";
   const std::string positioned = " AND a.User_Lat IS NOT NULL AND a.User_Lon IS NOT NULL";
   Walk out;
+  auto add = [&out](double d, long long id, double bound) {
+    out.admitted.push_back({d, id, bound});
+    out.bound = std::max(out.bound, bound);
+  };
   if (store.name() == "sqlite") {
-    // The index drives the join (CROSS JOIN keeps it outermost), so rows come in its order.
+    // The visits are counted in the index alone; each visited member is then read once.
     const auto rows = store.exec(
-        "SELECT a.User_ID AS \"id\", " + admitted + measureOf(la, lo, kk) +
+        "SELECT a.User_ID AS \"id\", " + measureOf(la, lo, kk) +
             " AS \"d\", p.minLat AS \"y0\", p.maxLat AS \"y1\", p.minLon AS \"x0\", p.maxLon AS "
-            "\"x1\" FROM Users_Position p CROSS JOIN Users_Info a WHERE p.id MATCH velk_nearest(" +
-            la + ", " + lo + ", " + kk + ") AND a.User_ID = p.id" + positioned + " LIMIT " + lim,
+            "\"x1\" FROM (SELECT id, minLat, maxLat, minLon, maxLon FROM Users_Position WHERE id "
+            "MATCH velk_nearest(" +
+            la + ", " + lo + ", " + kk + ") LIMIT " + lim +
+            ") p CROSS JOIN Users_Info a WHERE a.User_ID = p.id AND " + q.where + positioned,
         params);
-    for (const auto& r : rows) {
-      out.bound = boxDistance(q.lat, q.lon, k, r["y0"].get<double>(), r["y1"].get<double>(),
-                              r["x0"].get<double>(), r["x1"].get<double>());
-      if (r["ok"].get<long long>() == 1)
-        out.admitted.push_back({r["d"].get<double>(), r["id"].get<long long>(), out.bound});
-    }
-    out.visited = static_cast<long long>(rows.size());
+    for (const auto& r : rows)
+      add(r["d"].get<double>(), r["id"].get<long long>(),
+          boxDistance(q.lat, q.lon, k, r["y0"].get<double>(), r["y1"].get<double>(),
+                      r["x0"].get<double>(), r["x1"].get<double>()));
     return out;
   }
   // The GiST order is the distance in degrees with longitude scaled by the band's c:
@@ -70,18 +73,16 @@ Walk walk(Store& store, const NearestRequest& q, double k, long long limit) {
   params.emplace_back(std::in_place_type<double>, q.lon * band.c);
   const std::string scaledLon = "?" + std::to_string(params.size());
   const auto rows = store.exec(
-      "SELECT a.User_ID AS \"id\", " + admitted + measureOf(la, lo, kk) +
-          " AS \"d\", a.User_Lat AS \"y\", a.User_Lon AS \"x\" FROM Users_Info a WHERE TRUE" +
+      "SELECT a.User_ID AS \"id\", " + measureOf(la, lo, kk) +
+          " AS \"d\", a.User_Lat AS \"y\", a.User_Lon AS \"x\" FROM (SELECT * FROM Users_Info a "
+          "WHERE TRUE" +
           positioned + " ORDER BY " + bandPoint(band, "a.") + " <-> point(" + scaledLon + ", " +
-          la + ") LIMIT " + lim,
+          la + ") LIMIT " + lim + ") a WHERE " + q.where,
       params);
   for (const auto& r : rows) {
     const double dy = r["y"].get<double>() - q.lat, dx = (r["x"].get<double>() - q.lon) * band.c;
-    out.bound = factor * (dy * dy + dx * dx) * (1 - 1e-9);
-    if (r["ok"].get<long long>() == 1)
-      out.admitted.push_back({r["d"].get<double>(), r["id"].get<long long>(), out.bound});
+    add(r["d"].get<double>(), r["id"].get<long long>(), factor * (dy * dy + dx * dx) * (1 - 1e-9));
   }
-  out.visited = static_cast<long long>(rows.size());
   return out;
 }
 
@@ -147,21 +148,20 @@ std::vector<long long> nearestMemberIds(Store& store, const NearestRequest& q) {
   // measure itself: it is long enough once the bound at its end exceeds the measure of the
   // need-th nearest found. Each longer walk is four times the last, so the repeats cost at
   // most a third more than the last walk alone.
-  for (long long limit = 4 * (q.need + 8);; limit *= 4) {
+  for (long long limit = 2 * (q.need + 8);; limit *= 4) {
     auto w = walk(store, q, k, limit);
     auto& found = w.admitted;
-    const bool exhausted = w.visited < limit;
     std::sort(found.begin(), found.end(), nearer);
     const auto keep = std::min<std::size_t>(found.size(), static_cast<std::size_t>(q.need));
     const bool enough = keep == static_cast<std::size_t>(q.need);
-    if (exhausted || (enough && w.bound > found[keep - 1].d)) {
+    if (enough && w.bound > found[keep - 1].d) {
       for (std::size_t i = 0; i < keep; ++i) ids.push_back(found[i].id);
       return ids;
     }
-    // A condition that admits few members near the position: rather than walk on through
-    // members it refuses, read the members it admits.
+    // A condition that admits few members near the position (or few members at all): rather
+    // than walk on through members it refuses, read the members it admits.
     const long long expected =
-        q.need * w.visited / std::max<long long>(1, static_cast<long long>(found.size()));
+        q.need * limit / std::max<long long>(1, static_cast<long long>(found.size()));
     if (expected > kLongestAdmittedWalk) return admittedInFull(store, q, k);
     // PostgreSQL's order is only loosely tied to the measure near the poles: rather than
     // walk on through a whole city, take everybody within the measure found so far (an

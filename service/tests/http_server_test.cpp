@@ -3,82 +3,34 @@
 // request, while a client that keeps asking in time is answered for as long as it goes on.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "service/http_server.h"
+#include "service/tests/http_client.h"
 
 namespace velk::service {
 namespace {
+
+using test::RawClient;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kTimeout = 300ms;
 
-class RawClient {
- public:
-  explicit RawClient(unsigned short port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+// One whole answer to a request (this server's answers are short).
+std::string receiveAnswer(RawClient& client, std::chrono::milliseconds within) {
+  std::string in;
+  const auto end = Clock::now() + within;
+  while (Clock::now() < end && in.find("\r\n\r\nok") == std::string::npos) {
+    const auto part = client.receive(50ms);
+    if (part == "<closed>") break;
+    in += part;
   }
-  ~RawClient() { ::close(fd_); }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-
-  bool connected() const { return connected_; }
-  void send(const std::string& bytes) {
-    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(bytes.size()));
-  }
-  // Everything that arrives until the server closes or `within` passes; `closed` says which.
-  std::string receiveUntilClosed(std::chrono::milliseconds within, bool& closed) {
-    std::string in;
-    closed = false;
-    const auto end = Clock::now() + within;
-    while (Clock::now() < end) {
-      pollfd p{fd_, POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      if (::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) continue;
-      char buf[4096];
-      const auto n = ::recv(fd_, buf, sizeof buf, 0);
-      if (n <= 0) {
-        closed = true;
-        break;
-      }
-      in.append(buf, static_cast<std::size_t>(n));
-    }
-    return in;
-  }
-  // One whole answer to a request (this server's answers are short).
-  std::string receiveAnswer(std::chrono::milliseconds within) {
-    std::string in;
-    const auto end = Clock::now() + within;
-    while (Clock::now() < end && in.find("\r\n\r\nok") == std::string::npos) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      char buf[4096];
-      const auto n = ::recv(fd_, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      in.append(buf, static_cast<std::size_t>(n));
-    }
-    return in;
-  }
-
- private:
-  int fd_;
-  bool connected_ = false;
-};
+  return in;
+}
 
 class HttpServerTest : public ::testing::Test {
  protected:
@@ -114,7 +66,9 @@ TEST_F(HttpServerTest, ClosesAClientThatStallsAnywhereBeforeItsRequestIsWhole) {
   for (const auto& c : cases) {
     RawClient client(port_);
     ASSERT_TRUE(client.connected());
-    if (!c.sent.empty()) client.send(c.sent);
+    if (!c.sent.empty()) {
+      ASSERT_TRUE(client.send(c.sent));
+    }
     const auto start = Clock::now();
     bool closed = false;
     client.receiveUntilClosed(kTimeout * 10, closed);
@@ -131,8 +85,8 @@ TEST_F(HttpServerTest, AnswersAClientThatKeepsAskingInTimeBeyondTheTimeout) {
   const auto start = Clock::now();
   // Requests a third of the timeout apart, for three timeouts.
   while (Clock::now() - start < kTimeout * 3) {
-    client.send(kRequest);
-    const auto answer = client.receiveAnswer(kTimeout);
+    ASSERT_TRUE(client.send(kRequest));
+    const auto answer = receiveAnswer(client, kTimeout);
     ASSERT_NE(answer.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << answer;
     ASSERT_NE(answer.find("Content-Length: 2\r\n"), std::string::npos) << answer;
     std::this_thread::sleep_for(kTimeout / 3);
