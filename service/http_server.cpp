@@ -314,9 +314,14 @@ class Listener : public std::enable_shared_from_this<Listener> {
   void accept() {
     if (closed_) return;
     auto& registry = *shared_->registry;
-    // At the bound, make room by closing the oldest idle connection; when every connection
-    // is busy, new clients wait in the kernel's queue until one ends.
-    if (registry.full() && !registry.shedOldestIdle()) return retryAfter(kFullPause);
+    // At the bound, make room by closing the oldest idle connection and accept once it has
+    // closed (accepting at once would pass the bound, and a flood would take the descriptors
+    // the workers need); when every connection is busy, new clients wait in the kernel's
+    // queue until one ends.
+    if (registry.full()) {
+      registry.shedOldestIdle();
+      return retryAfter(kFullPause);
+    }
     auto& io = *pool_[next_++ % pool_.size()];
     acceptor_.async_accept(io, [self = shared_from_this()](beast::error_code ec, Socket s) {
       if (ec == asio::error::operation_aborted || self->closed_) return;
@@ -348,7 +353,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
  private:
   static constexpr auto kFirstPause = std::chrono::milliseconds(10);
   static constexpr auto kMaxPause = std::chrono::milliseconds(500);
-  static constexpr auto kFullPause = std::chrono::milliseconds(5);
+  static constexpr auto kFullPause = std::chrono::milliseconds(1);
 
   void retryAfter(std::chrono::milliseconds pause) {
     retry_.expires_after(pause);
@@ -388,6 +393,7 @@ struct HttpServer::Impl {
   std::vector<std::unique_ptr<Guard>> guards;
   std::vector<std::shared_ptr<Listener>> listeners;
   std::vector<std::thread> workers;
+  std::function<void()> workerStart;
   bool started = false;
 };
 
@@ -428,12 +434,24 @@ unsigned short HttpServer::listen(const std::string& address, unsigned short por
 void HttpServer::start() {
   if (impl_->started) return;
   impl_->started = true;
-  for (auto& l : impl_->listeners) l->accept();
+  // Each worker prepares itself before any connection is accepted.
+  std::atomic<unsigned> ready{0};
   for (unsigned i = 0; i < impl_->threads; ++i)
-    impl_->workers.emplace_back([this, i] {
+    impl_->workers.emplace_back([this, i, &ready] {
+      if (impl_->workerStart) {
+        try {
+          impl_->workerStart();
+        } catch (const std::exception& e) {
+          logLine(std::string("velk-service: worker start failed: ") + e.what());
+        }
+      }
+      ready.fetch_add(1);
+      ready.notify_all();
       impl_->pool[i]->run();
       flushPendingLog();
     });
+  for (unsigned n = ready.load(); n < impl_->threads; n = ready.load()) ready.wait(n);
+  for (auto& l : impl_->listeners) l->accept();
 }
 
 void HttpServer::stop() {
@@ -444,6 +462,10 @@ void HttpServer::stop() {
     if (t.joinable()) t.join();
   impl_->workers.clear();
   impl_->listeners.clear();
+}
+
+void HttpServer::onWorkerStart(std::function<void()> fn) {
+  impl_->workerStart = std::move(fn);
 }
 
 void HttpServer::setQuiet(bool quiet) {

@@ -79,6 +79,11 @@ class HttpServer {
 
   void setQuiet(bool quiet);  // no log lines (benchmarks)
 
+  // Runs on each worker thread once, before it takes any connection (before start() returns
+  // nothing is accepted): for what a worker needs of its own, such as its database connection,
+  // taken while descriptors are still free. Exceptions are logged; the worker goes on.
+  void onWorkerStart(std::function<void()> fn);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
