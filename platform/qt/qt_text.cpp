@@ -15,6 +15,21 @@ constexpr const char* kArabicFamily = "Noto Sans Arabic";
 
 }  // namespace
 
+Qt::LayoutDirection readingDirection(const QString& text, bool rightToLeft) {
+  for (const QChar c : text) {
+    switch (c.direction()) {
+      case QChar::DirL:
+        return Qt::LeftToRight;
+      case QChar::DirR:
+      case QChar::DirAL:
+        return Qt::RightToLeft;
+      default:
+        break;
+    }
+  }
+  return rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 int loadBundledFonts(const std::string& assetDir) {
   const QDir dir(QString::fromStdString(assetDir) + "/fonts");
   int loaded = 0;
@@ -52,7 +67,7 @@ TextBlock::TextBlock(const QString& text, const QFont& font, double wrapWidth, T
                     : align == TextAlign::Right ? Qt::AlignRight
                                                 : Qt::AlignLeft;
   option.setAlignment(h | Qt::AlignAbsolute);
-  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setTextDirection(readingDirection(body, rightToLeft));
   option.setWrapMode(wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                    : QTextOption::NoWrap);
   layout_->setTextOption(option);
@@ -99,6 +114,25 @@ TextExtent QtTextMetrics::measure(const std::string& utf8, const std::string& fo
   TextBlock block(QString::fromStdString(utf8), qtFont(font, size), wrapWidth, TextAlign::Left,
                   false);
   return {block.width(), block.height(), std::max(1, block.lines())};
+}
+
+QString isolateSignedNumbers(const QString& text) {
+  static const QChar kIsolateLeftToRight(0x2066), kPopIsolate(0x2069);
+  QString out;
+  out.reserve(text.size() + 4);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != QLatin1Char('+') || i + 1 >= text.size() || !text[i + 1].isDigit()) {
+      out += text[i];
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < text.size() && text[end].isDigit()) ++end;
+    out += kIsolateLeftToRight;
+    out += text.mid(i, end - i);
+    out += kPopIsolate;
+    i = end - 1;
+  }
+  return out;
 }
 
 }  // namespace velk

@@ -11,8 +11,6 @@
 namespace velk {
 
 namespace {
-constexpr double kThreadTop = 450;
-constexpr double kInputBarHeight = 260;
 constexpr double kRowGap = 100;
 constexpr double kBubbleInset = 400;
 constexpr double kBubblePadding = 30;
@@ -28,8 +26,8 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   showInputBar(true);
   showThreadActions(true);
 
-  const double top = state_.stBarH + kThreadTop;
-  const double height = state_.bottomRuleY - kInputBarHeight - top;
+  const double top = state_.stBarH + messages::kThreadTop;
+  const double height = state_.bottomRuleY - messages::kInputBarHeight - top;
   thread_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
                                    .y = top + height / 2,
                                    .width = Stage::kCanvasWidth - 60,
@@ -50,15 +48,21 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   ChatLog log = readChatLog(files(), logFile_);
   if (log.state == ChatLog::State::Rows) {
     for (const MessageRow& row : log.rows) {
-      switch (messages::historyDrawing(row, false)) {
+      switch (messages::historyDrawing(row, photoInTemp(row.the_Msg))) {
         case messages::RowDrawing::Text:
           drawTextRow(row, false);
           break;
         case messages::RowDrawing::Emote:
           drawEmoteRow(row, false);
           break;
-        default:
-          break;  // media rows are drawn once their files are handled
+        case messages::RowDrawing::Voice:
+          runningY_ += drawVoiceRow(row, runningY_) + kRowGap;
+          break;
+        case messages::RowDrawing::Photo:
+          if (double h = drawPhotoRow(row, runningY_, false); h > 0) runningY_ += h + kRowGap;
+          break;
+        case messages::RowDrawing::Skip:
+          break;
       }
     }
     addSpacerAndScroll(true);
@@ -155,10 +159,16 @@ void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
         case messages::FetchAction::Emote:
           drawEmoteRow(row, true);
           break;
+        case messages::FetchAction::DownloadVoice:
+          fetchVoiceRow(row);
+          break;
+        case messages::FetchAction::DownloadPhoto:
+          fetchPhotoRow(row);
+          break;
         case messages::FetchAction::OfferInvitation:
           offerInvitation(row.the_Msg);
           break;
-        default:
+        case messages::FetchAction::Skip:
           break;  // stored only
       }
     }
@@ -206,6 +216,9 @@ void MessagesScreen::pollNewMessages() {
 
 void MessagesScreen::closeThread() {
   transitions().cancelAll();
+  title_->setAlpha(1);  // a title still fading in stays readable
+  if (viewer_) viewer_->removeSelf();
+  viewer_ = nullptr;
   if (thread_) thread_->removeSelf();
   if (emoteSprite_) emoteSprite_->removeSelf();
   emoteSprite_ = nullptr;

@@ -43,12 +43,49 @@ TEST(DiffText, FindsTheSingleChange) {
   }
 }
 
+TEST(IsolateSignedNumbers, KeepsThePlusInFrontOfItsDigitsOnly) {
+  const std::string lri = "\u2066", pdi = "\u2069";
+  struct Case {
+    std::string text;
+    std::string drawn;
+  };
+  const Case cases[] = {
+      {"\u0648\u0627\u062a\u0633\u0627\u0628: +962791234567",
+       "\u0648\u0627\u062a\u0633\u0627\u0628: " + lri + "+962791234567" + pdi},
+      {"+1 +22", lri + "+1" + pdi + " " + lri + "+22" + pdi},
+      {"a+b 1+ + 3 ++4", "a+b 1+ + 3 +" + lri + "+4" + pdi},  // only a sign right before digits
+      {"", ""},
+      {"+", "+"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isolateSignedNumbers(QString::fromStdString(c.text)).toStdString(), c.drawn)
+        << c.text;
+  }
+}
+
 TEST(ParseOptions, AcceptsEveryFlagAndRejectsMistakes) {
   QtOptions o;
   std::string error;
-  ASSERT_TRUE(parseOptions({"--config", "a.ini", "--documents=/d", "--temp", "/t", "--device-id",
-                            "dev 1", "--model", "Pixel", "--platform", "Android", "--headless",
-                            "--control", "0", "--assets", "/a", "--print-startup-time"},
+  ASSERT_TRUE(parseOptions({"--config",
+                            "a.ini",
+                            "--documents=/d",
+                            "--temp",
+                            "/t",
+                            "--device-id",
+                            "dev 1",
+                            "--model",
+                            "Pixel",
+                            "--platform",
+                            "Android",
+                            "--headless",
+                            "--control",
+                            "0",
+                            "--assets",
+                            "/a",
+                            "--print-startup-time",
+                            "--camera-image",
+                            "/c.png",
+                            "--microphone=/m.wav"},
                            o, error))
       << error;
   EXPECT_EQ(o.configPath, "a.ini");
@@ -61,6 +98,8 @@ TEST(ParseOptions, AcceptsEveryFlagAndRejectsMistakes) {
   EXPECT_EQ(o.controlPort, 0);
   EXPECT_EQ(o.assetDir, "/a");
   EXPECT_TRUE(o.printStartupTime);
+  EXPECT_EQ(o.cameraImage, "/c.png");
+  EXPECT_EQ(o.microphoneWav, "/m.wav");
 
   QtOptions defaults;
   ASSERT_TRUE(parseOptions({}, defaults, error));
@@ -135,6 +174,29 @@ TEST(QtLocation, FixedPositionOrNone) {
   EXPECT_DOUBLE_EQ(QtLocation("24.7136,46.6753").fix().longitude, 46.6753);
   for (const char* bad : {"", "24.7", "a,b", "91,0", "0,181", "1,2,3"}) {
     EXPECT_FALSE(QtLocation(bad).fix().ok) << bad;
+  }
+}
+
+// The first letter with a direction decides; the screen's direction only when there is none.
+TEST(ReadingDirection, FollowsTheFirstLetterElseTheScreen) {
+  const struct {
+    const char* text;
+    bool screenRightToLeft;
+    Qt::LayoutDirection expected;
+  } cases[] = {
+      {"\u0633\u0627\u0645\u064a \u0627\u0644\u0642\u0627..", false, Qt::RightToLeft},
+      {"Fadi Al-Mut..", true, Qt::LeftToRight},
+      {"22 \u0633\u0646\u0629", false, Qt::RightToLeft},
+      {"191 cm", true, Qt::LeftToRight},
+      {"(\u0627\u0644\u0633\u0628\u062a).", false, Qt::RightToLeft},
+      {"??? 5", true, Qt::RightToLeft},
+      {"??? 5", false, Qt::LeftToRight},
+      {"", true, Qt::RightToLeft},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readingDirection(QString::fromUtf8(c.text), c.screenRightToLeft), c.expected)
+        << c.text << " on a " << (c.screenRightToLeft ? "right-to-left" : "left-to-right")
+        << " screen";
   }
 }
 
