@@ -75,11 +75,22 @@ def requests_in(log_path):
         return [m.groupdict() for m in map(LOG_LINE.match, f.read().splitlines()) if m]
 
 
+def replaced_token_poll(entries, i):
+    """The unread counter polls on its own clock: a poll sent while the device signs in again
+    (a language change walks through the sign-in) may reach the service after the new sign-in
+    has replaced the token it carries. It is refused and the next poll carries the new one."""
+    e = entries[i]
+    return (e["status"] == "401" and e["note"].startswith("GeneralSQL unread_count")
+            and any(p["path"].endswith("/getLoginData2") for p in entries[max(0, i - 3):i]))
+
+
 def check_all_accepted(entries, what):
     check(entries, "%s: no request reached the service" % what)
     # A photo that is not there may be a 404; a method that is not there may not.
-    refused = [e for e in entries if int(e["status"]) in (400, 403) or int(e["status"]) >= 500
-               or (e["method"] == "POST" and not 200 <= int(e["status"]) < 300)]
+    refused = [e for i, e in enumerate(entries)
+               if (int(e["status"]) in (400, 403) or int(e["status"]) >= 500
+                   or (e["method"] == "POST" and not 200 <= int(e["status"]) < 300))
+               and not replaced_token_poll(entries, i)]
     check(not refused, "%s: the service refused requests (400 = a body or statement it does not "
           "know, 403 = a wrong seal):\n  %s" % (what, "\n  ".join(
               "%(method)s %(path)s %(note)s -> %(status)s" % e for e in refused)))
