@@ -123,6 +123,8 @@ class DisplayObject {
   void changed();
   // Groups and lines place their origin at (x, y) whatever the anchor.
   virtual bool usesAnchor() const { return true; }
+  // Runs after x or y changed (a scroll view's content tells its view that it scrolled).
+  virtual void moved() {}
 
  private:
   friend class Group;

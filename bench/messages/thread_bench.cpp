@@ -1,0 +1,183 @@
+// Opening a chat thread whose log holds 10,000 rows against one of 50: the tap on the
+// conversation, the history read and drawn, the scroll to the bottom finished, and the first
+// frame painted with the real painter and text metrics (offscreen; files and transfers on the
+// sim backend). Time per opening and the heap the opening takes (its peak above what was held
+// before, and what the open thread keeps) are reported side by side.
+//
+//   bench_thread                      the timing benchmarks, then the heap figures
+//   bench_thread --peak-rss=ROWS      opens one thread of ROWS rows and prints the process's
+//                                     peak resident size (run once per size, by tools/bench.sh)
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bench/messages/heap_counter.h"
+#include "core/app.h"
+#include "core/chat_log.h"
+#include "core/settings.h"
+#include "platform/qt/qt_stage_painter.h"
+#include "platform/qt/qt_text.h"
+#include "platform/sim/sim_platform.h"
+#include "screens/registry.h"
+
+namespace {
+
+using namespace velk;
+
+// A conversation as members write it: short and long texts from both sides, now and then an
+// emote and a row that is stored but never drawn.
+std::string chatLogOf(int rows) {
+  static const char* const kTexts[] = {
+      "Hello",
+      "How are you today?",
+      "I read your profile and I think we share a lot: family first, honesty, and a quiet "
+      "life near the sea. Would you like to talk more about what you are looking for?",
+      "Yes, of course",
+      "My parents would like to meet your family one day, when you are ready.",
+      "Thank you, that is kind"};
+  std::string out = "[";
+  for (int i = 0; i < rows; ++i) {
+    const bool mine = i % 3 == 1;
+    std::string kind = "1", content = kTexts[i % 6];
+    if (i % 10 == 7) kind = "4", content = std::to_string(i % 31 + 1);
+    if (i % 50 == 33) kind = "6", content = "room" + std::to_string(i);
+    std::string row =
+        ownRowText(content, mine ? "1" : "12", mine ? "12" : "1", "Mon Mar  9 14:05:30 2026", kind);
+    if (i > 0) out += ',';
+    out.append(row, 1, row.size() - 2);
+  }
+  return out + "]";
+}
+
+struct Thread {
+  explicit Thread(int rows) : sim(SimOptions{SimOptions::generatedAssets(), 1}) {
+    sim.platform.textMetrics = &metrics;
+    std::string error;
+    settings = Settings::load(VELK_CONFIG_FILE, &error).value_or(Settings{});
+    app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings, registerScreens);
+    app->start();  // its first screen waits for a reply that never comes
+    sim.clock.advance(100);
+    AppState& s = app->state();
+    s.user.C_User_ID = "1";
+    s.langID = "229";
+    s.currFont = "calibrib";
+    s.currFontSiz = 52;
+    s.newMsgCount = 0;
+    sim.files.makeDirectory(Folder::Documents, "messages");
+    sim.files.writeAtomic(Folder::Documents, "messages/12.chat.velk", chatLogOf(rows));
+    sim.http.setDefaultResponder([](const SimRequest& r) -> std::optional<SimResponse> {
+      if (r.body.find("from MsgsV") != std::string::npos)
+        return SimResponse::text(R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+      if (r.body.find("from User_Messages") != std::string::npos) return SimResponse::text("[]");
+      return std::nullopt;
+    });
+    sim.scenes.gotoScene("messages");
+    sim.clock.advance(600);
+    paint();
+  }
+  // The conversation's photo opens the thread; the scroll to the bottom takes 500 ms.
+  void open() {
+    tapRow();
+    sim.clock.advance(600);
+    paint();
+  }
+  void close() {
+    tap("messages.back");
+    sim.clock.advance(600);
+    paint();
+    sim.stage.flushRetired();
+  }
+  void tapRow() { tap("messages.row.12"); }
+  void tap(const std::string& id) {
+    DisplayObject* o = findById(sim.stage.root(), id);
+    if (!o) {
+      std::fprintf(stderr, "bench_thread: %s is not on the stage\n", id.c_str());
+      std::exit(1);
+    }
+    o->handleTap();
+  }
+  void paint() {
+    QPainter p(&image);
+    painter.paintCanvas(p, sim.stage);
+  }
+
+  QtTextMetrics metrics;
+  SimPlatform sim;
+  Settings settings;
+  std::unique_ptr<App> app;
+  StagePainter painter;
+  QImage image{1080, 1920, QImage::Format_RGB32};
+};
+
+void BM_OpenThread(benchmark::State& state) {
+  Thread t(static_cast<int>(state.range(0)));
+  t.open();  // fonts, images and the painter's caches warm, as after any earlier thread
+  t.close();
+  for (auto _ : state) {
+    t.open();
+    state.PauseTiming();
+    t.close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenThread)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+struct HeapFigures {
+  std::size_t peak = 0, held = 0;
+};
+
+HeapFigures heapOfOpening(int rows) {
+  Thread t(rows);
+  t.open();
+  t.close();
+  const std::size_t before = bench::heapLive();
+  bench::resetHeapPeak();
+  t.open();
+  return {bench::heapPeak() - before, bench::heapLive() - before};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication qt(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--peak-rss=", 11) == 0) {
+      Thread t(std::atoi(argv[i] + 11));
+      t.open();
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      std::printf("peak_rss_kb=%ld\n", usage.ru_maxrss);
+      return 0;
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const HeapFigures small = heapOfOpening(50), large = heapOfOpening(10000);
+  std::printf("heap of one opening, 50 rows: peak %zu bytes, held %zu bytes\n", small.peak,
+              small.held);
+  std::printf("heap of one opening, 10000 rows: peak %zu bytes, held %zu bytes\n", large.peak,
+              large.held);
+  std::printf("ratio 10000/50: peak %.2f, held %.2f\n",
+              static_cast<double>(large.peak) / static_cast<double>(small.peak),
+              static_cast<double>(large.held) / static_cast<double>(small.held));
+  return 0;
+}
+namespace {
+void BM_ReadChatLog(benchmark::State& state) {
+  velk::SimPlatform sim(velk::SimOptions{velk::SimOptions::generatedAssets(), 1});
+  sim.files.makeDirectory(velk::Folder::Documents, "messages");
+  sim.files.writeAtomic(velk::Folder::Documents, "messages/12.chat.velk",
+                        chatLogOf(static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(velk::readChatLog(sim.files, "12.chat.velk"));
+}
+BENCHMARK(BM_ReadChatLog)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
+}  // namespace
