@@ -148,6 +148,9 @@ void LazyRows::build(std::size_t index) {
   Group* group = newGroup(view->content());
   group->setPosition(0, rowTop(index));
   rows_[index].group = group;
+  // Drawn (and listed) in the order of the rows, whatever the order they were built in.
+  auto next = built_.upper_bound(index);
+  if (next != built_.end()) view->content().placeBelow(*group, rows_[*next].group.get());
   built_.insert(index);
   // Run a copy, so that the builder may replace the row's own.
   Builder builder = rows_[index].build;

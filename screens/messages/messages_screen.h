@@ -7,6 +7,7 @@
 //
 // One fetch of the open thread and one poll cycle run at a time, and one send: the send
 // controls are hidden while a message is on its way.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,13 +42,19 @@ class MessagesScreen : public Screen {
   void startPollCycle();
   void pollNewMessages();
   void closeThread();
-  // Draws a text row at the running position and moves it down.
+  // Adds a text row below the others; it is drawn (buildTextRow, into the row's own group,
+  // returning its height with the gap below) when it comes into view.
   void drawTextRow(const MessageRow& row, bool isNew);
+  double buildTextRow(Group& into, const MessageRow& row, bool isNew);
+  // A row's height before it is drawn: exact for emotes, from the text's length otherwise.
+  double guessedRowHeight(const MessageRow& row) const;
   void addSpacerAndScroll(bool scroll);
   bool threadShown() const;
 
   // --- emotes (messages_emotes.cpp) ---
   void drawEmoteRow(const MessageRow& row, bool isNew);
+  double buildEmoteRow(Group& into, const MessageRow& row, bool isNew);
+  static double emoteRowHeight();
   void buildEmotePicker();
   void openEmotePicker();
   void pickEmote(int number);
@@ -88,9 +95,12 @@ class MessagesScreen : public Screen {
   std::string logFile_;
   ScrollView* thread_ = nullptr;
   Image* threadPhoto_ = nullptr;
-  double runningY_ = 0;
+  // The rows, one under the other from 100 units below the top; the running position is
+  // their bottom.
+  std::unique_ptr<LazyRows> rows_;
+  std::vector<MessageRow> history_;  // the rows of the log, drawn as they come into view
   bool keepPosition_ = false;
-  std::optional<double> historyEnd_;
+  std::optional<std::size_t> historyEndRow_;  // the first row after the history
   bool fetchUnderWay_ = false;
   bool pollRunning_ = false;
 

@@ -1,5 +1,8 @@
 // The chat thread: the history from the chat log, the fetch of the other member's unread rows,
 // marking them read, and the poll cycle that fetches again while the counter reports new ones.
+#include <algorithm>
+#include <cmath>
+
 #include "core/codec.h"
 #include "core/statements_messages.h"
 #include "screens/common/fit_to_box.h"
@@ -14,7 +17,9 @@ namespace {
 constexpr double kThreadTop = 450;
 constexpr double kInputBarHeight = 260;
 constexpr double kRowGap = 100;
-constexpr double kBubbleInset = 400;
+constexpr double kFirstRowTop = 100;
+constexpr double kSpacer = 100;
+constexpr double kBubbleWidth = Stage::kCanvasWidth - 60 - 400;
 constexpr double kBubblePadding = 30;
 constexpr int kScrollMs = 500;
 }  // namespace
@@ -37,7 +42,7 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
                                    .horizontalScrollDisabled = true,
                                    .backgroundColor = kColourTint});
   thread_->setId("messages.thread");
-  runningY_ = 100;
+  rows_ = std::make_unique<LazyRows>(*thread_, kFirstRowTop);
   if (auto photo = cachedMemberPhoto(ctx_, memberId)) {
     PhotoSize size = fitToBox(photo->naturalWidth, photo->naturalHeight, 225, 225, FitMode::Shrink);
     threadPhoto_ = newImage(*view_, photo->logical, size.width, size.height);
@@ -45,25 +50,27 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   }
   otherId_ = memberId;
   logFile_ = logFile;
-  historyEnd_.reset();
+  historyEndRow_.reset();
 
   ChatLog log = readChatLog(files(), logFile_);
   if (log.state == ChatLog::State::Rows) {
-    for (const MessageRow& row : log.rows) {
-      switch (messages::historyDrawing(row, false)) {
-        case messages::RowDrawing::Text:
-          drawTextRow(row, false);
-          break;
-        case messages::RowDrawing::Emote:
-          drawEmoteRow(row, false);
-          break;
-        default:
-          break;  // media rows are drawn once their files are handled
+    history_ = std::move(log.rows);
+    for (std::size_t i = 0; i < history_.size(); ++i) {
+      const messages::RowDrawing drawing = messages::historyDrawing(history_[i], false);
+      if (drawing != messages::RowDrawing::Text && drawing != messages::RowDrawing::Emote) {
+        continue;  // media rows are drawn once their files are handled
       }
+      // The row is drawn from the history when it comes into view, as it stands in the log.
+      rows_->append(guessedRowHeight(history_[i]), [this, i](Group& into) {
+        const MessageRow& row = history_[i];
+        return messages::historyDrawing(row, false) == messages::RowDrawing::Emote
+                   ? buildEmoteRow(into, row, false)
+                   : buildTextRow(into, row, false);
+      });
     }
     addSpacerAndScroll(true);
     keepPosition_ = true;
-    historyEnd_ = runningY_;
+    historyEndRow_ = rows_->size();
   } else {
     if (log.state == ChatLog::State::Undecodable) {
       files().remove(Folder::Documents, chatLogPath(logFile_));
@@ -77,11 +84,24 @@ bool MessagesScreen::threadShown() const {
   return thread_ && thread_->isVisible();
 }
 
+double MessagesScreen::guessedRowHeight(const MessageRow& row) const {
+  if (row.kind() == MessageKind::Emote) return emoteRowHeight();
+  // About half an em per character, lines a little taller than the font.
+  constexpr double kTextSize = 45, kLine = 1.25 * kTextSize;
+  const double perLine = (kBubbleWidth - 2 * kBubblePadding) / (0.5 * kTextSize);
+  const double lines = std::max(1.0, std::ceil(static_cast<double>(row.the_Msg.size()) / perLine));
+  return lines * kLine + 1.25 * (state_.currFontSiz - 10) + 3 * kBubblePadding + kRowGap;
+}
+
 void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
+  rows_->append(guessedRowHeight(row),
+                [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
+}
+
+double MessagesScreen::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
   const bool other = messages::isOtherMembersRow(row, otherId_);
-  const double width = Stage::kCanvasWidth - 60 - kBubbleInset;
-  Group& content = thread_->content();
-  Group* bubble = newGroup(content);
+  const double width = kBubbleWidth;
+  Group* bubble = newGroup(into);
   Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
                                  .width = width - 2 * kBubblePadding,
                                  .font = state_.currFont,
@@ -96,29 +116,29 @@ void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
                                  .color = colors::white});
   const double height = textHeight + date->height() + 3 * kBubblePadding;
   const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
-  Rect* back = newRoundedRect(*bubble, left + width / 2, runningY_ + height / 2, width, height, 20);
+  Rect* back = newRoundedRect(*bubble, left + width / 2, height / 2, width, height, 20);
   back->setFillColor(other ? kColour2 : kColour1);
   back->toBack();
-  text->setPosition(left + width / 2, runningY_ + kBubblePadding + textHeight / 2);
-  date->setPosition(left + width / 2,
-                    runningY_ + 2 * kBubblePadding + textHeight + date->height() / 2);
+  text->setPosition(left + width / 2, kBubblePadding + textHeight / 2);
+  date->setPosition(left + width / 2, 2 * kBubblePadding + textHeight + date->height() / 2);
   Image* tail =
       newImage(*bubble, other ? "images/messeges/trl.png" : "images/messeges/trr.png", 40, 40);
-  tail->setPosition(other ? left + 10 : left + width - 10, runningY_ + height);
+  tail->setPosition(other ? left + 10 : left + width - 10, height);
   if (isNew) {
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
-                      .y = runningY_ + height / 2,
+                      .y = height / 2,
                       .font = state_.currFontE,
                       .fontSize = 40,
                       .color = Color{1, 0, 0, 1}});
   }
   bubble->setId("messages.bubble");
-  runningY_ += height + kRowGap;
+  return height + kRowGap;
 }
 
+// The empty spacer below the last row keeps it clear of the view's bottom edge.
 void MessagesScreen::addSpacerAndScroll(bool scroll) {
-  newRect(thread_->content(), 10, runningY_ + 50, 1, 100)->setAlpha(0);
+  rows_->setTrailingSpace(kSpacer);
   if (scroll) thread_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
 }
 
@@ -166,9 +186,9 @@ void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
     appendToChatLog(files(), logFile_, text);
     if (auto highest = messages::highestFetchedId(fetched)) updateMsgStatus(*highest);
     addSpacerAndScroll(!keepPosition_);
-    if (historyEnd_) {
-      thread_->scrollToPosition(0, std::max(0.0, *historyEnd_ - 300), kScrollMs);
-      historyEnd_.reset();
+    if (historyEndRow_) {
+      thread_->scrollToPosition(0, std::max(0.0, rows_->rowTop(*historyEndRow_) - 300), kScrollMs);
+      historyEndRow_.reset();
     }
   }
   startPollCycle();
@@ -212,6 +232,8 @@ void MessagesScreen::closeThread() {
   picker_->setVisible(false);
   emoteButton_->setVisible(true);
   if (threadPhoto_) threadPhoto_->removeSelf();
+  rows_.reset();
+  history_ = {};
   thread_ = nullptr;
   threadPhoto_ = nullptr;
   showInputBar(false);
