@@ -129,6 +129,30 @@ void BM_OpenThread(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenThread)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The parts of an opening that grow with the log: reading it, checking it and finding its rows
+// (what the thread does), against decoding every row (what it did before).
+void readLog(benchmark::State& state, bool decodeAll) {
+  SimPlatform sim(SimOptions{SimOptions::generatedAssets(), 1});
+  sim.files.makeDirectory(Folder::Documents, "messages");
+  sim.files.writeAtomic(Folder::Documents, "messages/12.chat.velk",
+                        chatLogOf(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    if (decodeAll) {
+      benchmark::DoNotOptimize(readChatLog(sim.files, "12.chat.velk"));
+    } else {
+      benchmark::DoNotOptimize(ChatLogRows::read(sim.files, "12.chat.velk"));
+    }
+  }
+}
+void BM_ReadAndIndexChatLog(benchmark::State& state) {
+  readLog(state, false);
+}
+void BM_ReadAndDecodeChatLog(benchmark::State& state) {
+  readLog(state, true);
+}
+BENCHMARK(BM_ReadAndIndexChatLog)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodeChatLog)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 struct HeapFigures {
   std::size_t peak = 0, held = 0;
 };
@@ -171,13 +195,3 @@ int main(int argc, char** argv) {
               static_cast<double>(large.held) / static_cast<double>(small.held));
   return 0;
 }
-namespace {
-void BM_ReadChatLog(benchmark::State& state) {
-  velk::SimPlatform sim(velk::SimOptions{velk::SimOptions::generatedAssets(), 1});
-  sim.files.makeDirectory(velk::Folder::Documents, "messages");
-  sim.files.writeAtomic(velk::Folder::Documents, "messages/12.chat.velk",
-                        chatLogOf(static_cast<int>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(velk::readChatLog(sim.files, "12.chat.velk"));
-}
-BENCHMARK(BM_ReadChatLog)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
-}  // namespace

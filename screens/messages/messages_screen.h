@@ -46,8 +46,10 @@ class MessagesScreen : public Screen {
   // returning its height with the gap below) when it comes into view.
   void drawTextRow(const MessageRow& row, bool isNew);
   double buildTextRow(Group& into, const MessageRow& row, bool isNew);
-  // A row's height before it is drawn: exact for emotes, from the text's length otherwise.
-  double guessedRowHeight(const MessageRow& row) const;
+  // A text row's height before it is drawn, from the length of its text.
+  double guessedRowHeight(std::size_t textBytes) const;
+  // Row `index` of the chat log as the history draws it; 0 (no space) when it is not drawn.
+  double buildHistoryRow(Group& into, std::size_t index);
   void addSpacerAndScroll(bool scroll);
   bool threadShown() const;
 
@@ -98,7 +100,7 @@ class MessagesScreen : public Screen {
   // The rows, one under the other from 100 units below the top; the running position is
   // their bottom.
   std::unique_ptr<LazyRows> rows_;
-  std::vector<MessageRow> history_;  // the rows of the log, drawn as they come into view
+  ChatLogRows history_;  // the chat log as the thread opened, drawn as it comes into view
   bool keepPosition_ = false;
   std::optional<std::size_t> historyEndRow_;  // the first row after the history
   bool fetchUnderWay_ = false;

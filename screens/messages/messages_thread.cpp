@@ -52,27 +52,19 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   logFile_ = logFile;
   historyEndRow_.reset();
 
-  ChatLog log = readChatLog(files(), logFile_);
-  if (log.state == ChatLog::State::Rows) {
-    history_ = std::move(log.rows);
+  history_ = ChatLogRows::read(files(), logFile_);
+  if (history_.state() == ChatLog::State::Rows) {
+    // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
+    // space then.
     for (std::size_t i = 0; i < history_.size(); ++i) {
-      const messages::RowDrawing drawing = messages::historyDrawing(history_[i], false);
-      if (drawing != messages::RowDrawing::Text && drawing != messages::RowDrawing::Emote) {
-        continue;  // media rows are drawn once their files are handled
-      }
-      // The row is drawn from the history when it comes into view, as it stands in the log.
-      rows_->append(guessedRowHeight(history_[i]), [this, i](Group& into) {
-        const MessageRow& row = history_[i];
-        return messages::historyDrawing(row, false) == messages::RowDrawing::Emote
-                   ? buildEmoteRow(into, row, false)
-                   : buildTextRow(into, row, false);
-      });
+      rows_->append(guessedRowHeight(history_.bytes(i)),
+                    [this, i](Group& into) { return buildHistoryRow(into, i); });
     }
     addSpacerAndScroll(true);
     keepPosition_ = true;
     historyEndRow_ = rows_->size();
   } else {
-    if (log.state == ChatLog::State::Undecodable) {
+    if (history_.state() == ChatLog::State::Undecodable) {
       files().remove(Folder::Documents, chatLogPath(logFile_));
     }
     keepPosition_ = true;
@@ -84,17 +76,29 @@ bool MessagesScreen::threadShown() const {
   return thread_ && thread_->isVisible();
 }
 
-double MessagesScreen::guessedRowHeight(const MessageRow& row) const {
-  if (row.kind() == MessageKind::Emote) return emoteRowHeight();
+double MessagesScreen::guessedRowHeight(std::size_t textBytes) const {
   // About half an em per character, lines a little taller than the font.
   constexpr double kTextSize = 45, kLine = 1.25 * kTextSize;
   const double perLine = (kBubbleWidth - 2 * kBubblePadding) / (0.5 * kTextSize);
-  const double lines = std::max(1.0, std::ceil(static_cast<double>(row.the_Msg.size()) / perLine));
+  const double lines = std::max(1.0, std::ceil(static_cast<double>(textBytes) / perLine));
   return lines * kLine + 1.25 * (state_.currFontSiz - 10) + 3 * kBubblePadding + kRowGap;
 }
 
+double MessagesScreen::buildHistoryRow(Group& into, std::size_t index) {
+  const std::optional<MessageRow> row = history_.row(index);
+  if (!row) return 0;
+  switch (messages::historyDrawing(*row, false)) {
+    case messages::RowDrawing::Text:
+      return buildTextRow(into, *row, false);
+    case messages::RowDrawing::Emote:
+      return buildEmoteRow(into, *row, false);
+    default:
+      return 0;  // media rows are drawn once their files are handled
+  }
+}
+
 void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
-  rows_->append(guessedRowHeight(row),
+  rows_->append(guessedRowHeight(row.the_Msg.size()),
                 [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
 }
 
