@@ -94,6 +94,16 @@ void BM_Build40Cards(benchmark::State& state) {
 }
 BENCHMARK(BM_Build40Cards)->Unit(benchmark::kMillisecond);
 
+// Painting the list alone, as every frame of a scroll does.
+void BM_Paint40Cards(benchmark::State& state) {
+  Bench b;
+  MemberCards cards(b.app->context(), CardStyle::home(), {});
+  cards.show(b.sim.stage.root(), {0, 300, 1080, 1570}, b.entries);
+  b.paint();
+  for (auto _ : state) b.paint();
+}
+BENCHMARK(BM_Paint40Cards)->Unit(benchmark::kMillisecond);
+
 void BM_OpenProfilePageAndPaint(benchmark::State& state) {
   Bench b;
   Json row = Json::object();

@@ -5,8 +5,10 @@
 // before, and what the open thread keeps) are reported side by side.
 //
 //   bench_thread                      the timing benchmarks, then the heap figures
+//                                     (thread_heap_peak_<rows>=bytes, thread_heap_held_<rows>=)
 //   bench_thread --peak-rss=ROWS      opens one thread of ROWS rows and prints the process's
-//                                     peak resident size (run once per size, by tools/bench.sh)
+//                                     peak resident size (thread_peak_rss_kb_<rows>=), run once
+//                                     per size by tools/bench.sh
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -178,20 +180,19 @@ int main(int argc, char** argv) {
       t.open();
       rusage usage{};
       getrusage(RUSAGE_SELF, &usage);
-      std::printf("peak_rss_kb=%ld\n", usage.ru_maxrss);
+      std::printf("thread_peak_rss_kb_%s=%ld\n", argv[i] + 11, usage.ru_maxrss);
       return 0;
     }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const HeapFigures small = heapOfOpening(50), large = heapOfOpening(10000);
-  std::printf("heap of one opening, 50 rows: peak %zu bytes, held %zu bytes\n", small.peak,
-              small.held);
-  std::printf("heap of one opening, 10000 rows: peak %zu bytes, held %zu bytes\n", large.peak,
-              large.held);
-  std::printf("ratio 10000/50: peak %.2f, held %.2f\n",
-              static_cast<double>(large.peak) / static_cast<double>(small.peak),
-              static_cast<double>(large.held) / static_cast<double>(small.held));
+  // Bytes on the heap above what was held before the opening: its peak, and what the open
+  // thread keeps.
+  for (int rows : {50, 10000}) {
+    const HeapFigures heap = heapOfOpening(rows);
+    std::printf("thread_heap_peak_%d=%zu\nthread_heap_held_%d=%zu\n", rows, heap.peak, rows,
+                heap.held);
+  }
   return 0;
 }
