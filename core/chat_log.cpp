@@ -17,9 +17,18 @@ OrderedJson parseOrdered(std::string_view text) {
   return OrderedJson::parse(text.begin(), text.end(), nullptr, false);
 }
 
-bool onlyOwnBrackets(std::string_view text) {
-  return std::count(text.begin(), text.end(), '[') == 1 &&
-         std::count(text.begin(), text.end(), ']') == 1;
+// The append rule keeps the log one array only when each text is exactly one array whose only
+// brackets are its own, with nothing but white space around it. The reader ends a text at a NUL
+// byte, so a text holding one may carry bytes after its array that the rule would pull inside.
+bool ruleFits(std::string_view text) {
+  if (std::count(text.begin(), text.end(), '[') != 1 ||
+      std::count(text.begin(), text.end(), ']') != 1 || text.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  constexpr std::string_view kSpace = " \t\n\r";
+  const auto first = text.find_first_not_of(kSpace);
+  const auto last = text.find_last_not_of(kSpace);
+  return first != std::string_view::npos && text[first] == '[' && text[last] == ']';
 }
 
 std::string appendByRule(std::string_view oldText, std::string_view newText) {
@@ -135,7 +144,7 @@ bool appendToChatLog(Files& files, const std::string& fileName, std::string_view
 
   auto kept = parseRows(*oldText);
   if (!kept) return files.writeAtomic(Folder::Documents, path, std::string(newRows));
-  if (!kept->empty() && !added->empty() && onlyOwnBrackets(*oldText) && onlyOwnBrackets(newRows)) {
+  if (!kept->empty() && !added->empty() && ruleFits(*oldText) && ruleFits(newRows)) {
     return files.writeAtomic(Folder::Documents, path, appendByRule(*oldText, newRows));
   }
   OrderedJson merged = parseOrdered(*oldText);

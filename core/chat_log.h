@@ -82,11 +82,11 @@ class ChatLogRows {
 // that text. An existing one gets the append rule of the format: every `]` of the old text
 // is deleted and every `[` of the new text becomes `,`, so the old bytes and the received
 // bytes stay as they were. That rule needs both texts to be non-empty arrays whose only
-// brackets are their own; when either holds a bracket inside a value (which a server reply
-// could), or is an empty array, the two arrays are merged as JSON instead, which gives the
-// same rows. An old log that does not decode is replaced by the new rows: its content cannot
-// be read back by anyone, and opening the thread would delete it.
-// Returns false, changing nothing, when `newRows` is not a JSON array or the write fails.
+// brackets are their own, with nothing but white space around them; when either holds a bracket
+// inside a value (which a server reply could), or is an empty array, the two arrays are merged as
+// JSON instead, which gives the same rows. An old log that does not decode is replaced by the new
+// rows: its content cannot be read back by anyone, and opening the thread would delete it. Returns
+// false, changing nothing, when `newRows` is not a JSON array or the write fails.
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows);
 
 // The array of one row that the app writes for a message it sent: the members ID ("0"),

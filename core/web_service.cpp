@@ -3,6 +3,7 @@
 #include "core/codec.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/url.h"
 
 namespace velk {
 
@@ -313,9 +314,11 @@ void WebService::download(const Sender& from, MediaBase base, const std::string&
     });
     return;
   }
-  http_.download(urls_.base(base) + "/" + fileName, dest, [watch, done = std::move(done)](bool ok) {
-    if (!watch.expired() && done) done(ok);
-  });
+  // The name is a plain file name, but may hold spaces or bytes a URL reads as structure.
+  http_.download(urls_.base(base) + "/" + percentEncode(fileName), dest,
+                 [watch, done = std::move(done)](bool ok) {
+                   if (!watch.expired() && done) done(ok);
+                 });
 }
 
 void WebService::upload(const Sender& from, UploadScript script, const std::string& fileName,

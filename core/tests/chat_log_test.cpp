@@ -86,6 +86,13 @@ TEST_F(ChatLogFiles, MergesAsJsonWhereTheRuleWouldCorruptTheLog) {
        "[" + kRowA + "]",
        R"([{"ID":3,"the_Msg":"n","x":[1]}])",
        {"A", "n"}},
+      // The reader stops at a NUL byte, so what follows one is no part of the array; the rule
+      // would pull it inside.
+      {"NUL after old array",
+       "[" + kRowA + std::string("]\n\0\0x", 5),
+       "[" + kRowC + "]",
+       {"A", "C"}},
+      {"NUL after new array", "[" + kRowA + "]", "[" + kRowC + std::string("]\0{", 3), {"A", "C"}},
   };
   for (const auto& c : cases) {
     writeLog(c.old);

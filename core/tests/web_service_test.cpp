@@ -428,6 +428,18 @@ TEST_F(WebServiceTest, DownloadGoesToTheTemporaryFolderUnderItsName) {
   EXPECT_EQ(outcomes, std::vector<bool>{true});
 }
 
+TEST_F(WebServiceTest, DownloadAddressCarriesTheNamePercentEncoded) {
+  const std::string name = "a b&c+d\xD9\x85.jpg";
+  sim.http.expectDownload("/upload/a%20b%26c%2Bd%D9%85.jpg").reply("jpegbytes");
+  std::vector<bool> outcomes;
+  web.download(from(), MediaBase::mainURL2, name, [&](bool ok) { outcomes.push_back(ok); });
+  sim.clock.advance(100);
+  ASSERT_EQ(sim.http.requests().size(), 1u);
+  EXPECT_EQ(sim.http.requests()[0].url, "http://127.0.0.1:18081/upload/a%20b%26c%2Bd%D9%85.jpg");
+  EXPECT_EQ(sim.http.requests()[0].destPath, sim.files.path(Folder::Temporary, name));
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+}
+
 TEST_F(WebServiceTest, DownloadRefusesNamesThatAreNotPlainFileNames) {
   for (const char* name : {"../cred.velk", "a/b.jpg", "", "..", ".hidden", "x?y=1"}) {
     std::vector<bool> outcomes;

@@ -36,6 +36,8 @@ struct TextInputSpec {
   std::string id;
   // The text centred in the field or box (the quick-message box) instead of at its start.
   bool centred = false;
+  // No background or border of its own: the screen draws the frame behind it (the chat box).
+  bool noBackground = false;
 };
 
 // A shown text field or box. Destroying it removes it from the screen.

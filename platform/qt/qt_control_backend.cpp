@@ -110,6 +110,15 @@ std::string QtControl::handleLine(const std::string& line) {
     }
     return dumpReply(reply);
   }
+  // Headless there is no file dialog: a test names the image the next pick returns.
+  if (stringField("op") == "pick") {
+    const QString path = QString::fromStdString(stringField("path"));
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+      return dumpReply({{"ok", false}, {"error", "pick needs the path of an image file"}});
+    }
+    platform_.queuedPicks().append(QFileInfo(path).absoluteFilePath());
+    return dumpReply({{"ok", true}});
+  }
   std::string reply = lines_.handleLine(line);
   while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.pop_back();
   return reply;

@@ -34,7 +34,9 @@ class QtControlBackend : public ControlBackend {
 };
 
 // The protocol, its backend and the TCP listener together. Beyond the protocol's operations it
-// serves {"op":"screenshot","path","scale"} (another size than 1080 x 1920).
+// serves {"op":"screenshot","path","scale"} (another size than 1080 x 1920) and
+// {"op":"pick","path"}: the next camera capture or library pick takes that image file instead
+// of showing a dialog (picks queue up, oldest first).
 class QtControl {
  public:
   QtControl(QtPlatform& platform, std::function<std::string()> sceneName);

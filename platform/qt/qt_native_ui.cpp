@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/qt/qt_alert_overlay.h"
 #include "platform/qt/qt_letterbox.h"
@@ -62,7 +63,8 @@ int QtNativeUi::showAlert(const std::string& title, const std::string& message,
         "QPushButton { background: transparent; color: #1a5fd0; border: none; padding: 6px; }");
     auto* column = new QVBoxLayout(panel);
     alert->title = new QLabel(QString::fromStdString(title), panel);
-    alert->message = new QLabel(QString::fromStdString(message), panel);
+    const QString shown = QString::fromStdString(message);
+    alert->message = new QLabel(rightToLeft ? isolateSignedNumbers(shown) : shown, panel);
     for (QLabel* label : {alert->title.data(), alert->message.data()}) {
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignCenter);
@@ -106,11 +108,14 @@ void QtNativeUi::layoutAlert(Alert& alert) const {
   const QRectF canvas = box.canvasInWidget();
   const int width = static_cast<int>(canvas.width() * 0.75);
   alert.panel->setFixedWidth(width);
-  alert.panel->adjustSize();
-  const QSize size = alert.panel->sizeHint().expandedTo(QSize(width, 0));
-  alert.panel->setGeometry(static_cast<int>(canvas.center().x() - size.width() / 2.0),
-                           static_cast<int>(canvas.center().y() - size.height() / 2.0),
-                           size.width(), size.height());
+  // The wrapped texts take as many lines as they need at this width: the preferred size
+  // measures them unwrapped (wider than the panel, so an off-centre panel) and too short.
+  QLayout* layout = alert.panel->layout();
+  int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                     : alert.panel->sizeHint().height();
+  height = std::min(height, static_cast<int>(canvas.height()));
+  alert.panel->setGeometry(static_cast<int>(canvas.center().x() - width / 2.0),
+                           static_cast<int>(canvas.center().y() - height / 2.0), width, height);
 }
 
 // A closed alert lets input through at once; its widgets go when the loop next runs, since a

@@ -10,22 +10,30 @@ std::string usageText() {
   return "usage: velk [--config FILE] [--documents DIR] [--temp DIR] [--assets DIR]\n"
          "            [--device-id ID] [--model NAME] [--platform NAME] [--headless]\n"
          "            [--control PORT] [--print-startup-time]\n"
+         "            [--camera-image FILE] [--microphone FILE.wav]\n"
          "  --headless            no window (Qt's offscreen platform); timers and network are "
          "real\n"
          "  --control PORT        JSON control interface on 127.0.0.1:PORT (0 = any free port)\n"
          "  --platform NAME       platform name reported to the service; android and win have a\n"
          "                        back key (Escape in the window)\n"
          "  --print-startup-time  print the time from process start to the first frame\n"
+         "  --camera-image FILE   a camera that takes this image as every photo\n"
+         "  --microphone FILE     a microphone that hears this 16-bit PCM WAV, looping\n"
          "environment: VELK_LOCATION=lat,lon gives the device a fixed position;\n"
          "             VELK_PRINT_STARTUP_TIME=1 is --print-startup-time\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, QtOptions& options, std::string& error) {
   const std::map<std::string, std::string*> valued = {
-      {"--config", &options.configPath},  {"--documents", &options.documentsDir},
-      {"--temp", &options.tempDir},       {"--assets", &options.assetDir},
-      {"--device-id", &options.deviceId}, {"--model", &options.model},
+      {"--config", &options.configPath},
+      {"--documents", &options.documentsDir},
+      {"--temp", &options.tempDir},
+      {"--assets", &options.assetDir},
+      {"--device-id", &options.deviceId},
+      {"--model", &options.model},
       {"--platform", &options.platform},
+      {"--camera-image", &options.cameraImage},
+      {"--microphone", &options.microphoneWav},
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];

@@ -13,6 +13,11 @@ struct QtOptions {
   std::string deviceId;
   std::string model;
   std::string platform = "linux";  // lower-cased as the app reports it
+  // A camera that hands this image for every photo taken (a device without one: tests).
+  std::string cameraImage;
+  // A microphone that hears this 16-bit PCM WAV file, over and over, instead of the system's
+  // input device (a machine without one: tests).
+  std::string microphoneWav;
   bool headless = false;
   int controlPort = -1;  // -1: no control interface; 0: any free port
   bool printStartupTime = false;

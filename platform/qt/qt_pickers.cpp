@@ -34,6 +34,12 @@ bool saveAsJpeg(const QString& sourcePath, const QString& destPath, int quality)
 
 void QtImagePicker::pick(const QString& title, const std::string& destPath,
                          std::function<void(bool)> done) {
+  if (!queued_.isEmpty()) {
+    const QString file = queued_.takeFirst();
+    const QString dest = QString::fromStdString(destPath);
+    QTimer::singleShot(0, [done, file, dest]() { done(saveAsJpeg(file, dest)); });
+    return;
+  }
   if (!host_) {
     QTimer::singleShot(0, [done]() { done(false); });
     return;
@@ -58,6 +64,17 @@ void QtImagePicker::pick(const QString& title, const std::string& destPath,
     done(false);
   });
   dialog->open();  // window-modal, and the event loop keeps running
+}
+
+void QtCamera::capture(const std::string& destPath, std::function<void(bool ok)> done) {
+  if (fixedImage_.empty() || !queued_.isEmpty()) {
+    picker_.pick("Take a photo", destPath, std::move(done));
+    return;
+  }
+  // Like a camera, the photo arrives later, on the event loop.
+  QTimer::singleShot(0, &context_, [this, destPath, done = std::move(done)] {
+    done(saveAsJpeg(QString::fromStdString(fixedImage_), QString::fromStdString(destPath)));
+  });
 }
 
 }  // namespace velk

@@ -28,7 +28,8 @@ QtPlatform::QtPlatform(const QtPlatformConfig& config) : headless_(config.option
   files_ = std::make_unique<Files>(o.documentsDir, o.tempDir);
   metrics_ = std::make_unique<QtTextMetrics>();
   audio_ = std::make_unique<QtAudio>();
-  recorder_ = std::make_unique<QtRecorder>();
+  recorder_ = std::make_unique<QtRecorder>(
+      o.microphoneWav.empty() ? systemAudioInput() : wavFileAudioInput(o.microphoneWav));
   push_ = std::make_unique<QtPush>(config.testRegistrationId);
   location_ = std::make_unique<QtLocation>(config.fixedLocation);
   DeviceIdentity identity = defaultIdentity();
@@ -62,8 +63,8 @@ QtPlatform::QtPlatform(const QtPlatformConfig& config) : headless_(config.option
   ui_ = std::make_unique<QtNativeUi>(window_.get());
   // Pickers need a window to show a file dialog in; headless they always cancel.
   QWidget* pickerHost = headless_ ? nullptr : window_.get();
-  camera_ = std::make_unique<QtCamera>(pickerHost);
-  photos_ = std::make_unique<QtPhotoLibrary>(pickerHost);
+  camera_ = std::make_unique<QtCamera>(pickerHost, queuedPicks_, o.cameraImage);
+  photos_ = std::make_unique<QtPhotoLibrary>(pickerHost, queuedPicks_);
   platform_.ui = ui_.get();
   platform_.camera = camera_.get();
   platform_.photos = photos_.get();

@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/stage.h"
 #include "platform/qt/qt_options.h"
+#include "platform/qt/qt_pickers.h"
 
 namespace velk {
 
@@ -49,6 +50,8 @@ class QtPlatform {
   StagePainter& painter() { return *painter_; }
   CanvasWidget& window() { return *window_; }
   bool headless() const { return headless_; }
+  // Image files for the next camera captures and library picks (see QtImagePicker).
+  QtQueuedPicks& queuedPicks() { return queuedPicks_; }
 
   // Starts the control interface on 127.0.0.1:port (0 = any free port); false when the
   // port cannot be bound. `sceneName` reads the app's current screen name.
@@ -77,6 +80,7 @@ class QtPlatform {
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<CanvasWidget> window_;
   std::unique_ptr<QtNativeUi> ui_;
+  QtQueuedPicks queuedPicks_;
   std::unique_ptr<QtCamera> camera_;
   std::unique_ptr<QtPhotoLibrary> photos_;
   std::unique_ptr<QtControl> control_;

@@ -101,4 +101,23 @@ TextExtent QtTextMetrics::measure(const std::string& utf8, const std::string& fo
   return {block.width(), block.height(), std::max(1, block.lines())};
 }
 
+QString isolateSignedNumbers(const QString& text) {
+  static const QChar kIsolateLeftToRight(0x2066), kPopIsolate(0x2069);
+  QString out;
+  out.reserve(text.size() + 4);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != QLatin1Char('+') || i + 1 >= text.size() || !text[i + 1].isDigit()) {
+      out += text[i];
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < text.size() && text[end].isDigit()) ++end;
+    out += kIsolateLeftToRight;
+    out += text.mid(i, end - i);
+    out += kPopIsolate;
+    i = end - 1;
+  }
+  return out;
+}
+
 }  // namespace velk

@@ -44,6 +44,12 @@ class TextBlock {
   double height_ = 0;
 };
 
+// For a right-to-left paragraph: every number written with a leading "+" (a phone number such
+// as "+962791234567") wrapped in a left-to-right isolate, so that the sign stays in front of
+// its digits instead of being moved to their other end by the paragraph's direction. Only for
+// drawing; the text itself is unchanged for everything else.
+QString isolateSignedNumbers(const QString& text);
+
 class QtTextMetrics : public TextMetrics {
  public:
   TextExtent measure(const std::string& utf8, const std::string& font, double size,

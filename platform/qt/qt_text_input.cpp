@@ -87,7 +87,9 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fi
   widget_->setLayoutDirection(fieldSpec.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   widget_->setAttribute(Qt::WA_StyledBackground, true);
   widget_->setStyleSheet(
-      "background: white; color: black; border: 1px solid #9aa3b5; border-radius: 4px;");
+      fieldSpec.noBackground
+          ? "background: transparent; color: black; border: none;"
+          : "background: white; color: black; border: 1px solid #9aa3b5; border-radius: 4px;");
   filter_ = new Filter(this, widget_);
   widget_->installEventFilter(filter_);
   relayout();

@@ -26,6 +26,10 @@ class Screen : public Scene, protected RequestSender {
   // native text fields; nothing of the screen runs afterwards. Screens that override it call
   // it last.
   void destroy() override;
+  // The screen's own back action, for the app-wide back-key handler on screens that walk back
+  // through views of their own (`messages`); the handler runs it only for those. Returns false
+  // where the screen has none.
+  virtual bool backAction() { return false; }
 
  protected:
   Watch watch() const { return life_.watch(); }

@@ -8,9 +8,9 @@ bool platformHasBackKey(const std::string& platform) {
 
 BackKeyAction backKeyAction(const BackKeySituation& s) {
   if (!platformHasBackKey(s.platform)) return BackKeyAction::LeaveToSystem;
-  if (s.scene == "messages") return BackKeyAction::ConsumeAndWait;
-  if (s.scene.empty()) return BackKeyAction::LeaveToSystem;
+  if (s.scene.empty() && !s.sceneClosed) return BackKeyAction::LeaveToSystem;
   if (s.debouncing) return BackKeyAction::Consume;
+  if (s.scene == "messages") return BackKeyAction::ScreenGoesBack;
   if (s.scene != "home") return BackKeyAction::OpenHome;
   if (s.profileOpen) return BackKeyAction::CloseProfile;
   if (s.quickMessageOpen) return BackKeyAction::CloseQuickMessage;

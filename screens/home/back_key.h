@@ -11,18 +11,26 @@ struct BackKeySituation {
   bool debouncing = false;        // flagEvent1: a back key was handled less than 1000 ms ago
   bool profileOpen = false;       // on home: the profile page is open
   bool quickMessageOpen = false;  // on home: the quick-message box is open
+  // A screen was closed and none opened after it (the account deletion): scene is "" but the
+  // member is past the first screen, and the key leads home like any other screen's.
+  bool sceneClosed = false;
 };
 
 enum class BackKeyAction {
   LeaveToSystem,      // not consumed: the system's default
-  Consume,            // consumed, nothing else (debounce, or `messages` handles it)
-  ConsumeAndWait,     // `messages`: consumed and debounced; the screen handles its own key
+  Consume,            // consumed, nothing else (a press within the debounce)
+  ScreenGoesBack,     // `messages`: debounce and run the screen's own back action
   OpenHome,           // debounce, close the current screen, open home
   CloseProfile,       // debounce, close the box if open and the profile page
   CloseQuickMessage,  // debounce, close the box
 };
 
 BackKeyAction backKeyAction(const BackKeySituation& situation);
+
+struct AppContext;
+// Installs the one back-key handler of the run (and the suspend and exit handlers) on the
+// platform, once; later calls do nothing. The handler reads the current screen at each press.
+void installAppWideHandlers(AppContext& ctx);
 
 // Only these platforms have a back key the app takes.
 bool platformHasBackKey(const std::string& platform);

@@ -282,14 +282,17 @@ void HomeScreen::registerPushId(int waitMs) {
 }
 
 void HomeScreen::installAppWideHandlers() {
-  if (state_.appWideHandlersInstalled) return;
-  state_.appWideHandlersInstalled = true;
-  AppContext& ctx = ctx_;
+  velk::installAppWideHandlers(ctx_);
+}
+
+void installAppWideHandlers(AppContext& ctx) {
+  if (ctx.state.appWideHandlersInstalled) return;
+  ctx.state.appWideHandlersInstalled = true;
   auto debounce = [&ctx] {
     ctx.state.flagEvent1 = true;
     ctx.work.later(kDebounceMs, [&ctx] { ctx.state.flagEvent1 = false; });
   };
-  platform().system->onBackKey([&ctx, debounce] {
+  ctx.platform.system->onBackKey([&ctx, debounce] {
     auto* home = dynamic_cast<HomeScreen*>(ctx.scenes.current());
     BackKeySituation s;
     s.platform = ctx.state.platformName;
@@ -297,13 +300,16 @@ void HomeScreen::installAppWideHandlers() {
     s.debouncing = ctx.state.flagEvent1;
     s.profileOpen = home && home->profileOpen();
     s.quickMessageOpen = home && home->quickMessageOpen();
+    // Home installed this handler, so a screen has been current: none now means one was closed.
+    s.sceneClosed = s.scene.empty();
     switch (backKeyAction(s)) {
       case BackKeyAction::LeaveToSystem:
         return false;
       case BackKeyAction::Consume:
         return true;
-      case BackKeyAction::ConsumeAndWait:
+      case BackKeyAction::ScreenGoesBack:
         debounce();
+        if (auto* screen = dynamic_cast<Screen*>(ctx.scenes.current())) screen->backAction();
         return true;
       case BackKeyAction::OpenHome:
         debounce();
@@ -326,8 +332,8 @@ void HomeScreen::installAppWideHandlers() {
       ctx.work.updateAndForget(*statement, Seal::Update);
     }
   };
-  platform().system->onSuspend(offline);
-  platform().system->onExit(offline);
+  ctx.platform.system->onSuspend(offline);
+  ctx.platform.system->onExit(offline);
 }
 
 }  // namespace velk

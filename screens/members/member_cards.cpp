@@ -180,8 +180,10 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
 
   // The photo column.
   const bool tall = h >= 800;
-  const double nameY = tall ? 55 : 32;
-  const double photoY = tall ? 420 : 215;
+  // A short card stacks name, framed photo and flags without overlap: the name's line ends
+  // above the frame (the photo box plus 20 on each side), the flags start below it.
+  const double nameY = tall ? 55 : 30;
+  const double photoY = tall ? 420 : 232;
   std::string name = e.User_Name;
   if (name.empty() && style_.idWhenNameEmpty) name = "ID. " + e.User_ID;
   const TextMetrics& metrics = *ctx_.platform.textMetrics;

@@ -29,27 +29,6 @@ bool isPlainMediaName(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
-std::string percentEncode(const std::string& text) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string mediaUrl(const std::string& base, const std::string& name) {
-  return base + "/" + percentEncode(name);
-}
-
 std::optional<std::string> roomLink(const std::string& base, const std::string& roomName) {
   if (roomName.empty() || base.rfind("https://", 0) != 0) return std::nullopt;
   std::string trimmed = base;

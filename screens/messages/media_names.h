@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/url.h"
 #include "engine/platform/clock.h"
 
 namespace velk::messages {
@@ -24,12 +25,6 @@ PhotoNames photoFileNames(const std::string& userId, const LocalDateTime& at);
 // whose name fails is stored but its media is neither downloaded nor played.
 inline constexpr std::size_t kMaxMediaNameLength = 128;
 bool isPlainMediaName(const std::string& name);
-
-// Every byte outside the unreserved set (letters, digits, "-", ".", "_", "~") as %XX.
-std::string percentEncode(const std::string& text);
-
-// The download address of a media file: base, "/" and the name percent-encoded.
-std::string mediaUrl(const std::string& base, const std::string& name);
 
 // The link of a video room: the base with any trailing "/" removed, "/r/" and the room name
 // percent-encoded. nullopt unless the base is an https address or the room name is empty.

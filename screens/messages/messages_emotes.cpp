@@ -1,5 +1,6 @@
 // Emotes in the thread: their rows, the picker that sends one, and the animation with its
 // sound that plays over the screen.
+#include "screens/common/blink.h"
 #include "screens/common/widgets.h"
 #include "screens/messages/emote_table.h"
 #include "screens/messages/messages_screen.h"
@@ -11,6 +12,7 @@ namespace velk {
 namespace {
 constexpr double kThumbWidth = 110;
 constexpr double kRowGap = 100;
+constexpr int kPointerBlinkMs = 1500;
 }  // namespace
 
 double MessagesScreen::emoteRowHeight() {
@@ -38,14 +40,15 @@ double MessagesScreen::buildEmoteRow(Group& into, const MessageRow& row, bool is
     playEmote(number);
     return true;
   });
-  newText(*group, {.text = row.Sent_Date,
-                   .x = x,
-                   .y = kThumbWidth + 30,
-                   .font = state_.currFontE,
-                   .fontSize = state_.currFontSiz - 10});
+  Text* date = newText(
+      *group,
+      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
+  date->setPosition(messages::dateCentreX(x, date->width(), thread_->localBox().w),
+                    kThumbWidth + 30);
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);
   pointer->setPosition(other ? x + 130 : x - 130, kThumbWidth / 2);
+  blink(transitions(), *pointer, kPointerBlinkMs);
   if (isNew) {
     newText(*group, {.text = "New emote tap to play",
                      .x = x + 420,
@@ -58,8 +61,8 @@ double MessagesScreen::buildEmoteRow(Group& into, const MessageRow& row, bool is
 }
 
 void MessagesScreen::buildEmotePicker() {
-  const double top = state_.stBarH + 450;
-  const double height = state_.bottomRuleY - 260 - top;
+  const double top = state_.stBarH + messages::kThreadTop;
+  const double height = state_.bottomRuleY - messages::kInputBarHeight - top;
   picker_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
                                    .y = top + height / 2,
                                    .width = Stage::kCanvasWidth - 60,
@@ -84,6 +87,7 @@ void MessagesScreen::buildEmotePicker() {
 
 void MessagesScreen::openEmotePicker() {
   transitions().cancelAll();
+  title_->setAlpha(1);  // a title still fading in stays readable
   emoteButton_->setVisible(false);
   if (thread_) thread_->setVisible(false);
   picker_->setVisible(true);

@@ -2,6 +2,7 @@
 // lists, the back action through the views, destruction.
 #include "core/local_files.h"
 #include "core/statements_messages.h"
+#include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/members/photo_cache.h"
@@ -15,7 +16,7 @@ constexpr double kHeaderHeight = 150;
 constexpr double kListTop = 420;  // below the list button
 constexpr double kRowHeight = 520;
 constexpr double kPhotoBox = 300;
-constexpr int kBackKeyGapMs = 1000;
+constexpr int kProfileHintBlinkMs = 2000;
 }  // namespace
 
 void MessagesScreen::create(Group& view) {
@@ -55,15 +56,8 @@ void MessagesScreen::create(Group& view) {
                                .color = colors::white});
   spinner_ = newSpinner(view, Stage::kCanvasWidth / 2, buttonY + 180, "messages.spinner");
 
-  platform().system->onBackKey([this] {
-    const std::int64_t now = platform().clock->nowMs();
-    if (now - lastBackKeyMs_ >= kBackKeyGapMs) {
-      lastBackKeyMs_ = now;
-      goBack();
-    }
-    return true;
-  });
-
+  profile_ =
+      std::make_unique<ProfilePage>(ctx_, ProfilePageStyle::messages(), ProfilePageActions{});
   newListView();
   getChat();
   buildInputBar();
@@ -148,9 +142,15 @@ void MessagesScreen::addRows(const std::vector<messages::ConversationRow>& rows)
     });
     Image* profile = newImage(content, "images/contactus/5.png", 120, 120);
     profile->setPosition(Stage::kCanvasWidth - 250, photoY);
-    newLabel(
+    profile->setId("messages.rowProfile." + row.memberId);
+    profile->setOnTap([this, memberId] {
+      openProfileFromList(memberId);
+      return true;
+    });
+    Text* hint = newLabel(
         content, state_,
         {.text = caption(kCaptionScreen, 81), .x = Stage::kCanvasWidth - 250, .y = photoY + 100});
+    blink(transitions(), *hint, kProfileHintBlinkMs);
     listY_ += kRowHeight;
   }
   spinner_->setVisible(false);
@@ -164,7 +164,24 @@ void MessagesScreen::showListControls() {
 }
 
 void MessagesScreen::goBack() {
+  if (profileRequested_ && profileFromThread_ && threadOpen_) {
+    closeProfile();
+    title_->setText("ID. " + otherId_);
+    if (thread_) thread_->setVisible(true);
+    showInputBar(true);
+    showThreadActions(true);
+    spinner_->setVisible(false);
+    return;
+  }
+  if (profileRequested_ && !profileFromThread_) {
+    closeProfile();
+    showListControls();
+    newListView();
+    getChat();
+    return;
+  }
   if (threadOpen_) {
+    closeProfile();
     closeThread();
     showListControls();
     newListView();
@@ -174,8 +191,17 @@ void MessagesScreen::goBack() {
   go("home");
 }
 
+// The app-wide back-key handler (installed by home) runs this for the device's back key, with
+// its own one-second debounce, so one handler serves the whole run.
+bool MessagesScreen::backAction() {
+  goBack();
+  return true;
+}
+
 void MessagesScreen::destroy() {
-  platform().system->onBackKey([] { return false; });
+  // A recording under way is dropped: its end finds the screen gone and sends nothing.
+  if (platform().recorder && platform().recorder->recording()) platform().recorder->stop();
+  profile_.reset();
   transitions().cancelAll();
   platform().audio->stopAll();
   Screen::destroy();

@@ -2,11 +2,16 @@
 // `messages`: the member's chat area. It opens on the conversation list (the unread list from
 // the service, or the stored list from the chat logs); a row's photo opens the thread with that
 // member, drawn from the chat log and kept current by a fetch, mark-read and poll cycle; the
-// input bar sends texts, which show at once and go into the log. Captions of screen 9. The
-// back arrow and the device's back key walk out of the views (thread, then list, then home).
+// input bar sends texts, emotes, voice notes and photos, which show at once and go into the log.
+// Received voice notes and photos are downloaded into the temporary folder (only under plain
+// file names). The profile of a member opens from a list row or from the thread. Captions of
+// screen 9. The back arrow and the device's back key walk out of the views (profile, thread,
+// list, then home).
 //
-// One fetch of the open thread and one poll cycle run at a time, and one send: the send
-// controls are hidden while a message is on its way.
+// One fetch of the open thread and one poll cycle run at a time, and one send: from the tap
+// on send, the record control's first alert button, the camera or an emote until the reply (or
+// a failed upload), another send is refused (an emote picked meanwhile is not sent and the
+// picker stays open).
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,15 +19,24 @@
 
 #include "core/chat_log.h"
 #include "screens/common/screen.h"
+#include "screens/members/profile_page.h"
 #include "screens/messages/conversations.h"
+#include "screens/messages/media_names.h"
 
 namespace velk {
+
+namespace messages {
+// The thread view lies between these: its top below the header, its bottom above the bar.
+inline constexpr double kThreadTop = 470;
+inline constexpr double kInputBarHeight = 360;
+}  // namespace messages
 
 class MessagesScreen : public Screen {
  public:
   using Screen::Screen;
   void create(Group& view) override;
   void destroy() override;
+  bool backAction() override;
 
  private:
   // --- conversation list (messages_list.cpp) ---
@@ -62,6 +76,46 @@ class MessagesScreen : public Screen {
   void pickEmote(int number);
   void playEmote(int number);
 
+  // --- voice notes (messages_voice.cpp) ---
+  void buildVoiceControls(double barY);
+  void onRecordTapped();
+  void startVoiceNote();
+  void beginRecording();
+  void tickCountdown(int left, int token);
+  void onRecordingEnded(bool ok);
+  void playVoiceNote(DisplayObject& icon, const std::string& file, const std::string& kind);
+
+  // --- photos (messages_photo.cpp) ---
+  void onCameraTapped();
+  void capturePhoto(bool withCamera);
+  void onPhotoCaptured(const messages::PhotoNames& names);
+  void openPhotoViewer(const std::string& file);
+  void closePhotoViewer();
+  // Uploads a recording or a photo of the temporary folder, then sends its name; a failed
+  // upload shows "Upload Failed!" and brings the input controls back.
+  void uploadAndSend(UploadScript script, const std::string& file, const std::string& type);
+
+  // --- media rows and downloads (messages_media_rows.cpp) ---
+  // Add a row below the others, drawn when it comes into view.
+  void appendVoiceRow(const MessageRow& row);
+  void appendPhotoRow(const MessageRow& row);
+  // Each draws into a row's group from its top and returns the row's height (0: nothing).
+  double drawVoiceRow(Group& into, const MessageRow& row);
+  double drawPhotoRow(Group& into, const MessageRow& row, bool dateLeft);
+  // A fetched row keeps its place (a row that stays built) while its file comes.
+  void fetchVoiceRow(const MessageRow& row);
+  void fetchPhotoRow(const MessageRow& row);
+  // `slot`: the kept row, nullptr once the thread it was fetched for is gone.
+  void onMediaDownloaded(const MessageRow& row, Group* slot, bool ok);
+  bool photoInTemp(const std::string& name) const;
+
+  // --- profile from the chat (messages_profile.cpp) ---
+  void openProfileFromList(const std::string& memberId);
+  void openProfileFromThread();
+  void getProfile();
+  void onProfileRows(const Json& rows);
+  void closeProfile();
+
   // --- invitations (messages_invitation.cpp) ---
   void offerInvitation(const std::string& roomName);
   void acceptChat();
@@ -81,7 +135,12 @@ class MessagesScreen : public Screen {
   void onSendTapped();
   void sendMsg_1();
   void onSendReply(const Json& rows);
+  void drawOwnRow(const MessageRow& echo);
+  // The send, record, camera and emote controls (and the voice check box), shown or hidden
+  // together; the stop control and the countdown show only while recording.
+  void showSendControls(bool shown);
   void restoreSendControls();
+  void uploadFailed();
 
   Group* view_ = nullptr;
   Text* title_ = nullptr;
@@ -113,16 +172,32 @@ class MessagesScreen : public Screen {
   int emoteToken_ = 0;
   std::string pendingRoom_;
 
+  // The profile view.
+  std::unique_ptr<ProfilePage> profile_;
+  std::string profileId_;
+  bool profileFromThread_ = false;
+  bool profileRequested_ = false;  // from the icon's tap until the back action
+
   // The input bar and the message under way.
   Group* inputBar_ = nullptr;
   TextInput* box_ = nullptr;
   Image* sendButton_ = nullptr;
   Sprite* sendSpinner_ = nullptr;
+  Image* recordButton_ = nullptr;
+  Image* stopButton_ = nullptr;
+  Text* countdown_ = nullptr;
+  Image* cameraButton_ = nullptr;
+  Image* profileButton_ = nullptr;
+  CheckBox* voiceCheck_ = nullptr;
+  Text* voiceCaption_ = nullptr;
+  int countdownToken_ = 0;
+  std::string recordingFile_;
+  DisplayObject* viewer_ = nullptr;  // the photo viewer, while open
+  int downloadsUnderWay_ = 0;
   bool sendUnderWay_ = false;
   std::string currMsg_;
   std::string kindUnderWay_;
   std::string sendTo_;  // the member the message under way goes to
-  std::int64_t lastBackKeyMs_ = -1000000;
 };
 
 }  // namespace velk

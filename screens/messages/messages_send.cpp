@@ -1,5 +1,6 @@
-// The input bar of the thread and the send path of a text: the box, the send control, the
-// insertMsg request with its reply codes, and the echo row that shows and is stored at once.
+// The input bar of the thread and the one send path of every kind: the box and the controls,
+// the upload of a recording or a photo, the insertMsg request with its reply codes, and the
+// echo row that shows and is stored at once.
 #include "core/statements_messages.h"
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
@@ -10,40 +11,54 @@ namespace velk {
 
 namespace {
 constexpr int kCaptionScreen = 9;
-constexpr double kBarHeight = 260;
+constexpr double kRowGap = 100;
 }  // namespace
 
 void MessagesScreen::buildInputBar() {
   inputBar_ = newGroup(*view_);
   inputBar_->setId("messages.inputBar");
-  const double barY = state_.bottomRuleY - kBarHeight / 2;
+  const double barY = state_.bottomRuleY - messages::kInputBarHeight / 2 + 50;
+  const double boxWidth = Stage::kCanvasWidth - 340;
+  // The box draws no background of its own: this frame is its face.
+  Rect* frame = newRoundedRect(*inputBar_, 40 + boxWidth / 2, barY, boxWidth + 10, 170, 12);
+  frame->setFillColor(colors::white);
+  frame->setStrokeColor(kColour1);
+  frame->setStrokeWidth(3);
   TextInputSpec spec;
   spec.multiline = true;
-  spec.frame = {40, barY - 100, Stage::kCanvasWidth - 300, 200};
+  spec.frame = {45, barY - 80, boxWidth, 160};
   spec.font = state_.currFont;
   spec.fontSize = 40;
   spec.placeholder = caption(kCaptionScreen, 8);
   spec.rightToLeft = state_.rightToLeftLayout();
   spec.returnKey = "done";
   spec.id = "messages.box";
+  spec.noBackground = true;
   box_ = textField(spec, [this](const TextInputEvent& e) { onBoxEvent(e); });
-  sendButton_ = newImage(*inputBar_, "images/messeges/send.png", 130, 130);
-  sendButton_->setPosition(Stage::kCanvasWidth - 160, barY);
-  sendButton_->setId("messages.send");
-  sendButton_->setOnTap([this] {
-    onSendTapped();
-    return true;
-  });
-  sendSpinner_ = newSpinner(*inputBar_, Stage::kCanvasWidth - 160, barY, "messages.sendSpinner");
+  auto control = [this](const char* image, double size, double x, double y, const char* id,
+                        void (MessagesScreen::*run)()) {
+    Image* made = newImage(*inputBar_, image, size, size);
+    made->setPosition(x, y);
+    made->setId(id);
+    made->setOnTap([this, run] {
+      (this->*run)();
+      return true;
+    });
+    return made;
+  };
+  const double rowY = barY - 165;  // the row of smaller controls above the box
+  sendButton_ = control("images/messeges/send.png", 130, Stage::kCanvasWidth - 230, barY,
+                        "messages.send", &MessagesScreen::onSendTapped);
+  sendSpinner_ = newSpinner(*inputBar_, Stage::kCanvasWidth - 230, barY, "messages.sendSpinner");
   sendSpinner_->setScale(0.5, 0.5);
   sendSpinner_->setVisible(false);
-  emoteButton_ = newImage(*inputBar_, "images/general/emote.png", 110, 110);
-  emoteButton_->setPosition(Stage::kCanvasWidth - 160, barY - 160);
-  emoteButton_->setId("messages.emoteButton");
-  emoteButton_->setOnTap([this] {
-    openEmotePicker();
-    return true;
-  });
+  emoteButton_ = control("images/general/emote.png", 110, Stage::kCanvasWidth - 230, rowY,
+                         "messages.emoteButton", &MessagesScreen::openEmotePicker);
+  cameraButton_ = control("images/messeges/cams.png", 110, Stage::kCanvasWidth - 380, rowY,
+                          "messages.camera", &MessagesScreen::onCameraTapped);
+  profileButton_ = control("images/contactus/5.png", 100, 90, rowY, "messages.profileIcon",
+                           &MessagesScreen::openProfileFromThread);
+  buildVoiceControls(barY);
   buildEmotePicker();
   showInputBar(false);
 }
@@ -67,8 +82,10 @@ void MessagesScreen::onSendTapped() {
   if (sendUnderWay_ || !threadOpen_) return;
   auto text = messages::textToSend(box_->text());
   if (!text) return;
+  sendUnderWay_ = true;
   kindUnderWay_ = messages::kKindText;
-  sendButton_->setVisible(false);
+  showSendControls(false);
+  stopButton_->setVisible(false);
   sendSpinner_->setVisible(true);
   box_->setText("");
   currMsg_ = *text;
@@ -106,12 +123,7 @@ void MessagesScreen::onSendReply(const Json& rows) {
       echo.User_ID = sendTo_;
       echo.Sent_Date = sent;
       echo.Msg_Type = kindUnderWay_;
-      if (kindUnderWay_ == messages::kKindEmote) {
-        drawEmoteRow(echo, false);
-      } else {
-        drawTextRow(echo, false);
-      }
-      addSpacerAndScroll(true);
+      drawOwnRow(echo);
     }
   } else if (reply.outcome == messages::SendReply::Outcome::Refused) {
     alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, reply.phrase),
@@ -120,10 +132,61 @@ void MessagesScreen::onSendReply(const Json& rows) {
   restoreSendControls();
 }
 
+void MessagesScreen::drawOwnRow(const MessageRow& echo) {
+  if (!thread_) return;
+  switch (echo.kind()) {
+    case MessageKind::Emote:
+      drawEmoteRow(echo, false);
+      break;
+    case MessageKind::VoiceRaised:
+    case MessageKind::VoiceNote:
+      appendVoiceRow(echo);
+      break;
+    case MessageKind::Photo:
+      if (photoInTemp(echo.the_Msg)) appendPhotoRow(echo);
+      break;
+    default:
+      drawTextRow(echo, false);
+      break;
+  }
+  addSpacerAndScroll(true);
+}
+
+void MessagesScreen::showSendControls(bool shown) {
+  sendButton_->setVisible(shown);
+  recordButton_->setVisible(shown);
+  cameraButton_->setVisible(shown);
+  emoteButton_->setVisible(shown && !picker_->isVisible());
+  voiceCheck_->setVisible(shown);
+  voiceCaption_->setVisible(shown);
+}
+
 void MessagesScreen::restoreSendControls() {
   sendUnderWay_ = false;
+  ++countdownToken_;
   sendSpinner_->setVisible(false);
-  sendButton_->setVisible(true);
+  spinner_->setVisible(false);
+  stopButton_->setVisible(false);
+  countdown_->setVisible(false);
+  showSendControls(true);
+}
+
+void MessagesScreen::uploadFailed() {
+  restoreSendControls();
+  alert("Info", "Upload Failed!", {"OK"});
+}
+
+void MessagesScreen::uploadAndSend(UploadScript script, const std::string& file,
+                                   const std::string& type) {
+  upload(script, file, type, [this, file](UploadPhase phase, bool error) {
+    if (phase != UploadPhase::Ended) return;
+    if (error) {
+      uploadFailed();
+      return;
+    }
+    currMsg_ = file;
+    sendMsg_1();
+  });
 }
 
 }  // namespace velk

@@ -14,8 +14,6 @@
 namespace velk {
 
 namespace {
-constexpr double kThreadTop = 450;
-constexpr double kInputBarHeight = 260;
 constexpr double kRowGap = 100;
 constexpr double kFirstRowTop = 100;
 constexpr double kSpacer = 100;
@@ -33,8 +31,8 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   showInputBar(true);
   showThreadActions(true);
 
-  const double top = state_.stBarH + kThreadTop;
-  const double height = state_.bottomRuleY - kInputBarHeight - top;
+  const double top = state_.stBarH + messages::kThreadTop;
+  const double height = state_.bottomRuleY - messages::kInputBarHeight - top;
   thread_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
                                    .y = top + height / 2,
                                    .width = Stage::kCanvasWidth - 60,
@@ -87,14 +85,20 @@ double MessagesScreen::guessedRowHeight(std::size_t textBytes) const {
 double MessagesScreen::buildHistoryRow(Group& into, std::size_t index) {
   const std::optional<MessageRow> row = history_.row(index);
   if (!row) return 0;
-  switch (messages::historyDrawing(*row, false)) {
+  switch (messages::historyDrawing(*row, photoInTemp(row->the_Msg))) {
     case messages::RowDrawing::Text:
       return buildTextRow(into, *row, false);
     case messages::RowDrawing::Emote:
       return buildEmoteRow(into, *row, false);
-    default:
-      return 0;  // media rows are drawn once their files are handled
+    case messages::RowDrawing::Voice:
+      return drawVoiceRow(into, *row) + kRowGap;
+    case messages::RowDrawing::Photo:
+      if (double height = drawPhotoRow(into, *row, false); height > 0) return height + kRowGap;
+      return 0;
+    case messages::RowDrawing::Skip:
+      return 0;
   }
+  return 0;
 }
 
 void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
@@ -179,10 +183,16 @@ void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
         case messages::FetchAction::Emote:
           drawEmoteRow(row, true);
           break;
+        case messages::FetchAction::DownloadVoice:
+          fetchVoiceRow(row);
+          break;
+        case messages::FetchAction::DownloadPhoto:
+          fetchPhotoRow(row);
+          break;
         case messages::FetchAction::OfferInvitation:
           offerInvitation(row.the_Msg);
           break;
-        default:
+        case messages::FetchAction::Skip:
           break;  // stored only
       }
     }
@@ -230,6 +240,9 @@ void MessagesScreen::pollNewMessages() {
 
 void MessagesScreen::closeThread() {
   transitions().cancelAll();
+  title_->setAlpha(1);  // a title still fading in stays readable
+  if (viewer_) viewer_->removeSelf();
+  viewer_ = nullptr;
   if (thread_) thread_->removeSelf();
   if (emoteSprite_) emoteSprite_->removeSelf();
   emoteSprite_ = nullptr;

@@ -1,5 +1,7 @@
 #include "screens/messages/thread_rows.h"
 
+#include <algorithm>
+
 #include "core/sql.h"
 #include "screens/messages/emote_table.h"
 #include "screens/messages/media_names.h"
@@ -67,6 +69,13 @@ std::optional<std::string> highestFetchedId(const std::vector<MessageRow>& rows)
 bool fetchCarriesRows(const Json& rows) {
   const Json* first = firstRow(rows);
   return first && rowText(*first, "ID").has_value();
+}
+
+double dateCentreX(double iconX, double dateWidth, double viewWidth) {
+  constexpr double kMargin = 20;
+  const double low = kMargin + dateWidth / 2, high = viewWidth - kMargin - dateWidth / 2;
+  if (low > high) return viewWidth / 2;  // wider than the view: centred
+  return std::clamp(iconX, low, high);
 }
 
 PollTurn nextPollTurn(int newMsgCount, bool threadViewShown) {

@@ -44,6 +44,10 @@ enum class PollTurn {
 };
 PollTurn nextPollTurn(int newMsgCount, bool threadViewShown);
 
+// Where a date under an icon is centred: under the icon, moved in just enough that the whole
+// date stays inside the thread view (dates are wider than the icons at the edges).
+double dateCentreX(double iconX, double dateWidth, double viewWidth);
+
 inline constexpr int kPollPeriodMs = 5000;
 inline constexpr int kFetchDelayMs = 500;
 

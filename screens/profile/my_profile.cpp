@@ -1,11 +1,11 @@
 #include "screens/profile/my_profile.h"
 
 #include "core/statements_profile.h"
+#include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/members/photo_cache.h"
-#include "screens/profile/blink.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
@@ -15,6 +15,9 @@ constexpr double kCx = Stage::kCanvasWidth / 2.0;
 constexpr double kListTop = 200;
 constexpr double kPhotoBox = 500;
 constexpr double kSideMargin = 60;
+constexpr double kFlagLabelWidth = 260;
+// Beside the flag (80 wide), clear of it and of the caption under it.
+constexpr double kFlagEditOffset = 90;
 constexpr int kScrollBackMs = 800;
 
 }  // namespace
@@ -160,7 +163,7 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
       pickNationality(id);
       return true;
     });
-    Image* edit = newBlinking(content, "images/general/editp.png", p.x + 70, p.y + 50,
+    Image* edit = newBlinking(content, "images/general/editp.png", p.x + kFlagEditOffset, p.y,
                               std::string("myprofile.editFlag") + p.natId);
     edit->setOnTap([this, id = p.natId] {
       pickNationality(id);
@@ -173,7 +176,8 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
               .font = state_.currFont,
               .size = state_.currFontSiz * 0.7,
               .color = kColour1,
-              .wrapWidth = 0,
+              // Beside the photo a long caption wraps instead of running off the screen.
+              .wrapWidth = kFlagLabelWidth,
               .id = std::string("myprofile.flagLabel") + p.natId});
     if (p.hint) {
       Image* hint = newBlinking(content, "images/general/pointer3.png", p.x, p.y - 120,
@@ -273,6 +277,8 @@ void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   save_->setVisible(true);
   box_->setText(editBoxText(shown, detailBoxCaptions(state_.bLang)));
   backdrop_->setVisible(true);
+  // Save ends the edit, so it stays bright above the backdrop.
+  save_->toFront();
   box_->setVisible(true);
   box_->setFocus(true);
 }

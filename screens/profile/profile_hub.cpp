@@ -5,11 +5,12 @@
 #include "core/app_work.h"
 #include "core/codec.h"
 #include "core/statements_profile.h"
+#include "screens/common/blink.h"
+#include "screens/common/camera_permissions.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/members/photo_cache.h"
-#include "screens/profile/blink.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
@@ -100,6 +101,7 @@ void ProfileHubScreen::create(Group& view) {
   f.font = state_.currFont;
   f.fontSize = state_.currFontSiz;
   f.rightToLeft = state_.rightToLeftLayout();
+  f.centred = true;
   f.returnKey = "done";
   f.id = "profile.field";
   field_ = textField(f, [this](const TextInputEvent& e) { onFieldEvent(e); });
@@ -180,6 +182,10 @@ void ProfileHubScreen::stopHints(DisplayObject& tapped) {
 
 void ProfileHubScreen::buildTexts(Group& view) {
   const double top = state_.stBarH;
+  // Right to left, the row icon leads on the right and the edit icon closes on the left.
+  const bool rtl = state_.rightToLeftLayout();
+  const double iconX = rtl ? Stage::kCanvasWidth - 130 : 130;
+  const double editX = rtl ? 130 : Stage::kCanvasWidth - 130;
   auto row = [&](Row which, double y, const char* icon, const char* id) {
     Text* text = newLabel(view, state_,
                           {.text = "",
@@ -196,14 +202,14 @@ void ProfileHubScreen::buildTexts(Group& view) {
     });
     if (icon) {
       Image* i = newImage(view, icon);
-      i->setPosition(130, top + y);
+      i->setPosition(iconX, top + y);
       i->setOnTap([this, which] {
         editRow(which);
         return true;
       });
     }
     Image* edit = newImage(view, "images/general/edt.png");
-    edit->setPosition(Stage::kCanvasWidth - 130, top + y);
+    edit->setPosition(editX, top + y);
     edit->setId(std::string("profile.edit.") + id);
     edit->setOnTap([this, which] {
       editRow(which);
@@ -326,31 +332,19 @@ void ProfileHubScreen::updateData1() {
              saveSpinner_->setVisible(false);
              noConnection_->setVisible(true);
            },
+       // Refused: nothing was saved and the member may edit and save again.
+       .onRefused =
+           [w = watch(), this] {
+             if (w.expired()) return;
+             saving_ = false;
+             saveSpinner_->setVisible(false);
+             noConnection_->setVisible(false);
+           },
        .updatedF = true});
 }
 
 void ProfileHubScreen::askCameraPermissions() {
-  Permissions* permissions = platform().permissions;
-  if (!permissions) return;
-  PermissionRequest camera{"Camera",
-                           "Camera access required",
-                           "Camera access is required to take photos. Re-request now?",
-                           "Alert",
-                           "Without the ability to use Camera, this app cannot properly function. "
-                           "Please grant camera access within Settings.",
-                           PermissionRequest::Urgency::Normal};
-  permissions->request(camera, [permissions, w = watch()](Permission) {
-    if (w.expired()) return;
-    PermissionRequest storage{
-        "Storage",
-        "Storage access required",
-        "Storage access is required to take photos. Re-request now?",
-        "Alert",
-        "Without the ability to use Storage, this app cannot properly function. Please grant "
-        "storage access within Settings.",
-        PermissionRequest::Urgency::Normal};
-    permissions->request(storage, {});
-  });
+  velk::askCameraPermissions(platform(), watch());
 }
 
 void ProfileHubScreen::takePhoto() {
@@ -484,6 +478,12 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
                    {.onNoConnection =
                         [w = watch(), this] {
                           if (!w.expired()) noConnection_->setVisible(true);
+                        },
+                    .onRefused =
+                        [w = watch(), this] {
+                          if (w.expired()) return;
+                          noConnection_->setVisible(false);
+                          closeMap();
                         },
                     .updatedF = true});
 }

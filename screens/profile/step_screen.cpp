@@ -240,12 +240,14 @@ void StepScreen::showRangePage() {
     f.font = state_.currFont;
     f.fontSize = state_.currFontSiz;
     f.numeric = true;
+    f.centred = true;
     f.text = spec_.prefillRanges ? walker_.value(field.column) : "";
     f.id = name + ".range" + std::to_string(k + 1);
     rangeFields_.push_back(textField(f, {}));
     newLabel(content, state_,
              {.text = caption(spec_.captionScreen, field.unitPhrase),
-              .x = width / 2 + 300,
+              // The unit follows the number in reading order.
+              .x = width / 2 + (state_.rightToLeftLayout() ? -300 : 300),
               .y = rowY + 110,
               .font = state_.currFont,
               .size = state_.currFontSiz,

@@ -43,23 +43,6 @@ std::optional<std::string_view> httpsBase(std::string_view base) {
 }
 }  // namespace
 
-std::string percentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
-
 std::optional<std::string> supportWebLink(std::string_view address) {
   if (address.empty() || hasSpaceOrControl(address)) return std::nullopt;
   if (startsWithHttps(address)) return std::string(address);

@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace velk {
+#include "core/url.h"
 
-// Every byte outside the unreserved characters (letters, digits, "-", ".", "_", "~") as %XX.
-std::string percentEncode(std::string_view text);
+namespace velk {
 
 // The support web address as an https link: as it stands when it begins with "https://", with
 // "https://" put in front when it names no scheme at all; nullopt for any other scheme, an

@@ -90,7 +90,10 @@ void ContactScreen::addEntry(Group& panel, int entry, double y) {
   label->setOnTap(action);
 
   Image* marker = newImage(panel, "images/general/tap.png");
-  marker->setAnchor(rtl ? 1 : 0, 0.5);
+  // The marker points along the reading direction: mirrored in a right-to-left language, where
+  // anchor 0 of the mirrored image is its right edge.
+  marker->setAnchor(0, 0.5);
+  if (rtl) marker->setXScale(-1);
   const double markerX = rtl ? labelX - label->width() - 30 : labelX + label->width() + 30;
   marker->setPosition(markerX, y);
   marker->setId(id + ".tap");

@@ -120,13 +120,15 @@ void SettingsScreen::save() {
   spinner_->setVisible(true);
   changed_ = false;
   // The values sent are the ones the record takes: a box switched while the update is under
-  // way is a new change for the next Save, not part of this one.
-  update(*statement, Seal::Update,
-         [this, sent = pending_] {
-           spinner_->setVisible(false);
-           copyFlagsInto(state_.user, sent);
-         },
-         {.updatedF = true});
+  // way is a new change for the next Save, not part of this one. The update is the app's own
+  // work: a member who leaves before the reply still gets the flags the service now holds.
+  AppState& state = state_;
+  ctx_.work.update(*statement, Seal::Update,
+                   [&state, sent = pending_, screen = watch(), spinner = spinner_] {
+                     copyFlagsInto(state.user, sent);
+                     if (!screen.expired()) spinner->setVisible(false);
+                   },
+                   {.updatedF = true});
 }
 
 void SettingsScreen::askUnblockAll() {

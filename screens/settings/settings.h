@@ -1,8 +1,9 @@
 #pragma once
 // `settings`: the five account flags as check boxes over a pending copy, Save, Unblock all and
 // Delete account. Captions of screen 21. The flags reach `CurrentUser` only once the service
-// has taken the update. The account deletion goes on after the screen has closed (the app's
-// own work sends it until it is through); every other request ends with the screen.
+// has taken the update. The flags' update and the account deletion go on after the screen has
+// closed (the app's own work sends them until they are through); Unblock all ends with the
+// screen.
 #include "core/statements_settings.h"
 #include "screens/common/screen.h"
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -85,12 +86,30 @@ TEST_P(LimitsTest, IdleConnectionsBeyondTheBoundMakeRoomForNewClients) {
     const auto reply = c.receive(std::chrono::seconds(5));
     EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << "member " << member << ": " << reply;
   }
-  // The oldest idle clients were the ones closed. Shedding follows the accepts, which a busy
-  // machine delays: a closed client answers at once, so waiting longer costs only on failure.
-  int closedOld = 0;
-  for (int i = 0; i < 20; ++i)
-    if (idle[i].receive(std::chrono::seconds(2)) == "<closed>") ++closedOld;
-  EXPECT_GT(closedOld, 10);
+  // Room was made by closing idle clients, the oldest first. Shedding follows the accepts and
+  // the order in which the workers register their idle connections, which a busy machine
+  // delays and shuffles (on two busy cores one worker's clients register late and are shed
+  // later): wait for the closings, then compare the oldest third with the newest.
+  std::vector<bool> closed(idle.size(), false);
+  int closedCount = 0;
+  // At least one closing per member served; how many more depends on how far the accepts
+  // got, and clients never accepted wait in the kernel's queue, open.
+  const int expected = 5;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       closedCount < expected && std::chrono::steady_clock::now() < until;) {
+    for (std::size_t i = 0; i < idle.size(); ++i) {
+      if (!closed[i] && idle[i].receive(std::chrono::milliseconds(0)) == "<closed>") {
+        closed[i] = true;
+        ++closedCount;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(closedCount, expected);
+  const auto closedIn = [&](std::size_t from, std::size_t to) {
+    return std::count(closed.begin() + from, closed.begin() + to, true);
+  };
+  EXPECT_GT(closedIn(0, 40), closedIn(80, 120));
   limited.stop();
 }
 

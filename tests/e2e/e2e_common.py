@@ -1,7 +1,11 @@
 """What the end-to-end tests share: failures with a message, waiting for a condition,
-stopping the processes a test started, and loading the first-start walker."""
+stopping the processes a test started, loading the first-start walker, and the command line
+and failure report of the tests against the real velk-service."""
+import argparse
 import importlib.util
+import os
 import subprocess
+import sys
 import time
 
 
@@ -46,3 +50,35 @@ def load_walker(path):
     module = importlib.util.module_from_spec(module_spec)
     module_spec.loader.exec_module(module)
     return module
+
+
+def run_against_service(run_class):
+    """The main of a test against velk-service: --app, --service, --config and --walker, and
+    --keep to keep the work folder. Runs run_class(args).run(); on a failure prints it with the
+    end of every log. Always closes the run. Returns the exit status (0 passed, 1 failed)."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--service", required=True)
+    parser.add_argument("--config", required=True, help="the shipped settings file")
+    parser.add_argument("--walker", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+    if not os.access(args.service, os.X_OK):
+        print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
+        return 1
+    run = run_class(args)
+    try:
+        return run.run()
+    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
+        print("FAILED: %s" % e, file=sys.stderr)
+        for log in run.logs:
+            if os.path.exists(log):
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    # The photo downloads would push everything else out of the tail.
+                    lines = [line for line in f.read().splitlines()
+                             if not line.startswith("GET /upload/")]
+                print("--- %s ---\n%s" % (os.path.basename(log), "\n".join(lines)[-4000:]),
+                      file=sys.stderr)
+        return 1
+    finally:
+        run.close()

@@ -7,16 +7,14 @@ request the app made must have been accepted by the service.
 Usage: home_real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
 Exit status 0 passed, 1 failed.
 """
-import argparse
 import os
 import re
-import shutil
 import sqlite3
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, wait_until  # noqa: E402
+from e2e_common import check, load_walker, run_against_service, wait_until  # noqa: E402,E501
 from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 
 CARD = re.compile(r"^home\.card\.(\d+)$")
@@ -110,30 +108,7 @@ class HomeRun(Run):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--app", "--service", "--config", "--walker"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--keep", action="store_true")
-    args = parser.parse_args()
-    run = HomeRun(args)
-    try:
-        run.run()
-        return 0
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e)
-        for log in run.logs:
-            if os.path.exists(log):
-                print("---- %s" % log)
-                print(open(log, encoding="utf-8", errors="replace").read()[-4000:])
-        return 1
-    finally:
-        if run.app:
-            run.app.kill()
-        if run.service:
-            run.service.terminate()
-            run.service.wait()
-        if not args.keep:
-            shutil.rmtree(run.work, ignore_errors=True)
+    return run_against_service(HomeRun)
 
 
 if __name__ == "__main__":

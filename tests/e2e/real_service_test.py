@@ -9,7 +9,6 @@ same documents folder must go intro -> loadlanguages (from the cache) -> login -
 Usage: real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
 Exit status 0 passed, 1 failed.
 """
-import argparse
 import json
 import os
 import re
@@ -22,7 +21,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import Failure, check, load_walker, stop, wait_until  # noqa: E402
+from e2e_common import Failure, check, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
 
 # A device id with an apostrophe: the block check sends it as a quoted literal.
 DEVICE_ID = "e2e'real-1"
@@ -169,9 +168,12 @@ class Run:
                 raise Failure("velk-service stopped at start:\n" + output)
         raise Failure("velk-service found no free ports in three attempts")
 
-    def start_app(self, name):
+    def start_app(self, name, folders=""):
+        """Starts the app headless; `folders` names another pair of documents and temporary
+        folders, for an instance that starts afresh on the same device."""
         log = os.path.join(self.work, name + ".log")
-        docs, temp = os.path.join(self.work, "documents"), os.path.join(self.work, "temp")
+        docs = os.path.join(self.work, "documents" + folders)
+        temp = os.path.join(self.work, "temp" + folders)
         self.app = subprocess.Popen(
             [self.args.app, "--headless", "--control", "0", "--documents", docs, "--temp", temp,
              "--config", self.ini, "--device-id", DEVICE_ID, "--model", MODEL,
@@ -279,28 +281,7 @@ class Run:
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--service", required=True)
-    parser.add_argument("--config", required=True, help="the shipped settings file")
-    parser.add_argument("--walker", required=True)
-    parser.add_argument("--keep", action="store_true", help="keep the work folder")
-    args = parser.parse_args()
-    if not os.access(args.service, os.X_OK):
-        print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
-        return 1
-    run = Run(args)
-    try:
-        return run.run()
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e, file=sys.stderr)
-        for log in run.logs:
-            if os.path.exists(log):
-                print("--- %s ---\n%s" % (os.path.basename(log), open(log).read()[-4000:]),
-                      file=sys.stderr)
-        return 1
-    finally:
-        run.close()
+    return run_against_service(Run)
 
 
 if __name__ == "__main__":

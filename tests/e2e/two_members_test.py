@@ -9,7 +9,6 @@ stay as it was; A's own token must still be answered, and A's app must still rea
 Usage: two_members_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
 Exit status 0 passed, 1 failed.
 """
-import argparse
 import json
 import os
 import re
@@ -19,7 +18,7 @@ import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, wait_until  # noqa: E402
+from e2e_common import check, load_walker, run_against_service, wait_until  # noqa: E402,E501
 from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 
 JPEG = b"\xff\xd8\xff\xe0JFIF-e2e"
@@ -140,25 +139,7 @@ class TwoMembers(Run):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--service", required=True)
-    parser.add_argument("--config", required=True, help="the shipped settings file")
-    parser.add_argument("--walker", required=True)
-    parser.add_argument("--keep", action="store_true", help="keep the work folder")
-    args = parser.parse_args()
-    run = TwoMembers(args)
-    try:
-        return run.run()
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e, file=sys.stderr)
-        for log in run.logs:
-            if os.path.exists(log):
-                print("--- %s ---\n%s" % (os.path.basename(log), open(log).read()[-4000:]),
-                      file=sys.stderr)
-        return 1
-    finally:
-        run.close()
+    return run_against_service(TwoMembers)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -115,6 +117,41 @@ TEST_F(QtControlTest, ScreenshotsAtTheCanvasSizeOrAStatedScale) {
     EXPECT_EQ(reply["ok"], false) << bad.dump();
     EXPECT_TRUE(reply.contains("error"));
   }
+}
+
+TEST_F(QtControlTest, QueuedImagesAnswerTheNextPicksHeadlessInOrder) {
+  Platform& p = platform->platform();
+  // Nothing queued: headless there is no camera and a library pick cancels.
+  EXPECT_FALSE(p.camera->available());
+  std::optional<bool> cancelled;
+  p.photos->pick(dir.filePath("never.jpg").toStdString(), [&](bool ok) { cancelled = ok; });
+  ASSERT_TRUE(testing::runUntil([&] { return cancelled.has_value(); }));
+  EXPECT_FALSE(*cancelled);
+
+  QImage red(40, 30, QImage::Format_RGB32), blue(20, 10, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(red.save(dir.filePath("red.png")));
+  ASSERT_TRUE(blue.save(dir.filePath("blue.png")));
+  EXPECT_EQ(ask({{"op", "pick"}, {"path", dir.filePath("red.png").toStdString()}})["ok"], true);
+  EXPECT_EQ(ask({{"op", "pick"}, {"path", dir.filePath("blue.png").toStdString()}})["ok"], true);
+  for (const nlohmann::json& bad :
+       {nlohmann::json{{"op", "pick"}}, nlohmann::json{{"op", "pick"}, {"path", 3}},
+        nlohmann::json{{"op", "pick"}, {"path", "/no/such.png"}}}) {
+    EXPECT_EQ(ask(bad)["ok"], false) << bad.dump();
+  }
+  EXPECT_TRUE(p.camera->available());
+
+  const std::string first = dir.filePath("first.jpg").toStdString();
+  const std::string second = dir.filePath("second.jpg").toStdString();
+  std::vector<bool> results;
+  p.camera->capture(first, [&](bool ok) { results.push_back(ok); });
+  p.photos->pick(second, [&](bool ok) { results.push_back(ok); });
+  ASSERT_TRUE(testing::runUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(results, (std::vector<bool>{true, true}));
+  EXPECT_EQ(QImage(QString::fromStdString(first)).size(), QSize(40, 30));
+  EXPECT_EQ(QImage(QString::fromStdString(second)).size(), QSize(20, 10));
+  EXPECT_FALSE(p.camera->available());  // the queue is used up
 }
 
 }  // namespace

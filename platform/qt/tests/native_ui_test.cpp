@@ -1,6 +1,10 @@
 // Alerts and text fields as a screen and the control interface use them.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 #include "event_loop.h"
@@ -38,6 +42,42 @@ TEST_F(NativeUiTest, AlertPressRunsItsHandlerLaterExactlyOnce) {
   EXPECT_FALSE(ui.pressTopAlert(0));
   testing::spin();
   EXPECT_EQ(pressed, std::vector<int>{1});
+}
+
+// A long message wraps inside a centred panel and every line of it shows, in either direction.
+TEST_F(NativeUiTest, LongAlertMessagesWrapWholeInACentredPanel) {
+  const std::string english =
+      "These are your details as other members see them. Tap the pencil beside a detail to "
+      "edit it, or tap a flag to change your country or nationality.";
+  const std::string arabic =
+      "\xD9\x87\xD8\xB0\xD9\x87 \xD8\xA8\xD9\x8A\xD8\xA7\xD9\x86\xD8\xA7\xD8\xAA\xD9\x83 "
+      "\xD9\x83\xD9\x85\xD8\xA7 \xD9\x8A\xD8\xB1\xD8\xA7\xD9\x87\xD8\xA7 "
+      "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xB9\xD8\xB6\xD8\xA7\xD8\xA1 "
+      "\xD8\xA7\xD9\x84\xD8\xA2\xD8\xAE\xD8\xB1\xD9\x88\xD9\x86. "
+      "\xD8\xA7\xD8\xB6\xD8\xBA\xD8\xB7 \xD8\xB9\xD9\x84\xD9\x89 "
+      "\xD8\xA7\xD9\x84\xD9\x82\xD9\x84\xD9\x85 \xD8\xA8\xD8\xAC\xD8\xA7\xD9\x86\xD8\xA8 "
+      "\xD8\xA3\xD9\x8A \xD9\x85\xD8\xB9\xD9\x84\xD9\x88\xD9\x85\xD8\xA9 "
+      "\xD9\x84\xD8\xAA\xD8\xB9\xD8\xAF\xD9\x8A\xD9\x84\xD9\x87\xD8\xA7\xD8\x8C "
+      "\xD8\xA3\xD9\x88 \xD8\xB9\xD9\x84\xD9\x89 \xD8\xA7\xD9\x84\xD8\xB9\xD9\x84\xD9\x85 "
+      "\xD9\x84\xD8\xAA\xD8\xBA\xD9\x8A\xD9\x8A\xD8\xB1 \xD8\xA8\xD9\x84\xD8\xAF\xD9\x83.";
+  for (bool rightToLeft : {false, true}) {
+    ui.setRightToLeftSource([rightToLeft] { return rightToLeft; });
+    ui.showAlert("My details", rightToLeft ? arabic : english, {"Got it"}, {});
+    testing::spin();
+    const auto buttons = ui.topAlertButtons();
+    ASSERT_EQ(buttons.size(), 1u);
+    QWidget* panel = buttons[0]->parentWidget();
+    const QRect box = panel->geometry();
+    EXPECT_GE(box.left(), 0) << rightToLeft;
+    EXPECT_LE(box.right(), host.width()) << rightToLeft;
+    EXPECT_NEAR(box.center().x(), host.width() / 2, 2) << rightToLeft;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+          << rightToLeft << " " << label->text().toStdString();
+    }
+    ui.pressTopAlert(0);
+    testing::spin();
+  }
 }
 
 TEST_F(NativeUiTest, StackedAlertsAndCancel) {
@@ -161,6 +201,28 @@ TEST_F(NativeUiTest, FocusChangesAskedForByTheScreenAreReportedLaterOnce) {
   testing::spin();
   EXPECT_EQ(phases, (std::vector<Phase>{Phase::Began, Phase::Ended}));
   EXPECT_FALSE(ui.fields()[0].focused);
+}
+
+// A box without a background lets what the screen drew behind it show through; an ordinary
+// one paints its own white.
+TEST_F(NativeUiTest, BoxWithoutBackgroundShowsTheCanvasBehindIt) {
+  TextInputSpec plain;
+  plain.multiline = true;
+  plain.frame = {40, 200, 500, 200};
+  TextInputSpec bare = plain;
+  bare.frame = {40, 800, 500, 200};
+  bare.noBackground = true;
+  auto a = ui.createTextInput(plain, {});
+  auto b = ui.createTextInput(bare, {});
+  testing::spin();
+  QImage canvas(1080, 1920, QImage::Format_RGB32);
+  canvas.fill(Qt::red);
+  {
+    QPainter painter(&canvas);
+    ui.paintOverlays(painter);
+  }
+  EXPECT_EQ(canvas.pixelColor(290, 300), QColor(Qt::white));
+  EXPECT_EQ(canvas.pixelColor(290, 900), QColor(Qt::red));
 }
 
 }  // namespace

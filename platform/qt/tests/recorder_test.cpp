@@ -14,28 +14,8 @@
 namespace velk {
 namespace {
 
-// An input device fed by the test: pushed bytes are announced with readyRead.
-class FedDevice : public QIODevice {
- public:
-  FedDevice() { open(QIODevice::ReadOnly); }
-  void push(const QByteArray& bytes) {
-    buffer_.append(bytes);
-    emit readyRead();
-  }
-  qint64 bytesAvailable() const override { return buffer_.size() + QIODevice::bytesAvailable(); }
-
- protected:
-  qint64 readData(char* data, qint64 max) override {
-    const qint64 n = std::min<qint64>(max, buffer_.size());
-    std::memcpy(data, buffer_.constData(), static_cast<std::size_t>(n));
-    buffer_.remove(0, n);
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray buffer_;
-};
+// An input device fed by the test.
+using FedDevice = PushedInputDevice;
 
 class FedInput : public AudioInput {
  public:
@@ -278,6 +258,80 @@ TEST(QtRecorderInput, TheSystemInputRecordsAValidWavWhereThereIsOne) {
   ASSERT_TRUE(testing::readPcmHeader(path, &why)) << why.toStdString();
   if (const auto channels = testing::soxi("c", path)) {
     EXPECT_EQ(channels->toStdString(), "1");
+  }
+}
+
+// A 16-bit PCM WAV file as a test machine's microphone hears it.
+QByteArray pcmWav(int rate, int channels, const QByteArray& samples) {
+  QByteArray out;
+  auto u32 = [&out](quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+  };
+  auto u16 = [&out](quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+  };
+  out.append("RIFF");
+  u32(static_cast<quint32>(36 + samples.size()));
+  out.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(static_cast<quint16>(channels));
+  u32(static_cast<quint32>(rate));
+  u32(static_cast<quint32>(rate * channels * 2));
+  u16(static_cast<quint16>(channels * 2));
+  u16(16);
+  out.append("data");
+  u32(static_cast<quint32>(samples.size()));
+  return out + samples;
+}
+
+TEST(QtRecorderInput, AWavFileAsTheMicrophoneRecordsItsSoundAsAValidMonoWav) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("heard.wav");
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pcmWav(8000, 2, tone(formatOf(QAudioFormat::Int16, 8000, 2), 800)));
+  }
+  QtRecorder recorder(wavFileAudioInput(source.toStdString()));
+  ASSERT_TRUE(recorder.available());
+  const QString path = dir.filePath("v.wav");
+  Session s;
+  ASSERT_TRUE(recorder.start(path.toStdString(), 20000, s.handler()));
+  testing::runUntil([] { return false; }, 300);  // longer than the file: it loops
+  recorder.stop();
+  ASSERT_TRUE(testing::runUntil([&] { return !s.ends.empty(); }));
+  EXPECT_EQ(s.ends, std::vector<bool>{true});
+  QString why;
+  const auto h = testing::readPcmHeader(path, &why);
+  ASSERT_TRUE(h) << why.toStdString();
+  EXPECT_EQ(h->channels, 1);
+  EXPECT_EQ(h->sampleRate, 8000);
+  EXPECT_GT(h->dataBytes, 800 * 2) << "more than one pass of the file";
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_NE(written.readAll().mid(44).count('\0'), h->dataBytes) << "the tone, not silence";
+  if (const auto rate = testing::soxi("r", path)) {
+    EXPECT_EQ(rate->toStdString(), "8000");
+  }
+}
+
+TEST(QtRecorderInput, AFileThatIsNoPcmWavIsNoMicrophone) {
+  QTemporaryDir dir;
+  const QString bad = dir.filePath("bad.wav");
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF0000WAVEjunk");
+  }
+  for (const QString& path : {bad, dir.filePath("missing.wav")}) {
+    QtRecorder recorder(wavFileAudioInput(path.toStdString()));
+    EXPECT_FALSE(recorder.available()) << path.toStdString();
+    EXPECT_FALSE(recorder.start(dir.filePath("v.wav").toStdString(), 1000, nullptr));
   }
 }
 

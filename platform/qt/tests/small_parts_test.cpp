@@ -43,12 +43,49 @@ TEST(DiffText, FindsTheSingleChange) {
   }
 }
 
+TEST(IsolateSignedNumbers, KeepsThePlusInFrontOfItsDigitsOnly) {
+  const std::string lri = "\u2066", pdi = "\u2069";
+  struct Case {
+    std::string text;
+    std::string drawn;
+  };
+  const Case cases[] = {
+      {"\u0648\u0627\u062a\u0633\u0627\u0628: +962791234567",
+       "\u0648\u0627\u062a\u0633\u0627\u0628: " + lri + "+962791234567" + pdi},
+      {"+1 +22", lri + "+1" + pdi + " " + lri + "+22" + pdi},
+      {"a+b 1+ + 3 ++4", "a+b 1+ + 3 +" + lri + "+4" + pdi},  // only a sign right before digits
+      {"", ""},
+      {"+", "+"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isolateSignedNumbers(QString::fromStdString(c.text)).toStdString(), c.drawn)
+        << c.text;
+  }
+}
+
 TEST(ParseOptions, AcceptsEveryFlagAndRejectsMistakes) {
   QtOptions o;
   std::string error;
-  ASSERT_TRUE(parseOptions({"--config", "a.ini", "--documents=/d", "--temp", "/t", "--device-id",
-                            "dev 1", "--model", "Pixel", "--platform", "Android", "--headless",
-                            "--control", "0", "--assets", "/a", "--print-startup-time"},
+  ASSERT_TRUE(parseOptions({"--config",
+                            "a.ini",
+                            "--documents=/d",
+                            "--temp",
+                            "/t",
+                            "--device-id",
+                            "dev 1",
+                            "--model",
+                            "Pixel",
+                            "--platform",
+                            "Android",
+                            "--headless",
+                            "--control",
+                            "0",
+                            "--assets",
+                            "/a",
+                            "--print-startup-time",
+                            "--camera-image",
+                            "/c.png",
+                            "--microphone=/m.wav"},
                            o, error))
       << error;
   EXPECT_EQ(o.configPath, "a.ini");
@@ -61,6 +98,8 @@ TEST(ParseOptions, AcceptsEveryFlagAndRejectsMistakes) {
   EXPECT_EQ(o.controlPort, 0);
   EXPECT_EQ(o.assetDir, "/a");
   EXPECT_TRUE(o.printStartupTime);
+  EXPECT_EQ(o.cameraImage, "/c.png");
+  EXPECT_EQ(o.microphoneWav, "/m.wav");
 
   QtOptions defaults;
   ASSERT_TRUE(parseOptions({}, defaults, error));

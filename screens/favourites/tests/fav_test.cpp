@@ -3,6 +3,8 @@
 // captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/statements_favourites.h"
 #include "engine/engine.h"
 #include "screens/testkit/signed_in_app.h"
@@ -143,6 +145,53 @@ TEST_F(Favourites, ProfileOpensWithTheRemoveButtonAndItsOwnBackButton) {
   EXPECT_FALSE(shown("fav.profile.back"));
   EXPECT_EQ(favSelects(), 1u);
 }
+
+TEST_F(Favourites, ProfileRowsTakeScreenElevenLabelsAndNameAndHealthStayOnOneLine) {
+  openWith(screenFixture("fav_list.txt"));
+  openProfileOf("91", screenFixture("profile_91.txt"));
+  auto* page = dynamic_cast<ScrollView*>(byId("fav.profile"));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->horizontalScrollDisabled());
+  struct Row {
+    int number;
+    const char* label;
+    bool wrapped;
+  };
+  const Row rows[] = {{1, "Name", false}, {2, "About me", true}, {29, "Health", false}};
+  for (const Row& r : rows) {
+    const std::string id = "fav.profile.row." + std::to_string(r.number);
+    auto* group = dynamic_cast<Group*>(byId(id));
+    ASSERT_TRUE(group) << id;
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < group->numChildren(); ++i) {
+      if (auto* t = dynamic_cast<Text*>(group->child(i))) texts.push_back(t->text());
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), r.label), texts.end()) << id;
+    auto* value = dynamic_cast<Text*>(byId(id + ".value"));
+    ASSERT_TRUE(value) << id;
+    EXPECT_EQ(value->wrapWidth() > 0, r.wrapped) << id;
+  }
+}
+
+struct BackKeyCase {
+  const char* name;
+  bool onPage;
+};
+
+class FavouritesBackKey : public Favourites, public ::testing::WithParamInterface<BackKeyCase> {};
+
+// The key leaves the screen from either mode; it does not just close the page.
+TEST_P(FavouritesBackKey, LeavesForHome) {
+  openWith(screenFixture("fav_list.txt"));
+  if (GetParam().onPage) openProfileOf("91", screenFixture("profile_91.txt"));
+  ASSERT_EQ(shown("fav.profile"), GetParam().onPage);
+  EXPECT_TRUE(sim.system.pressBack());
+  EXPECT_TRUE(waitForScene("home", 100));
+}
+
+const BackKeyCase kBackKeys[] = {{"List", false}, {"ProfilePage", true}};
+INSTANTIATE_TEST_SUITE_P(, FavouritesBackKey, ::testing::ValuesIn(kBackKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Favourites, ProfileOfAMemberWhoTakesNoMessagesHasNoMessageButton) {
   openWith(screenFixture("fav_list.txt"));

@@ -16,8 +16,12 @@ TEST(BackKey, Table) {
   };
   const Case cases[] = {
       {"IosLeavesIt", {"ios", "fav"}, A::LeaveToSystem},
-      {"MessagesHandlesItself", {"android", "messages", true}, A::ConsumeAndWait},
+      {"MessagesGoesBackItself", {"android", "messages"}, A::ScreenGoesBack},
+      {"MessagesDebounced", {"win", "messages", true}, A::Consume},
+      {"MessagesOnIos", {"ios", "messages"}, A::LeaveToSystem},
       {"NoScreenYet", {"android", ""}, A::LeaveToSystem},
+      {"ClosedScreenOpensHome", {"android", "", false, false, false, true}, A::OpenHome},
+      {"ClosedScreenDebounced", {"win", "", true, false, false, true}, A::Consume},
       {"DebouncedConsumes", {"win", "fav", true}, A::Consume},
       {"OtherScreenOpensHome", {"win", "settings"}, A::OpenHome},
       {"AndroidToo", {"android", "fav"}, A::OpenHome},

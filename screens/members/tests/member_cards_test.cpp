@@ -165,6 +165,54 @@ TEST_F(Cards, PlaceholdersAfterADownloadWithoutAPhoto) {
   }
 }
 
+// The favourites' placeholders follow gender and hijab, and keep their frames even after a
+// failed download (the home cards' failed placeholder stands bare).
+TEST_F(Cards, FavouritesPlaceholdersByGenderAndHijabInFrames) {
+  struct Case {
+    const char* gender;
+    const char* hijab;
+    bool connected;
+    const char* image;
+  };
+  const Case cases[] = {{"0", "2", true, "images/general/user.png"},
+                        {"1", "2", true, "images/general/male.png"},
+                        {"2", "2", true, "images/general/female1.png"},
+                        {"2", "1", true, "images/general/female2.png"},
+                        {"2", "", true, "images/general/female2.png"},
+                        {"3", "2", true, "images/general/user.png"},
+                        {"2", "2", false, "images/general/user.png"}};
+  auto framesOf = [this](const char* id) {
+    auto* card = dynamic_cast<Group*>(byId(id));
+    int rects = 0;
+    for (std::size_t i = 0; card && i < card->numChildren(); ++i) {
+      if (dynamic_cast<Rect*>(card->child(i))) ++rects;
+    }
+    return rects - 1;  // less the card's own panel
+  };
+  for (const auto& c : cases) {
+    auto& expect = sim.http.expectDownload("/upload/client_7.jpg");
+    if (c.connected) {
+      expect.reply("");
+    } else {
+      expect.noConnection();
+    }
+    std::string json = std::string(R"([{"User_ID":7,"User_Gender":")") + c.gender +
+                       R"(","User_Hijab":")" + c.hijab + R"("}])";
+    showList(json.c_str(), CardStyle::favourites());
+    sim.clock.runUntilIdle();
+    const std::string what = std::string(c.gender) + "/" + c.hijab + (c.connected ? "" : " failed");
+    EXPECT_EQ(imageOf("fav.card.7.photo"), c.image) << what;
+    EXPECT_EQ(framesOf("fav.card.7"), 2) << what;
+    EXPECT_FALSE(byId("fav.card.7.photo")->handleTap()) << what;
+  }
+  sim.http.expectDownload("/upload/client_7.jpg").noConnection();
+  showList(R"([{"User_ID":7,"User_Gender":"1"}])");
+  sim.clock.advance(300);
+  sim.clock.runUntilIdle();
+  EXPECT_EQ(imageOf("home.card.7.photo"), "images/general/user.png");
+  EXPECT_EQ(framesOf("home.card.7"), 0);
+}
+
 TEST_F(Cards, UnreadableCachedPhotoIsDeletedAndFetchedAgain) {
   ASSERT_TRUE(sim.files.writeAtomic(Folder::Temporary, "client_7.jpg", "truncated"));
   sim.http.expectDownload("/upload/client_7.jpg").reply(flatJpeg(300, 450));

@@ -31,10 +31,7 @@ TEST(MediaNames, OnlyPlainNamesFromOtherMembers) {
   EXPECT_TRUE(isPlainMediaName(std::string(kMaxMediaNameLength, 'a')));
 }
 
-TEST(MediaNames, UrlsAndRoomLinksArePercentEncoded) {
-  EXPECT_EQ(percentEncode("a b#?%&=/+.~_-Z9"), "a%20b%23%3F%25%26%3D%2F%2B.~_-Z9");
-  EXPECT_EQ(percentEncode("\xD9\x85"), "%D9%85");
-  EXPECT_EQ(mediaUrl("http://h:1/upload", "a b.wav"), "http://h:1/upload/a%20b.wav");
+TEST(MediaNames, RoomLinksAreHttpsWithTheNamePercentEncoded) {
   EXPECT_EQ(*roomLink("https://meet.velk.app", "room 7"), "https://meet.velk.app/r/room%207");
   EXPECT_EQ(*roomLink("https://meet.velk.app/room/", "x/../y?z"),
             "https://meet.velk.app/room/r/x%2F..%2Fy%3Fz");

@@ -2,49 +2,12 @@
 // and poll cycle, sending a text with its echo, and the back action through the views.
 #include <gtest/gtest.h>
 
-#include "core/chat_log.h"
 #include "core/codec.h"
 #include "engine/sprite.h"
-#include "screens/testkit/sim_app.h"
+#include "messages_fixture.h"
 
 namespace velk::testing {
 namespace {
-
-constexpr const char* kUnreadList = "from MsgsV";
-constexpr const char* kThreadFetch = "Msg_Type from User_Messages";
-constexpr const char* kMarkRead = "set Status=0";
-
-class MessagesScreenTest : public SimApp {
- protected:
-  void SetUp() override {
-    start();
-    Json rows = Json::array();
-    for (int phrase = 1; phrase <= 110; ++phrase) {
-      rows.push_back({{"Lua_ID", 9},
-                      {"Phrase_ID", phrase},
-                      {"Phrase_Content", "9/" + std::to_string(phrase)}});
-    }
-    state().bLang.build(rows);
-    state().user.C_User_ID = "42";
-    sim.files.makeDirectory(Folder::Documents, "messages");
-  }
-  void open() {
-    sim.scenes.gotoScene("messages");
-    sim.clock.advance(600);
-  }
-  std::string textOf(const std::string& id) const {
-    DisplayObject* o = byId(id);
-    return o ? o->shownText() : "<missing " + id + ">";
-  }
-  std::vector<std::string> bodiesWith(const std::string& needle, const std::string& field) {
-    std::vector<std::string> out;
-    for (const auto& r : requestsWith(needle)) out.push_back(valueOf(r.body, field));
-    return out;
-  }
-  std::string log(const std::string& id) {
-    return readDoc("messages/" + id + ".chat.velk").value_or("<none>");
-  }
-};
 
 const char* kTwoRows =
     R"([{"ID":40,"the_Msg":"hello","Sender_ID":12,"User_ID":42,"Sent_Date":"d1","Msg_Type":1},)"
@@ -118,6 +81,11 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
   ASSERT_TRUE(tapId("messages.row.12"));
   sim.clock.advance(600);
 
+  // The box draws no background: the framed face behind it is the screen's.
+  ASSERT_TRUE(sim.ui.input("messages.box"));
+  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().multiline);
+  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().noBackground);
+  EXPECT_EQ(sim.ui.input("messages.box")->fieldSpec().placeholder, "9/8");
   ASSERT_TRUE(sim.ui.type("messages.box", "  \n "));
   ASSERT_TRUE(tapId("messages.send"));
   EXPECT_TRUE(requestsWith("/insertMsg").empty()) << "white space sends nothing";

@@ -89,5 +89,20 @@ TEST(ThreadRows, PollCycleTurns) {
   EXPECT_EQ(kPollPeriodMs + kFetchDelayMs, 5500);
 }
 
+TEST(ThreadRows, DatesStayInsideTheThreadView) {
+  struct Case {
+    const char* name;
+    double iconX, dateWidth, expected;
+  };
+  const Case cases[] = {
+      {"fits under the icon", 500, 200, 500},
+      {"left edge", 150, 400, 220},
+      {"right edge", 900, 400, 780},
+      {"wider than the view", 150, 1200, 500},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dateCentreX(c.iconX, c.dateWidth, 1000), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace velk::messages

@@ -46,30 +46,222 @@ TEST_F(OwnProfile, HubSavesFourColumnsWithTheEmptyPasswordThenUpdatesTheMemberAn
   EXPECT_EQ(state().user.C_User_Name, "User ID. 42");
 }
 
-TEST_F(OwnProfile, HubShortensALongArabicNameAtALetter) {
-  std::string name;
-  for (int i = 0; i < 80; ++i) name += "\xD8\xB3";
-  state().user.C_User_Name = name;
-  open("profile");
-  const std::string shown = shownText("profile.name");
-  ASSERT_TRUE(shown.ends_with(".."));
-  EXPECT_LT(shown.size(), name.size());
-  EXPECT_EQ((shown.size() - 2) % 2, 0u);
+std::string repeat(const std::string& unit, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += unit;
+  return out;
 }
 
-TEST_F(OwnProfile, CameraPhotoIsRenderedToTheOwnFileAndUploaded) {
+// Name and e-mail wider than 500 units are shortened, never inside a letter; the phone never.
+TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
+  const std::string seen = "\xD8\xB3";  // an Arabic letter, lead byte 216
+  const std::string laam = "\xD9\x84";  // lead byte 217
+  struct Case {
+    std::string text;
+    bool shortened;
+  } cases[] = {
+      {"Sara", false},
+      {repeat(seen, 80), true},
+      {"a" + repeat(seen + laam, 40), true},  // the letters begin at odd bytes
+      {"ab" + repeat(laam, 60), true},
+      {repeat("x", 60) + "@example.com", true},
+  };
+  const TextMetrics& metrics = sim.textMetrics;
+  for (const Case& c : cases) {
+    for (const char* row : {"name", "email"}) {
+      if (std::string(row) == "name") {
+        state().user.C_User_Name = c.text;
+      } else {
+        state().userEm = c.text;
+      }
+      open("home");
+      open("profile");
+      const std::string shown = shownText(std::string("profile.") + row);
+      const double width = metrics.measure(shown, state().currFont, state().currFontSiz, 0).width;
+      if (!c.shortened) {
+        EXPECT_EQ(shown, c.text) << row;
+        continue;
+      }
+      ASSERT_TRUE(shown.ends_with("..")) << row << " " << shown;
+      const std::string kept = shown.substr(0, shown.size() - 2);
+      EXPECT_TRUE(c.text.starts_with(kept)) << row;
+      EXPECT_LT(width, 500) << row;
+      // Ends at a letter: the next byte of the text begins a letter of its own.
+      ASSERT_LT(kept.size(), c.text.size());
+      EXPECT_NE(static_cast<unsigned char>(c.text[kept.size()]) & 0xC0, 0x80)
+          << row << " " << shown;
+      // And keeps as much as fits: one letter more would not.
+      std::size_t next = kept.size() + 1;
+      while (next < c.text.size() && (static_cast<unsigned char>(c.text[next]) & 0xC0) == 0x80)
+        ++next;
+      EXPECT_GE(
+          metrics.measure(c.text.substr(0, next) + "..", state().currFont, state().currFontSiz, 0)
+              .width,
+          500)
+          << row;
+    }
+  }
+  state().user.C_User_Phone = repeat("7", 60);
+  open("home");
   open("profile");
-  ASSERT_TRUE(tapId("profile.camera"));
+  EXPECT_EQ(shownText("profile.phone"), repeat("7", 60));
+}
+
+// The save's status request: retried on a lost connection at once, on a server error after
+// 5 s, and not at all once velk-service refuses it; only a saved change reaches the member
+// record.
+struct SaveCase {
+  const char* name;
+  std::vector<SimResponse> replies;
+  std::int64_t gapAtLeast, gapBelow;  // between the two attempts; both 0: one attempt only
+};
+
+class HubSave : public ProfileSim, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(HubSave, OnlyASavedChangeReachesTheMemberRecord) {
+  const SaveCase& c = GetParam();
+  signIn();
+  service.serve("/generalUpdate1", c.replies);
+  state().user.C_User_Name = "Sara";
+  open("profile");
+  ASSERT_TRUE(tapId("profile.edit.name"));
+  ASSERT_TRUE(sim.ui.type("profile.field", "Sam"));
+  ASSERT_TRUE(sim.ui.submit("profile.field"));
+  ASSERT_TRUE(tapId("profile.save"));
+  sim.clock.advance(600);
+  const bool retried = c.gapAtLeast > 0;
+  if (retried) {
+    EXPECT_TRUE(shown("profile.noconn"));  // the member sees it is retrying
+  }
+  sim.clock.advance(6000);
+  const auto sent = sim.http.requestsTo("/generalUpdate1");
+  ASSERT_EQ(sent.size(), retried ? 2u : 1u);
+  if (retried) {
+    EXPECT_EQ(sent[0].body, sent[1].body);
+    EXPECT_GE(sent[1].atMs - sent[0].atMs, c.gapAtLeast);
+    EXPECT_LT(sent[1].atMs - sent[0].atMs, c.gapBelow);
+    EXPECT_EQ(scene(), "home");
+    EXPECT_EQ(state().user.C_User_Name, "Sam");
+    return;
+  }
+  EXPECT_EQ(scene(), "profile");
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->title, "Not saved");
+  EXPECT_EQ(state().user.C_User_Name, "Sara");
+  EXPECT_FALSE(shown("profile.saveSpinner"));
+  sim.ui.pressFirst();
+  // Nothing is stuck: the member can save again.
+  service.serve("/generalUpdate1", "");
+  ASSERT_TRUE(tapId("profile.save"));
+  ASSERT_TRUE(waitForScene("home"));
+  EXPECT_EQ(sim.http.requestsTo("/generalUpdate1").size(), 2u);
+  EXPECT_EQ(state().user.C_User_Name, "Sam");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, HubSave,
+    ::testing::Values(
+        SaveCase{"NoConnection", {SimResponse::noConnection(), SimResponse::text("")}, 1, 600},
+        SaveCase{"ServerError", {SimResponse::text("", 503), SimResponse::text("")}, 5000, 5600},
+        SaveCase{"Refused", {SimResponse::text("", 400)}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OwnProfile, RefusedPositionClosesTheMapAndAllowsAnotherTry) {
+  service.serve("/generalUpdate1", std::vector<SimResponse>{SimResponse::text("", 400)});
+  sim.location.setFix({true, 31.95391, 35.91056});
+  open("profile");
+  ASSERT_TRUE(tapId("profile.gps"));
+  sim.clock.advance(1000);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->title, "Not saved");
+  sim.ui.pressFirst();
+  EXPECT_FALSE(shown("profile.map"));
+  service.serve("/generalUpdate1", "");
+  ASSERT_TRUE(tapId("profile.gps"));
+  sim.clock.advance(1000);
+  EXPECT_EQ(updates().size(), 2u);
+}
+
+// Camera and library: what is rendered (size, quality, file), the upload with its two headers,
+// and the photo shown from the new file.
+struct PhotoCase {
+  const char* name;
+  const char* control;
+  int photoW, photoH;
+  int renderedW, renderedH;  // the camera's photo is only shrunk; the library's is fitted
+};
+
+class OwnPhoto : public OwnProfile, public ::testing::WithParamInterface<PhotoCase> {};
+
+TEST_P(OwnPhoto, IsRenderedToTheOwnFileUploadedAndShown) {
+  const PhotoCase& c = GetParam();
+  sim.camera.setPhotoSize(c.photoW, c.photoH);
+  sim.photos.setPhotoSize(c.photoW, c.photoH);
+  service.serve("upload.php", "");
+  open("profile");
+  ASSERT_TRUE(tapId(c.control));
   sim.clock.advance(2000);
-  ASSERT_EQ(sim.camera.requests().size(), 1u);
-  ASSERT_FALSE(sim.renderer.renders().empty());
-  EXPECT_TRUE(sim.renderer.renders().back().destPath.ends_with("/client_42.jpg"));
-  EXPECT_EQ(sim.renderer.renders().back().quality, 80);
+  ASSERT_EQ(sim.renderer.renders().size(), 1u);
+  const SimRender& r = sim.renderer.renders().back();
+  EXPECT_EQ(r.destPath, sim.files.path(Folder::Temporary, "client_42.jpg"));
+  EXPECT_EQ(r.quality, 80);
+  EXPECT_EQ(r.width, c.renderedW);
+  EXPECT_EQ(r.height, c.renderedH);
   const auto sent = uploads();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_TRUE(sent[0].url.ends_with("/upload.php") || !sent[0].url.empty());
+  EXPECT_EQ(sent[0].url, settings.service("phpURL"));
   EXPECT_EQ(sent[0].contentType, "image/jpeg");
-  EXPECT_TRUE(sim.files.exists(Folder::Temporary, "client_42.jpg"));
+  EXPECT_EQ(sent[0].header("filename"), "client_42.jpg");
+  EXPECT_EQ(sent[0].timeoutMs, 60000);
+  EXPECT_EQ(sent[0].filePath, sim.files.path(Folder::Temporary, "client_42.jpg"));
+  auto* photo = dynamic_cast<Image*>(byId("profile.photo"));
+  ASSERT_TRUE(photo);
+  EXPECT_TRUE(photo->path().ends_with("client_42.jpg")) << photo->path();
+  EXPECT_FALSE(shown("profile.photoSpinner"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, OwnPhoto,
+    ::testing::Values(PhotoCase{"CameraLarge", "profile.camera", 3000, 4000, 1080, 1440},
+                      PhotoCase{"CameraSmall", "profile.camera", 640, 480, 640, 480},
+                      PhotoCase{"LibrarySmall", "profile.library", 640, 480, 1080, 810}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OwnProfile, WithoutAPhotoLibraryTheMemberIsTold) {
+  sim.platform.photos = nullptr;
+  open("profile");
+  ASSERT_TRUE(tapId("profile.library"));
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->message, "This device does not have a photo library.");
+  EXPECT_TRUE(uploads().empty());
+}
+
+TEST_F(OwnProfile, WithoutACameraTheCameraControlAsksForCameraThenStorage) {
+  sim.camera.setAvailable(false);
+  open("profile");
+  sim.clock.advance(100);
+  const std::size_t atOpening = sim.permissions.requests().size();
+  EXPECT_EQ(atOpening, 2u);
+  ASSERT_TRUE(tapId("profile.camera"));
+  sim.clock.advance(100);
+  ASSERT_EQ(sim.permissions.requests().size(), atOpening + 2);
+  const PermissionRequest& camera = sim.permissions.requests()[atOpening];
+  const PermissionRequest& storage = sim.permissions.requests()[atOpening + 1];
+  EXPECT_EQ(camera.permission, "Camera");
+  EXPECT_EQ(camera.rationaleTitle, "Camera access required");
+  EXPECT_EQ(camera.rationaleText, "Camera access is required to take photos. Re-request now?");
+  EXPECT_EQ(camera.settingsTitle, "Alert");
+  EXPECT_EQ(camera.settingsText,
+            "Without the ability to use Camera, this app cannot properly function. Please grant "
+            "camera access within Settings.");
+  EXPECT_EQ(storage.permission, "Storage");
+  EXPECT_EQ(storage.rationaleText, "Storage access is required to take photos. Re-request now?");
+  EXPECT_EQ(storage.settingsText,
+            "Without the ability to use Storage, this app cannot properly function. Please grant "
+            "storage access within Settings.");
+  for (const auto* r : {&camera, &storage})
+    EXPECT_EQ(r->urgency, PermissionRequest::Urgency::Normal);
+  EXPECT_TRUE(sim.camera.requests().empty());
 }
 
 TEST_F(OwnProfile, CancelledPickLeavesThePhotoAndWithoutACameraPermissionsAreAsked) {
@@ -128,10 +320,50 @@ TEST_F(OwnProfile, DetailsShowTheNoticeTheRowsAndSaveOneColumn) {
   EXPECT_EQ(updates(),
             (std::vector<std::string>{"Update Users_Info set User_Height='183' where User_ID=42"}));
   EXPECT_EQ(sim.http.requestsTo("/getUserProfile2").size(), 2u);  // reloaded
+}
 
-  ASSERT_TRUE(tapId("myprofile.flag2"));
-  ASSERT_TRUE(waitForScene("nats"));
-  EXPECT_EQ(state().currNatID, "2");
+TEST_F(OwnProfile, EachFlagAndItsEditIconOpenThePickerForItsAttribute) {
+  for (const char* natId : {"1", "2", "3"}) {
+    for (const std::string prefix : {"myprofile.flag", "myprofile.editFlag"}) {
+      state().currNatID = "";
+      open("myprofile");
+      sim.clock.advance(1000);
+      sim.ui.pressFirst();
+      ASSERT_TRUE(tapId(prefix + natId)) << prefix << natId;
+      ASSERT_TRUE(waitForScene("nats"));
+      EXPECT_EQ(state().currNatID, natId) << prefix;
+    }
+  }
+}
+
+TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
+  service.serve("from Countries", profileFixture("countries_nats.txt"));
+  struct Case {
+    const char* natId;
+    const char* column;
+    std::string CurrentUser::*field;
+  } cases[] = {{"1", "User_Country", &CurrentUser::C_User_Country},
+               {"2", "User_Citizenship", &CurrentUser::C_User_Citizenship},
+               {"3", "User_Other_Citizenships", &CurrentUser::C_User_Other_Citizenships}};
+  for (const Case& c : cases) {
+    state().currNatID = c.natId;
+    state().user.C_User_Country = state().user.C_User_Citizenship =
+        state().user.C_User_Other_Citizenships = "7";
+    const std::size_t before = updates().size();
+    open("nats");
+    sim.clock.advance(1000);
+    ASSERT_TRUE(tapId("nats.flag10"));
+    ASSERT_TRUE(tapId("nats.save"));
+    ASSERT_TRUE(waitForScene("profile"));
+    ASSERT_EQ(updates().size(), before + 1);
+    EXPECT_EQ(updates().back(),
+              std::string("Update Users_Info set ") + c.column + "=10 where User_ID=42");
+    for (std::string CurrentUser::*f :
+         {&CurrentUser::C_User_Country, &CurrentUser::C_User_Citizenship,
+          &CurrentUser::C_User_Other_Citizenships}) {
+      EXPECT_EQ(state().user.*f, f == c.field ? "10" : "7") << c.natId;
+    }
+  }
 }
 
 TEST_F(OwnProfile, NationalityListLeavesOutLanguagesAndSavesTheLastPick) {

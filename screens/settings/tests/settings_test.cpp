@@ -136,6 +136,18 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
   EXPECT_EQ(scene(), "settings");
 }
 
+TEST_F(AccountSettings, FlagsTheServiceTookReachTheMemberAfterTheScreenIsLeft) {
+  service.serve(kFlagsUpdate, {SimResponse::noConnection(), SimResponse::text("ok")});
+  openSettings();
+  ASSERT_TRUE(tapId("settings.box.2"));
+  ASSERT_TRUE(tapId("settings.save"));
+  ASSERT_TRUE(tapId("settings.back"));  // before the reply
+  ASSERT_TRUE(waitForScene("home", 100));
+  sim.clock.advance(2000);
+  EXPECT_EQ(sent(kFlagsUpdate).size(), 2u);
+  EXPECT_EQ(state().user.C_Opp_Gender_Search, "0");
+}
+
 TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
   openSettings();
   ASSERT_TRUE(tapId("settings.box.3"));
@@ -213,6 +225,35 @@ TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsThe
   EXPECT_FALSE(readDoc("token.velk"));
   sim.clock.advance(3000);
   EXPECT_EQ(sent(kDelete).size(), 3u);  // the reply ended it
+}
+
+TEST_F(AccountDeletion, TheBackKeyOnTheEmptyScreenLeadsHome) {
+  service.serve(kDelete, "ok");
+  openSettings();
+  ASSERT_TRUE(tapId("settings.delete"));
+  ASSERT_TRUE(sim.ui.press(0));
+  sim.clock.advance(1500);  // past the deletion's reply and any back-key pause
+  ASSERT_EQ(scene(), "");
+  EXPECT_TRUE(sim.system.pressBack());
+  EXPECT_TRUE(waitForScene("home", 100));
+}
+
+TEST_F(AccountSettings, ASavedFlagShapesTheNextHomeList) {
+  // Signed in with other gender only; the member saves it off.
+  service.serve(kFlagsUpdate, "ok");
+  const std::string genderRule = ",@, And a.User_Gender=";
+  ASSERT_FALSE(requestsWith("/GeneralSQLSearch").empty());
+  EXPECT_NE(requestsWith("/GeneralSQLSearch").back().body.find(genderRule), std::string::npos);
+  openSettings();
+  ASSERT_TRUE(tapId("settings.box.2"));
+  ASSERT_TRUE(tapId("settings.save"));
+  sim.clock.advance(1000);
+  ASSERT_TRUE(tapId("settings.back"));
+  ASSERT_TRUE(waitForScene("home", 100));
+  sim.clock.advance(1000);
+  auto lists = requestsWith("/GeneralSQLSearch");
+  ASSERT_GE(lists.size(), 2u);
+  EXPECT_EQ(lists.back().body.find(genderRule), std::string::npos) << lists.back().body;
 }
 
 TEST_F(AccountSettings, DeleteAccountNoKeepsTheScreen) {

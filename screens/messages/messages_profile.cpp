@@ -1,0 +1,78 @@
+// The profile of a member from the chat: the shared profile page of the member screens, with
+// this screen's captions and style, opened from a list row or from the thread. The back action
+// closes it (messages_list.cpp).
+#include "core/statements_home.h"
+#include "screens/members/local_time.h"
+#include "screens/members/photo_cache.h"
+#include "screens/messages/messages_screen.h"
+
+namespace velk {
+
+namespace {
+constexpr int kCaptionScreen = 9;
+constexpr double kProfileTop = 300;  // below the list button's place
+}  // namespace
+
+void MessagesScreen::openProfileFromList(const std::string& memberId) {
+  if (state_.sceneName != "messages" || profileRequested_) return;
+  spinner_->setVisible(true);
+  profileFromThread_ = false;
+  profileRequested_ = true;
+  profileId_ = memberId;
+  getProfile();
+}
+
+void MessagesScreen::openProfileFromThread() {
+  if (state_.sceneName != "messages" || !threadOpen_ || profileRequested_) return;
+  spinner_->setVisible(true);
+  if (thread_) thread_->setVisible(false);
+  picker_->setVisible(false);
+  showInputBar(false);
+  showThreadActions(false);
+  profileFromThread_ = true;
+  profileRequested_ = true;
+  profileId_ = otherId_;
+  getProfile();
+}
+
+void MessagesScreen::getProfile() {
+  if (state_.sceneName != "messages") return;
+  auto value = statements::profileValue(state_.langID, profileId_, state_.user.C_User_ID);
+  if (!value) {
+    spinner_->setVisible(false);
+    return;
+  }
+  call(
+      Method::getUserProfile, *value, [this](const Json& rows) { onProfileRows(rows); },
+      [this] { spinner_->setVisible(false); });
+}
+
+void MessagesScreen::onProfileRows(const Json& rows) {
+  const Json* row = firstRow(rows);
+  // Nothing to show: the spinner goes; a thread stays hidden until the back action.
+  if (!row || !profileRequested_) {
+    spinner_->setVisible(false);
+    return;
+  }
+  fillViewedMember(state_.viewed, *row, state_.bLang,
+                   {.captionScreen = kCaptionScreen,
+                    .phrases = ProfilePhrases::messages(),
+                    .currentYear = currentYear(*platform().clock),
+                    .readJoinDate = false});
+  refreshMemberPhoto(ctx_, profileId_);
+  title_->setText("ID. " + profileId_);
+  listButton_->setVisible(false);
+  listButtonLabel_->setVisible(false);
+  list_->setVisible(false);
+  if (thread_) thread_->setVisible(false);
+  const double top = state_.stBarH + kProfileTop;
+  profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, profileId_, "");
+  spinner_->setVisible(false);
+}
+
+void MessagesScreen::closeProfile() {
+  profile_->remove();
+  profileRequested_ = false;
+}
+
+}  // namespace velk
