@@ -13,21 +13,13 @@
 #include <sys/resource.h>
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "bench/common/offscreen_app.h"
 #include "bench/messages/heap_counter.h"
-#include "core/app.h"
 #include "core/chat_log.h"
-#include "core/settings.h"
-#include "platform/qt/qt_stage_painter.h"
-#include "platform/qt/qt_text.h"
-#include "platform/sim/sim_platform.h"
-#include "screens/registry.h"
 
 namespace {
 
@@ -58,20 +50,12 @@ std::string chatLogOf(int rows) {
   return out + "]";
 }
 
-struct Thread {
-  explicit Thread(int rows) : sim(SimOptions{SimOptions::generatedAssets(), 1}) {
-    sim.platform.textMetrics = &metrics;
-    std::string error;
-    settings = Settings::load(VELK_CONFIG_FILE, &error).value_or(Settings{});
-    app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings, registerScreens);
+struct Thread : bench::OffscreenApp {
+  explicit Thread(int rows) {
     app->start();  // its first screen waits for a reply that never comes
     sim.clock.advance(100);
-    AppState& s = app->state();
-    s.user.C_User_ID = "1";
-    s.langID = "229";
-    s.currFont = "calibrib";
-    s.currFontSiz = 52;
-    s.newMsgCount = 0;
+    signedInEnglish();
+    app->state().newMsgCount = 0;
     sim.files.makeDirectory(Folder::Documents, "messages");
     sim.files.writeAtomic(Folder::Documents, "messages/12.chat.velk", chatLogOf(rows));
     sim.http.setDefaultResponder([](const SimRequest& r) -> std::optional<SimResponse> {
@@ -105,17 +89,6 @@ struct Thread {
     }
     o->handleTap();
   }
-  void paint() {
-    QPainter p(&image);
-    painter.paintCanvas(p, sim.stage);
-  }
-
-  QtTextMetrics metrics;
-  SimPlatform sim;
-  Settings settings;
-  std::unique_ptr<App> app;
-  StagePainter painter;
-  QImage image{1080, 1920, QImage::Format_RGB32};
 };
 
 void BM_OpenThread(benchmark::State& state) {
