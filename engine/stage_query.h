@@ -20,7 +20,7 @@ DisplayObject* topmostShown(const Stage& stage,
                             const std::function<bool(const DisplayObject&)>& match,
                             bool tappableOnly);
 // The first object with this id under `root` (depth first, draw order), shown or not; nullptr
-// when none.
+// when none. Rows of a lazily built list exist only near their view (lazy_rows.h).
 DisplayObject* findById(const Group& root, const std::string& id);
 // Centre of the object's visible part, the point to tap it at.
 Point visibleCentre(const DisplayObject& object);
