@@ -147,6 +147,7 @@ void LazyRows::build(std::size_t index) {
   if (!view) return;
   Group* group = newGroup(view->content());
   group->setPosition(0, rowTop(index));
+  group->setListed(false);
   rows_[index].group = group;
   // Drawn (and listed) in the order of the rows, whatever the order they were built in.
   auto next = built_.upper_bound(index);

@@ -7,9 +7,10 @@
 // row comes within kMargin of the visible part (or of where a scroll is going), at the next
 // Stage::settle() (which painters, hit tests and the stage queries call first); it fills a
 // group of its own whose (0, 0) is the row's top-left corner in content coordinates, and
-// returns the row's real height, which replaces the guess from then on. A row that falls far
-// out of view is removed again, to be built anew if it comes back; a `kept` row is built at
-// once and stays (rows whose objects change later, such as one waiting for a download).
+// returns the row's real height, which replaces the guess from then on. The stage queries do
+// not list that group itself (DisplayObject::listed), only what the builder put in it. A row that
+// falls far out of view is removed again, to be built anew if it comes back; a `kept` row is built
+// at once and stays (rows whose objects change later, such as one waiting for a download).
 //
 // A height that turns out other than guessed moves the rows below; when the row lies above what
 // the member sees (or above where a scroll is going), the view's offset (or the scroll's

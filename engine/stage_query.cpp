@@ -9,7 +9,7 @@ namespace {
 
 void collect(DisplayObject& object, std::vector<DisplayObject*>& out) {
   if (!object.isVisible() || object.alpha() <= 0) return;
-  if (!isEmpty(object.visibleBounds())) out.push_back(&object);
+  if (object.listed() && !isEmpty(object.visibleBounds())) out.push_back(&object);
   if (auto* group = dynamic_cast<Group*>(&object)) {
     for (std::size_t i = 0; i < group->numChildren(); ++i) collect(*group->child(i), out);
   }

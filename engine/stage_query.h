@@ -11,8 +11,9 @@ namespace velk {
 class Group;
 class Stage;
 
-// Every object that is effectively visible and at least partly on the canvas (after the clips
-// of the scroll views around it), in draw order: parents before their children, bottom first.
+// Every listed object that is effectively visible and at least partly on the canvas (after the
+// clips of the scroll views around it), in draw order: parents before their children, bottom
+// first.
 std::vector<DisplayObject*> shownObjects(const Stage& stage);
 // The last (topmost) of shownObjects() that matches; with `tappableOnly`, only objects whose
 // tap reaches a listener (receivesTaps()). nullptr when none.

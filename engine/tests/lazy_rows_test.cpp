@@ -83,6 +83,9 @@ TEST_F(LazyRowsTest, OnlyRowsNearTheViewExistAndTheyFollowTheScroll) {
   // Rows 0..8 fill the view; row 9 begins at its bottom edge.
   std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(shownRows(), expected);
+  for (DisplayObject* o : shownObjects(sim.stage)) {
+    EXPECT_NE(o->parent(), &view->content()) << "the rows' own groups are not listed";
+  }
 
   view->scrollToPosition(0, 500000);
   sim.stage.settle();
