@@ -8,7 +8,9 @@
 #   2. the same poll open-loop at a fixed rate (60% of nginx's one-core maximum): p99;
 #   3. the member list at each size (SIZES) for a caller inside the populated area and one
 #      far outside it, on SQLite and PostgreSQL, LIST_CONNECTIONS connections;
-#   4. the codec benchmark (bench_core).
+#   4. the codec benchmark (bench_core);
+#   5. the app's drawing, offscreen (bench_home: 40 cards and a profile page; bench_thread: a
+#      chat thread of 10,000 rows against one of 50, time, peak resident size and heap).
 # It ends with a table of figures, targets and which fall short. Seeded databases are kept
 # under build/bench-cache (keyed by the seeder's source), so later runs skip the seeding.
 # Environment: BUILD (default build), DURATION (s per run, 5), ROUNDS (3), CONNECTIONS (64),
@@ -48,6 +50,8 @@ if [ "$cores" -lt 4 ]; then
        "own cores, two for the load generator), so rate and latency figures would measure" \
        "the generator and the servers fighting for cores. Only the codec benchmark runs." >&2
   [ -x "$bin/bench_core" ] && "$bin/bench_core" --benchmark_min_time=0.2
+  [ -x "$bin/bench_home" ] && "$bin/bench_home"
+  [ -x "$bin/bench_thread" ] && "$bin/bench_thread"
   exit 0
 fi
 gen_set="$server_cores-$(( cores - 1 ))"
@@ -331,6 +335,30 @@ elif [ -x "$bin/bench_core" ]; then
   awk '/^BM_/ {print "codec_" $1 "=" $2 " " $3}' "$work/core.txt" >>"$results"
 else
   note "bench: bench_core is not built (libbenchmark-dev missing); no codec figures"
+fi
+
+# --- 5: the app's drawing -------------------------------------------------------------------
+# Medians of five runs each, pinned like the codec. The peak resident size of a thread's opening
+# is taken in a process of its own per size.
+drawing_median() {  # drawing_median BINARY: prints NAME=MS for each benchmark's median
+  taskset -c "$one_set" "$1" --benchmark_min_time=0.3 --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | tee -a "$work/drawing.txt" |
+    awk '/_median / {name = $1; sub(/^BM_/, "", name); sub(/_median$/, "", name);
+                     gsub("/", "_", name); print "draw_" name "=" $2}'
+}
+for exe in bench_home bench_thread; do
+  if [ -x "$bin/$exe" ]; then
+    note "bench: $exe"
+    drawing_median "$bin/$exe" >>"$results"
+  else
+    note "bench: $exe is not built (libbenchmark-dev or Qt missing); no drawing figures"
+  fi
+done
+if [ -x "$bin/bench_thread" ]; then
+  grep -E '^thread_heap_' "$work/drawing.txt" >>"$results" || true
+  for rows in 50 10000; do
+    taskset -c "$one_set" "$bin/bench_thread" --peak-rss=$rows 2>/dev/null >>"$results"
+  done
 fi
 
 python3 "$here/bench/service/report.py" "$results" "$(load)" "$cores" "$one_set" "$all_set" "$gen_set"

@@ -89,6 +89,26 @@ for key in sorted(k for k in values if k.startswith("list_") and k.endswith("_p9
 for key in sorted(k for k in values if k.startswith("codec_")):
     row(key[6:], values[key][0], "-", None)
 
+for key, figure, target in (
+        ("draw_Build40CardsAndPaint", "home: 40 cards built and painted", 16),
+        ("draw_Build40Cards", "  of which building the cards", None),
+        ("draw_Paint40Cards", "home: the 40 cards painted again (a scroll frame)", None),
+        ("draw_OpenProfilePageAndPaint", "home: a profile page opened and painted", 16)):
+    v = med(key)
+    if v is not None:
+        row(figure, fmt(v, " ms"), "-" if target is None else f"< {target} ms",
+            None if target is None else v < target)
+for what, key, unit in (("time", "draw_OpenThread_{}", " ms"),
+                        ("peak resident size", "thread_peak_rss_kb_{}", " kB"),
+                        ("heap at its peak", "thread_heap_peak_{}", " B"),
+                        ("heap the open thread keeps", "thread_heap_held_{}", " B")):
+    small, large = med(key.format(50)), med(key.format(10000))
+    if small and large:
+        gated = what in ("time", "peak resident size")
+        row(f"thread opened, 10,000 rows vs 50, {what}: {fmt(large, unit)} vs {fmt(small, unit)}",
+            fmt(large / small, "x"), "<= 1.20x" if gated else "-",
+            (large / small <= 1.2) if gated else None)
+
 width = max(len(r[0]) for r in rows) if rows else 20
 print(f"\nvelk bench: {cores} cores, servers on {one} and {all_}, generator on {gen}, "
       f"load average {load} at the end")

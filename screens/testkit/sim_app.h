@@ -40,8 +40,12 @@ class SimApp : public ::testing::Test {
     return out;
   }
   std::string scene() const { return sim.scenes.currentName(); }
-  // The object with this id among the visible ones, or nullptr.
-  DisplayObject* byId(const std::string& id) const { return findId(sim.stage.root(), id); }
+  // The object with this id, or nullptr; rows of long lists exist while they are near the view,
+  // as after a paint.
+  DisplayObject* byId(const std::string& id) const {
+    sim.stage.settle();
+    return findId(sim.stage.root(), id);
+  }
   static DisplayObject* findId(const Group& group, const std::string& id) {
     for (std::size_t i = 0; i < group.numChildren(); ++i) {
       DisplayObject* child = group.child(i);
