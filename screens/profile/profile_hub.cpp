@@ -11,6 +11,7 @@
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/members/photo_cache.h"
+#include "screens/profile/own_photo.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
@@ -115,23 +116,12 @@ void ProfileHubScreen::loadProfilePhoto() {
   photoArea_ = newGroup(*view_);
   Group& area = *photoArea_;
   const double y = state_.stBarH + kPhotoY;
-  Image* photo = nullptr;
-  if (auto asset = cachedMemberPhoto(ctx_, state_.user.C_User_ID)) {
-    const PhotoSize size =
-        fitToBox(asset->naturalWidth, asset->naturalHeight, kPhotoBox, kPhotoBox, FitMode::Shrink);
-    if (size.width > 0) photo = newImage(area, asset->logical, size.width, size.height);
-  }
-  if (!photo) photo = newImage(area, "images/general/user.png");
-  photo->setPosition(kCx, y);
+  Image* photo = newOwnPhoto(area, ctx_, kCx, y, kPhotoBox);
   photo->setId("profile.photo");
   photo->setOnTap([this] {
     takePhoto();
     return true;
   });
-  Rect* frame = newRect(area, kCx, y, kPhotoBox + 16, kPhotoBox + 16);
-  frame->setFillColor(Color{0, 0, 0, 0});
-  frame->setStrokeColor(kColour1);
-  frame->setStrokeWidth(6);
 
   auto icon = [&](const char* image, double x, double iy, const char* id, auto onTap) {
     Image* made = newImage(area, image);
@@ -161,23 +151,12 @@ void ProfileHubScreen::loadProfilePhoto() {
 
 Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double x, double y,
                                  const std::string& id) {
-  Image* hint = newImage(parent, image);
-  hint->setPosition(x, y);
-  hint->setId(id);
+  Image* hint = hints_.add(transitions(), parent, image, x, y, id);
   hint->setOnTap([this, hint] {
-    stopHints(*hint);
+    hints_.stop(transitions(), *hint, false);
     return true;
   });
-  blink(transitions(), *hint);
-  hints_.emplace_back(hint);
   return hint;
-}
-
-void ProfileHubScreen::stopHints(DisplayObject& tapped) {
-  for (const Ref<Image>& h : hints_) {
-    if (h) transitions().cancel(*h);
-  }
-  tapped.setVisible(false);
 }
 
 void ProfileHubScreen::buildTexts(Group& view) {
