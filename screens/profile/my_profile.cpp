@@ -5,6 +5,7 @@
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/profile/own_photo.h"
+#include "screens/profile/profile_controls.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
@@ -88,27 +89,17 @@ void MyProfileScreen::onProfile(const Json& rows) {
 void MyProfileScreen::buildControls() {
   if (back_) return;
   const double top = state_.stBarH;
-  ButtonOptions back;
-  back.defaultImage = "images/home/back.png";
-  back.x = 90;
-  back.y = top + 90;
-  back.onRelease = [this] { go("home"); };
-  back_ = newImageButton(*view_, back);
-  back_->setId("myprofile.back");
+  back_ = newBackButton(
+      *view_, state_, [this] { go("home"); }, "myprofile.back");
 
   auto button = [&](int phrase, const char* id, std::function<void()> onRelease) {
-    ButtonOptions o;
-    o.defaultImage = "images/basket/bt111.png";
-    o.overImage = "images/basket/bt222.png";
-    o.x = kCx + 150;
-    o.y = top + 90;
-    o.label = caption(kDetailsCaptions, phrase);
-    o.font = state_.currFont;
-    o.fontSize = state_.currFontSiz;
-    o.onRelease = std::move(onRelease);
-    ImageButton* made = newImageButton(*view_, o);
-    made->setId(std::string("myprofile.") + id);
-    return made;
+    return newCaptionButton(*view_, state_,
+                            {.label = caption(kDetailsCaptions, phrase),
+                             .x = kCx + 150,
+                             .y = top + 90,
+                             .onRelease = std::move(onRelease),
+                             .id = std::string("myprofile.") + id,
+                             .small = true});
   };
   attributes_ = button(68, "attributes", [this] { go("updateprofile"); });
   save_ = button(69, "save", [this] { updateTheData(); });
