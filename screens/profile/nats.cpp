@@ -3,6 +3,7 @@
 #include "core/sql.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
+#include "screens/members/member_list.h"
 #include "screens/profile/profile_controls.h"
 
 namespace velk {
@@ -21,13 +22,6 @@ std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
   if (currNatID == "2") return &user.C_User_Citizenship;
   if (currNatID == "3") return &user.C_User_Other_Citizenships;
   return nullptr;
-}
-
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // A symbol names an image file: letters only, or no flag.
@@ -96,7 +90,7 @@ void NatsScreen::buildList(const Json& rows) {
     // Only whole ids below the language entries go into the save statement.
     if (!isDecimalId(id) || !n || *n >= kFirstLanguageId) continue;
     ++k;
-    const std::string symbol = lower(rowString(row, "Country_Symbol"));
+    const std::string symbol = lowerAscii(rowString(row, "Country_Symbol"));
     Image* flag =
         newImage(content, "images/flags/" + (isPlainSymbol(symbol) ? symbol : "xx") + ".png");
     flag->setPosition(width / 2, y - 30);
