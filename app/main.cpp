@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   velk::QtPlatformConfig config;
   config.options = options;
   config.testRegistrationId = settings->push("testRegistrationId");
-  if (const char* fix = std::getenv("VELK_LOCATION")) config.fixedLocation = fix;
+  // A desktop has no location source; a demo may give it a fixed one.
+  config.fixedLocation = settings->get("device", "location");
 
   velk::QtPlatform platform(config);
   velk::SceneManager scenes(platform.stage());

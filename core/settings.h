@@ -1,5 +1,5 @@
 #pragma once
-// The app's settings file (INI): sections [service], [seals], [push] and [links] of
+// The app's settings file (INI): sections [service], [seals], [push], [links] and [device] of
 // config/velk.ini. Lines starting with ';' or '#' are comments; keys and values are trimmed.
 // A key that is missing reads "". A repeated key keeps its last value. The app and velk-service
 // read the file through this one parser.

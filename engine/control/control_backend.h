@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/native_ui.h"  // CanvasRect
+
 namespace velk {
 
 struct ControlField {
   std::string id;
   std::string text;
   bool focused = false;
+  CanvasRect frame;  // where it stands, so that a test can click into it through the window
 };
 
 struct ControlAlert {

@@ -129,7 +129,13 @@ json ControlProtocol::handle(const json& request) {
     if (*op == "fields") {
       json list = json::array();
       for (const ControlField& f : backend_.fields())
-        list.push_back({{"id", f.id}, {"text", f.text}, {"focused", f.focused}});
+        list.push_back({{"id", f.id},
+                        {"text", f.text},
+                        {"focused", f.focused},
+                        {"x", f.frame.x},
+                        {"y", f.frame.y},
+                        {"w", f.frame.w},
+                        {"h", f.frame.h}});
       return {{"ok", true}, {"fields", std::move(list)}};
     }
     if (*op == "type") {

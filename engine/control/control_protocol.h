@@ -7,7 +7,8 @@
 //   {"op":"tap","text"|"image"|"id":S}     taps the topmost shown tappable match
 //   {"op":"tap","x":X,"y":Y}               taps that canvas point
 //   {"op":"drag","x":X,"y":Y,"dx":DX,"dy":DY}  a finger's drag from (x, y) by (dx, dy) in steps
-//   {"op":"fields"}                        -> "fields": [{"id","text","focused"}]
+//   {"op":"fields"}                        -> "fields": [{"id","text","focused","x","y","w","h"}]
+//                                             (x, y, w, h: the frame in canvas units)
 //   {"op":"type","field":ID,"text":S}      {"op":"submit","field":ID}
 //   {"op":"alert"}                         -> "alert": {"title","message","buttons"} or null
 //   {"op":"press","button":N}              {"op":"key","key":"back"}   {"op":"suspend"}

@@ -14,7 +14,8 @@ namespace velk {
 
 std::vector<ControlField> QtControlBackend::fields() {
   std::vector<ControlField> out;
-  for (const FieldInfo& f : platform_.ui().fields()) out.push_back({f.id, f.text, f.focused});
+  for (const FieldInfo& f : platform_.ui().fields())
+    out.push_back({f.id, f.text, f.focused, f.frame});
   return out;
 }
 

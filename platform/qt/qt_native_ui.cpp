@@ -204,7 +204,8 @@ std::vector<FieldInfo> QtNativeUi::fields() const {
   std::vector<FieldInfo> out;
   for (const QtTextInput* input : inputs_) {
     if (!input->shown()) continue;
-    out.push_back({input->id(), input->text(), input->focused(), input->multiline()});
+    out.push_back(
+        {input->id(), input->text(), input->focused(), input->multiline(), input->frame()});
   }
   return out;
 }

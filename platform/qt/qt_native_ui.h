@@ -36,6 +36,7 @@ struct FieldInfo {
   std::string text;
   bool focused = false;
   bool multiline = false;
+  CanvasRect frame;
 };
 
 class QtNativeUi : public NativeUi {

@@ -19,8 +19,9 @@ std::string usageText() {
          "  --print-startup-time  print the time from process start to the first frame\n"
          "  --camera-image FILE   a camera that takes this image as every photo\n"
          "  --microphone FILE     a microphone that hears this 16-bit PCM WAV, looping\n"
-         "environment: VELK_LOCATION=lat,lon gives the device a fixed position;\n"
-         "             VELK_PRINT_STARTUP_TIME=1 is --print-startup-time\n";
+         "settings: [device] location=lat,lon in the settings file gives the device a fixed\n"
+         "          position\n"
+         "environment: VELK_PRINT_STARTUP_TIME=1 is --print-startup-time\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, QtOptions& options, std::string& error) {

@@ -26,8 +26,8 @@ class QtPush : public Push {
   bool initialised_ = false;
 };
 
-// A fixed position from "latitude,longitude" (the VELK_LOCATION environment variable in the
-// app); an empty or malformed text means no fix.
+// A fixed position from "latitude,longitude" (the `location` key of the settings' [device]
+// section in the app); an empty or malformed text means no fix.
 class QtLocation : public Location {
  public:
   explicit QtLocation(const std::string& fixed);

@@ -15,6 +15,21 @@ constexpr const char* kArabicFamily = "Noto Sans Arabic";
 
 }  // namespace
 
+Qt::LayoutDirection readingDirection(const QString& text, bool rightToLeft) {
+  for (const QChar c : text) {
+    switch (c.direction()) {
+      case QChar::DirL:
+        return Qt::LeftToRight;
+      case QChar::DirR:
+      case QChar::DirAL:
+        return Qt::RightToLeft;
+      default:
+        break;
+    }
+  }
+  return rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 int loadBundledFonts(const std::string& assetDir) {
   const QDir dir(QString::fromStdString(assetDir) + "/fonts");
   int loaded = 0;
@@ -52,7 +67,7 @@ TextBlock::TextBlock(const QString& text, const QFont& font, double wrapWidth, T
                     : align == TextAlign::Right ? Qt::AlignRight
                                                 : Qt::AlignLeft;
   option.setAlignment(h | Qt::AlignAbsolute);
-  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setTextDirection(readingDirection(body, rightToLeft));
   option.setWrapMode(wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                    : QTextOption::NoWrap);
   layout_->setTextOption(option);

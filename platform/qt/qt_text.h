@@ -25,8 +25,15 @@ int loadBundledFonts(const std::string& assetDir);
 // Arabic font whichever name is asked for.
 QFont qtFont(const std::string& name, double size);
 
+// The reading direction of a text: that of its first letter with a direction (Arabic or Hebrew
+// right to left, Latin and the like left to right), so that an Arabic member name on an English
+// screen still ends with its ".." at the left; `rightToLeft` (the screen's direction) only for a
+// text without such a letter (digits, punctuation).
+Qt::LayoutDirection readingDirection(const QString& text, bool rightToLeft);
+
 // One laid-out text. Wrapping at `wrapWidth` (<= 0: a single line, line breaks still count);
-// alignment is literal (Left is left even for right-to-left text).
+// alignment is literal (Left is left even for right-to-left text); the reading direction is
+// readingDirection(text, rightToLeft).
 class TextBlock {
  public:
   TextBlock(const QString& text, const QFont& font, double wrapWidth, TextAlign align,

@@ -30,6 +30,7 @@ class QtTextInput : public TextInput {
   bool shown() const { return visible_; }
   bool focused() const { return editing_; }
   bool multiline() const { return spec_.multiline; }
+  const CanvasRect& frame() const { return spec_.frame; }
   QWidget* widget() const { return widget_; }
 
   // As the member would: start editing if needed, clear the field, then type character by

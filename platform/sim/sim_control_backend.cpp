@@ -9,7 +9,8 @@ namespace velk {
 std::vector<ControlField> SimControlBackend::fields() {
   std::vector<ControlField> out;
   for (SimTextInput* input : ui_.inputs()) {
-    if (input->visible()) out.push_back({input->id(), input->text(), input->focused()});
+    if (input->visible())
+      out.push_back({input->id(), input->text(), input->focused(), input->fieldSpec().frame});
   }
   return out;
 }

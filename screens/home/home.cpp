@@ -130,30 +130,38 @@ void HomeScreen::buildHeader(Group& view) {
                       .id = "home.unread"});
   for (Image* i : {search_, refresh_, newMessages_}) i->setVisible(false);
 
+  // Four slots of a box and its label; right to left, the first slot is at the right edge and
+  // each box stands right of its label, so the row reads in the language's direction.
+  const bool rightToLeft = state_.rightToLeftLayout();
+  const auto boxX = [rightToLeft](int slot) {
+    return rightToLeft ? Stage::kCanvasWidth - 40 - 262.0 * slot : 40 + 262.0 * slot;
+  };
+  const double labelOffset = rightToLeft ? -132 : 132;
   const int labels[3] = {96, 97, 105};
   for (int n = 0; n < 3; ++n) {
     CheckOptions o;
     o.sheet = "images/general/chk1.png";
     o.frameWidth = 49;
     o.frameHeight = 48;
-    o.x = 40 + 262.0 * n;
+    o.x = boxX(n);
     o.y = top + kRowTwoY;
     o.onChange = [this, n](bool checked) { onOption(n, checked); };
     options_[n] = newCheckBox(view, o);
     options_[n]->setId("home.option" + std::to_string(n + 1));
     optionLabels_[n] = newLabel(view, state_,
                                 {.text = caption(kScreen, labels[n]),
-                                 .x = o.x + 132,
+                                 .x = o.x + labelOffset,
                                  .y = o.y,
                                  .size = state_.currFontSiz * 0.6,
                                  .color = colors::white,
-                                 .wrapWidth = 176});
+                                 .wrapWidth = 176,
+                                 .id = "home.option" + std::to_string(n + 1) + ".label"});
   }
   CheckOptions allow;
   allow.sheet = "images/general/chk1.png";
   allow.frameWidth = 49;
   allow.frameHeight = 48;
-  allow.x = 40 + 262.0 * 3;
+  allow.x = boxX(3);
   allow.y = top + kRowTwoY;
   allow.checked = state_.user.C_User_Allow_Messages == "0";
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
@@ -161,11 +169,12 @@ void HomeScreen::buildHeader(Group& view) {
   allowMessages_->setId("home.allowmessages");
   newLabel(view, state_,
            {.text = caption(kScreen, 109),
-            .x = allow.x + 132,
+            .x = allow.x + labelOffset,
             .y = allow.y,
             .size = state_.currFontSiz * 0.6,
             .color = colors::white,
-            .wrapWidth = 176});
+            .wrapWidth = 176,
+            .id = "home.allowmessages.label"});
   back_ = icon("images/home/back.png", 80, kHeaderHeight + 70, "home.back");
   back_->setVisible(false);
   back_->setOnTap([this] {

@@ -1,5 +1,7 @@
 #include "screens/members/profile_page.h"
 
+#include <algorithm>
+
 #include "core/state.h"
 #include "screens/members/member_list.h"
 #include "screens/members/photo_cache.h"
@@ -198,12 +200,17 @@ void ProfilePage::drawRows(Group& page, double y) {
     label.rightToLeft = rtl;
     label.color = kLabelGrey;
     Text* labelText = newText(*group, label);
+    labelText->setId(rowId + ".label");
     labelText->setAnchor(anchor, 0);
     TextOptions colon = label;
     colon.text = ":";
-    colon.x = w / 2;
     Text* colonText = newText(*group, colon);
+    colonText->setId(rowId + ".colon");
     colonText->setAnchor(0.5, 0);
+    // The colon stands at the middle of the line, or just past a label that reaches it.
+    constexpr double kColonGap = 12;
+    const double pastLabel = labelText->width() + kColonGap + colonText->width() / 2;
+    colonText->setX(rtl ? std::min(w / 2, edgeX - pastLabel) : std::max(w / 2, edgeX + pastLabel));
     const double labelH = labelText->height();
     const double valueTop = labelH + 8;
 

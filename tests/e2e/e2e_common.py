@@ -46,11 +46,12 @@ def stop(proc):
         return "killed"
 
 
-def launch_app(app, log, args):
-    """Starts the app headless with an ephemeral control port and `args` after it; its output
-    goes to the file `log`. Returns the process at once, before it listens."""
-    return subprocess.Popen([app, "--headless", "--control", "0"] + args,
-                            stdout=open(log, "w"), stderr=subprocess.STDOUT)
+def launch_app(app, log, args, headless=True, env=None):
+    """Starts the app with an ephemeral control port and `args` after it, headless unless
+    `headless` is False (its real window then opens on the display that `env`, or this process,
+    names); its output goes to the file `log`. Returns the process at once, before it listens."""
+    command = [app] + (["--headless"] if headless else []) + ["--control", "0"] + args
+    return subprocess.Popen(command, stdout=open(log, "w"), stderr=subprocess.STDOUT, env=env)
 
 
 def control_port(proc, log, what="the app's control port", limit=30):
@@ -72,23 +73,30 @@ def load_walker(path):
     return module
 
 
-def run_against_service(run_class):
+# For tests that keep screenshots for a person to look at: --shots DIR.
+SHOTS_ARGUMENT = [("--shots", {"default": None, "help": "folder for the screenshots"})]
+
+
+def run_against_service(run_class, extra_arguments=()):
     """The main of a test against velk-service: --app, --service, --config and --walker, and
-    --keep to keep the work folder. Runs run_class(args).run(); on a failure prints it with the
-    end of every log. Always closes the run. Returns the exit status (0 passed, 1 failed)."""
+    --keep to keep the work folder, then `extra_arguments` ((flag, argparse keywords) pairs).
+    Runs run_class(args).run(); on a failure prints it with the end of every log. Always closes
+    the run. Returns the exit status (0 passed, 1 failed)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--service", required=True)
     parser.add_argument("--config", required=True, help="the shipped settings file")
     parser.add_argument("--walker", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    for flag, keywords in extra_arguments:
+        parser.add_argument(flag, **keywords)
     args = parser.parse_args()
     if not os.access(args.service, os.X_OK):
         print("FAILED: velk-service is not built: %s" % args.service, file=sys.stderr)
         return 1
     run = run_class(args)
     try:
-        return run.run()
+        return run.run() or 0
     except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
         print("FAILED: %s" % e, file=sys.stderr)
         for log in run.logs:

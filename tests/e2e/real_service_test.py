@@ -168,16 +168,18 @@ class Run:
                 raise Failure("velk-service stopped at start:\n" + output)
         raise Failure("velk-service found no free ports in three attempts")
 
-    def start_app(self, name, folders=""):
-        """Starts the app headless; `folders` names another pair of documents and temporary
-        folders, for an instance that starts afresh on the same device."""
+    def start_app(self, name, folders="", headless=True, env=None):
+        """Starts the app; `folders` names another pair of documents and temporary folders,
+        for an instance that starts afresh on the same device; `headless` False opens its real
+        window on the display that `env` (or this process) names."""
         log = os.path.join(self.work, name + ".log")
         docs = os.path.join(self.work, "documents" + folders)
         temp = os.path.join(self.work, "temp" + folders)
         self.app = launch_app(
             self.args.app, log,
             ["--documents", docs, "--temp", temp, "--config", self.ini, "--device-id", DEVICE_ID,
-             "--model", MODEL, "--platform", "linux"])
+             "--model", MODEL, "--platform", "linux"],
+            headless=headless, env=env)
         self.logs.append(log)
         return control_port(self.app, log), docs
 

@@ -177,6 +177,29 @@ TEST(QtLocation, FixedPositionOrNone) {
   }
 }
 
+// The first letter with a direction decides; the screen's direction only when there is none.
+TEST(ReadingDirection, FollowsTheFirstLetterElseTheScreen) {
+  const struct {
+    const char* text;
+    bool screenRightToLeft;
+    Qt::LayoutDirection expected;
+  } cases[] = {
+      {"\u0633\u0627\u0645\u064a \u0627\u0644\u0642\u0627..", false, Qt::RightToLeft},
+      {"Fadi Al-Mut..", true, Qt::LeftToRight},
+      {"22 \u0633\u0646\u0629", false, Qt::RightToLeft},
+      {"191 cm", true, Qt::LeftToRight},
+      {"(\u0627\u0644\u0633\u0628\u062a).", false, Qt::RightToLeft},
+      {"??? 5", true, Qt::RightToLeft},
+      {"??? 5", false, Qt::LeftToRight},
+      {"", true, Qt::RightToLeft},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readingDirection(QString::fromUtf8(c.text), c.screenRightToLeft), c.expected)
+        << c.text << " on a " << (c.screenRightToLeft ? "right-to-left" : "left-to-right")
+        << " screen";
+  }
+}
+
 TEST(WavWriter, HeaderMatchesTheDataAndOnlyFinishedFilesAppear) {
   QTemporaryDir dir;
   const QString path = dir.filePath("voice.wav");

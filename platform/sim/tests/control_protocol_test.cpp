@@ -128,12 +128,19 @@ TEST_F(ControlTest, SceneAlertsFieldsKeysLinks) {
   EXPECT_EQ(pressed, 1);
 
   std::string typed;
-  auto field = sim.ui.createTextInput({.id = "msg"}, [&](const TextInputEvent& e) {
-    if (e.phase == TextInputEvent::Phase::Submitted) typed = e.text;
-  });
+  auto field = sim.ui.createTextInput({.frame = {140, 300, 800, 120}, .id = "msg"},
+                                      [&](const TextInputEvent& e) {
+                                        if (e.phase == TextInputEvent::Phase::Submitted)
+                                          typed = e.text;
+                                      });
   EXPECT_EQ(sim.control({{"op", "type"}, {"field", "msg"}, {"text", "hello"}})["ok"], true);
-  EXPECT_EQ(sim.control({{"op", "fields"}})["fields"],
-            (json::array({{{"id", "msg"}, {"text", "hello"}, {"focused", true}}})));
+  EXPECT_EQ(sim.control({{"op", "fields"}})["fields"], (json::array({{{"id", "msg"},
+                                                                      {"text", "hello"},
+                                                                      {"focused", true},
+                                                                      {"x", 140},
+                                                                      {"y", 300},
+                                                                      {"w", 800},
+                                                                      {"h", 120}}})));
   EXPECT_EQ(sim.control({{"op", "submit"}, {"field", "msg"}})["ok"], true);
   EXPECT_EQ(typed, "hello");
 

@@ -68,6 +68,35 @@ TEST_F(Home, SearchFilterIsSentOnceAndClearedByADecodedReply) {
   EXPECT_NE(listRequests().back().body.find(",@,,@,40,@,"), std::string::npos);
 }
 
+// The four header boxes read in the language's direction: left to right in English, from the
+// right edge in Arabic, each box on the side where its label begins.
+class HomeDirection : public Home, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeDirection, HeaderBoxesFollowTheLanguagesDirection) {
+  const bool rightToLeft = GetParam();
+  writeDoc("velk.ini", rightToLeft ? "241\nsa" : "229\ngb");
+  writeDoc("langs.lang", fixture("captions_bare.txt"));
+  serveUsual();
+  service.serve(kList, kThreeMembers);
+  start();
+  ASSERT_TRUE(waitForScene("home"));
+  double previous = rightToLeft ? 1e9 : -1e9;
+  for (const char* id : {"home.option1", "home.option2", "home.option3", "home.allowmessages"}) {
+    SCOPED_TRACE(id);
+    DisplayObject* box = byId(id);
+    DisplayObject* label = byId(std::string(id) + ".label");
+    ASSERT_TRUE(box && label);
+    EXPECT_EQ(box->x() > label->x(), rightToLeft) << "the box stands on the wrong side";
+    EXPECT_EQ(box->x() < previous, rightToLeft) << "out of reading order";
+    previous = box->x();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HomeDirection, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Arabic" : "English";
+                         });
+
 TEST_F(Home, SameGenderGateRefusesTheProfile) {
   startAtHome();
   state().user.C_User_Gender = "1";

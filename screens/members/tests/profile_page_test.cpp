@@ -116,5 +116,35 @@ TEST_F(Page, ArabicAlignsToTheRightEdgeWithImagesOnTheLeft) {
   EXPECT_GT(flag->canvasBounds().x, value->canvasBounds().x);
 }
 
+// A label that reaches the middle of the line pushes the colon past its end instead of under it;
+// a short one leaves the colon at the middle. Both directions.
+TEST_F(Page, ColonStaysClearOfALongLabel) {
+  Json rows =
+      Json::array({{{"Lua_ID", 3}, {"Phrase_ID", 26}, {"Phrase_Content", "Name"}},
+                   {{"Lua_ID", 3},
+                    {"Phrase_ID", 32},
+                    {"Phrase_Content", "Would like to have children one day, God willing"}}});
+  state().bLang.build(rows);
+  fill({{"U_User_Name", "Sam"}, {"U_User_Want_Kids", 1}});
+  for (const char* lang : {"229", "241"}) {
+    SCOPED_TRACE(lang);
+    state().langID = lang;
+    showPage(ProfilePageStyle::home());
+    for (const char* row : {"home.profile.row.1", "home.profile.row.7"}) {
+      SCOPED_TRACE(row);
+      DisplayObject* label = byId(std::string(row) + ".label");
+      DisplayObject* colon = byId(std::string(row) + ".colon");
+      ASSERT_TRUE(label && colon);
+      const CanvasRect l = label->canvasBounds(), c = colon->canvasBounds();
+      EXPECT_TRUE(c.x >= l.x + l.w || c.x + c.w <= l.x) << "the colon overlaps its label";
+      const bool longLabel = l.w > 300;
+      EXPECT_EQ(longLabel, std::string(row) == "home.profile.row.7");
+      if (!longLabel) {
+        EXPECT_NEAR(c.x + c.w / 2, 540, 1) << "a short label's colon leaves the middle";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velk
