@@ -113,7 +113,7 @@ class MessagesScreen : public Screen {
   void openProfileFromList(const std::string& memberId);
   void openProfileFromThread();
   void getProfile();
-  void onProfileRows(const Json& rows);
+  void showProfile();
   void closeProfile();
 
   // --- invitations (messages_invitation.cpp) ---

@@ -71,6 +71,15 @@ class SimApp : public ::testing::Test {
     DisplayObject* o = byId(id);
     return o && o->effectivelyVisible();
   }
+  // What the object shows: its text, or its image's file name.
+  std::string textOf(const std::string& id) const {
+    DisplayObject* o = byId(id);
+    return o ? o->shownText() : "<missing " + id + ">";
+  }
+  std::string imageOf(const std::string& id) const {
+    DisplayObject* o = byId(id);
+    return o ? o->shownImage() : "<missing " + id + ">";
+  }
   // Lets time pass in poll-sized steps until the scene is `name` or `maxMs` have gone.
   bool waitForScene(const std::string& name, int maxMs = 5000) {
     for (int t = 0; t <= maxMs; t += 100) {

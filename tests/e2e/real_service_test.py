@@ -21,7 +21,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import Failure, check, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
+from e2e_common import Failure, check, control_port, launch_app, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
 
 # A device id with an apostrophe: the block check sends it as a quoted literal.
 DEVICE_ID = "e2e'real-1"
@@ -186,20 +186,13 @@ class Run:
         log = os.path.join(self.work, name + ".log")
         docs = os.path.join(self.work, "documents" + folders)
         temp = os.path.join(self.work, "temp" + folders)
-        self.app = subprocess.Popen(
-            [self.args.app] + (["--headless"] if headless else []) +
-            ["--control", "0", "--documents", docs, "--temp", temp,
-             "--config", self.ini, "--device-id", DEVICE_ID, "--model", MODEL,
-             "--platform", "linux"],
-            stdout=open(log, "w"), stderr=subprocess.STDOUT, env=env)
+        self.app = launch_app(
+            self.args.app, log,
+            ["--documents", docs, "--temp", temp, "--config", self.ini, "--device-id", DEVICE_ID,
+             "--model", MODEL, "--platform", "linux"],
+            headless=headless, env=env)
         self.logs.append(log)
-
-        def control_port():
-            check(self.app.poll() is None, "the app exited early:\n" + open(log).read())
-            m = re.search(r"control listening on 127\.0\.0\.1:(\d+)", open(log).read())
-            return m and int(m.group(1))
-
-        return wait_until("the app's control port", control_port, 30), docs
+        return control_port(self.app, log), docs
 
     def stop_app(self):
         status = stop(self.app)
