@@ -45,8 +45,14 @@ def write_photo(path, width=320, height=240):
 
 
 class Member:
-    def __init__(self, run, name, device, language):
+    """One member's app instance. `env` given, the app opens its real window on the display
+    that env names (an Xvfb test); otherwise it runs headless. `gender` defaults to male for
+    "a" and female for any other name."""
+
+    def __init__(self, run, name, device, language, gender=None, env=None):
         self.run, self.name, self.device, self.language = run, name, device, language
+        self.gender = gender or ("male" if name == "a" else "female")
+        self.env = env
         self.docs = os.path.join(run.work, name, "documents")
         self.temp = os.path.join(run.work, name, "temp")
         self.proc = self.control = None
@@ -55,11 +61,12 @@ class Member:
     def start(self):
         log = os.path.join(self.run.work, "%s-%d.log" % (self.name, len(self.run.logs)))
         self.proc = subprocess.Popen(
-            [self.run.args.app, "--headless", "--control", "0", "--documents", self.docs,
-             "--temp", self.temp, "--config", self.run.ini, "--device-id", self.device,
+            [self.run.args.app] + ([] if self.env else ["--headless"]) +
+            ["--control", "0", "--documents", self.docs, "--temp", self.temp,
+             "--config", self.run.ini, "--device-id", self.device,
              "--model", "E2E " + self.name, "--platform", "linux",
              "--camera-image", self.run.photo, "--microphone", self.run.wav],
-            stdout=open(log, "w"), stderr=subprocess.STDOUT)
+            stdout=open(log, "w"), stderr=subprocess.STDOUT, env=self.env)
         self.run.logs.append(log)
 
         def control_port():
@@ -70,7 +77,7 @@ class Member:
         port = wait_until("%s's control port" % self.name, control_port, 30)
         _, seen = self.run.walker.walk(port, os.path.join(self.run.work, "screens-" + self.name),
                                        language=self.language, timeout=30,
-                                       gender="male" if self.name == "a" else "female",
+                                       gender=self.gender,
                                        log=lambda m: print("%s: %s" % (self.name, m)))
         check(seen[-1:] == ["home"], "%s's start went %s" % (self.name, " -> ".join(seen)))
         with open(os.path.join(self.docs, "cred.velk"), encoding="utf-8") as f:
