@@ -12,6 +12,7 @@ Usage: messages_window_test.py --app PATH --service PATH --config INI --walker P
                                [--shots DIR] [--keep]
 Exit status 0 passed, 1 failed.
 """
+import json
 import os
 import sys
 import time
@@ -60,18 +61,17 @@ class MessagesWindow(WindowRun):
         self.click_id(c, win, row, 2)
         wait_until("the thread", lambda: self.shown(c, "messages.send"), 10)
 
+    def box(self, c):
+        return next((f for f in c.ok(op="fields")["fields"] if f["id"] == "messages.box"), None)
+
     def send_typed(self, c, win, text, shot):
         """Clicks into the message box, types `text`, calls `shot` (the screenshot of the box
         with the typed text), clicks send; the echo row's text object once it is drawn."""
-        box = wait_until("the message box", lambda: next(
-            (f for f in c.ok(op="fields")["fields"] if f["id"] == "messages.box"), None), 5)
+        box = wait_until("the message box", lambda: self.box(c), 5)
         win.click(box["x"] + box["w"] / 2, box["y"] + box["h"] / 2)
-        wait_until("focus in the message box", lambda: next(
-            f for f in c.ok(op="fields")["fields"] if f["id"] == "messages.box")["focused"], 5)
+        wait_until("focus in the message box", lambda: self.box(c)["focused"], 5)
         win.type(text)
-        wait_until("the typed text in the box", lambda: next(
-            f for f in c.ok(op="fields")["fields"] if f["id"] == "messages.box")["text"] == text,
-            5)
+        wait_until("the typed text in the box", lambda: self.box(c)["text"] == text, 5)
         shot()
         self.click_id(c, win, "messages.send")
         return wait_until("the echo of %r" % text, lambda: text_object(c, text), 10)
@@ -120,10 +120,16 @@ class MessagesWindow(WindowRun):
 
         # A: B's text and the invitation come with the fetch of the thread.
         self.open_thread(c, win, b.id, stored=False)
-        wait_until("the invitation alert", c.alert, 10)
+        alert = wait_until("the invitation alert", c.alert, 10)
         self.shot("messages-1-invitation")
+        check(len(alert.get("buttons", [])) == 2, "the invitation alert is %r" % alert)
         win.key("Escape")  # declined: no browser opens here
         wait_until("the alert to close", lambda: not c.alert(), 5)
+        with open(os.path.join(self.docs, "messages", b.id + ".chat.velk"),
+                  encoding="utf-8") as f:
+            stored = json.load(f)
+        check([str(r.get("Msg_Type")) for r in stored] == ["1", "6"] and
+              stored[1].get("the_Msg") == ROOM, "A's chat log holds %r" % stored)
         check(any(o.get("text") == "New" for o in texts(c)), "B's text is not marked New")
         self.send_typed(c, win, ENGLISH, lambda: None)
         self.shot("messages-2-english-thread")
