@@ -104,6 +104,37 @@ ChatLog readChatLog(const Files& files, const std::string& fileName) {
   return log;
 }
 
+ChatLogRows ChatLogRows::read(const Files& files, const std::string& fileName) {
+  ChatLogRows log;
+  auto text = files.read(Folder::Documents, chatLogPath(fileName));
+  if (!text) return log;
+  std::vector<JsonElementSpan> elements;
+  if (!scanJsonArray(*text, &elements)) {
+    log.state_ = ChatLog::State::Undecodable;
+    return log;
+  }
+  log.state_ = ChatLog::State::Rows;
+  log.text_ = std::move(*text);
+  for (const JsonElementSpan& e : elements) {
+    if (e.isObject) log.spans_.push_back(e);
+  }
+  return log;
+}
+
+std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {
+  if (index >= spans_.size()) return std::nullopt;
+  const JsonElementSpan& span = spans_[index];
+  const char* at = text_.data() + span.offset;
+  // The whole text was checked as JSON, so each element parses on its own.
+  Json row = Json::parse(at, at + span.length, nullptr, false);
+  if (!row.is_object()) return std::nullopt;
+  return MessageRow::fromJson(row);
+}
+
+std::size_t ChatLogRows::bytes(std::size_t index) const {
+  return index < spans_.size() ? spans_[index].length : 0;
+}
+
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows) {
   auto added = parseRows(newRows);
   if (!added) return false;

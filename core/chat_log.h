@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json_scan.h"
 #include "core/rows.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
@@ -55,6 +56,27 @@ struct ChatLog {
 // Reads and decodes a whole log. A file that is not a JSON array is Undecodable (the thread
 // deletes it); the file is never changed here.
 ChatLog readChatLog(const Files& files, const std::string& fileName);
+
+// A log read whole and checked as readChatLog would decode it, whose rows are decoded one at a
+// time when asked for: a thread opens a long conversation without decoding all of it.
+class ChatLogRows {
+ public:
+  // Reads the log; the file is never changed here.
+  static ChatLogRows read(const Files& files, const std::string& fileName);
+
+  ChatLog::State state() const { return state_; }
+  // The array elements that are objects, in file order, as readChatLog gives them.
+  std::size_t size() const { return spans_.size(); }
+  // Row `index`, decoded now; nullopt for an index out of range.
+  std::optional<MessageRow> row(std::size_t index) const;
+  // The row's length in the file, a hint of its size before it is decoded.
+  std::size_t bytes(std::size_t index) const;
+
+ private:
+  ChatLog::State state_ = ChatLog::State::Missing;
+  std::string text_;
+  std::vector<JsonElementSpan> spans_;
+};
 
 // Appends `newRows`, a JSON array text, to a log. A missing log is created holding exactly
 // that text. An existing one gets the append rule of the format: every `]` of the old text

@@ -46,15 +46,18 @@ void DisplayObject::changed() {
 void DisplayObject::setX(double x) {
   x_ = x;
   changed();
+  moved();
 }
 void DisplayObject::setY(double y) {
   y_ = y;
   changed();
+  moved();
 }
 void DisplayObject::setPosition(double x, double y) {
   x_ = x;
   y_ = y;
   changed();
+  moved();
 }
 void DisplayObject::setAnchor(double ax, double ay) {
   anchorX_ = ax;

@@ -62,6 +62,11 @@ class DisplayObject {
   void setAlpha(double alpha);  // clamped to 0..1
   bool isVisible() const { return visible_; }
   void setVisible(bool visible);
+  // Whether the stage queries (stage_query.h, so the control interface's tree) list the object
+  // itself; its children are listed either way. The row groups of lazily built lists are not,
+  // so that what is listed is what the screen drew.
+  bool listed() const { return listed_; }
+  void setListed(bool listed) { listed_ = listed; }
 
   // Unscaled size of the content (localBox().w, localBox().h).
   double width() const { return localBox().w; }
@@ -123,6 +128,8 @@ class DisplayObject {
   void changed();
   // Groups and lines place their origin at (x, y) whatever the anchor.
   virtual bool usesAnchor() const { return true; }
+  // Runs after x or y changed (a scroll view's content tells its view that it scrolled).
+  virtual void moved() {}
 
  private:
   friend class Group;
@@ -140,6 +147,7 @@ class DisplayObject {
   double rotation_ = 0;
   double alpha_ = 1;
   bool visible_ = true;
+  bool listed_ = true;
   Group* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::function<bool()> onTap_;

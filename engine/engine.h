@@ -4,6 +4,7 @@
 #include "engine/display_object.h"
 #include "engine/group.h"
 #include "engine/image.h"
+#include "engine/lazy_rows.h"
 #include "engine/scene_manager.h"
 #include "engine/scroll_view.h"
 #include "engine/shapes.h"

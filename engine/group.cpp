@@ -61,6 +61,16 @@ void Group::toBack(DisplayObject& child) {
   changed();
 }
 
+void Group::placeBelow(DisplayObject& child, const DisplayObject* above) {
+  int i = indexOf(&child);
+  if (i < 0) return;
+  auto owned = std::move(children_[i]);
+  children_.erase(children_.begin() + i);
+  int at = above ? indexOf(above) : -1;
+  children_.insert(at < 0 ? children_.end() : children_.begin() + at, std::move(owned));
+  changed();
+}
+
 void Group::clear() {
   while (!children_.empty()) children_.back()->removeSelf();
 }

@@ -38,6 +38,9 @@ class Group : public DisplayObject {
   // Moves a child to the top / bottom of the draw order; does nothing for a non-child.
   void toFront(DisplayObject& child);
   void toBack(DisplayObject& child);
+  // Moves a child just below `above` in the draw order (to the top when `above` is nullptr or
+  // not a child); does nothing for a non-child.
+  void placeBelow(DisplayObject& child, const DisplayObject* above);
   // Removes every child as removeSelf() would.
   void clear();
 

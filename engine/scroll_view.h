@@ -4,6 +4,11 @@
 // Content coordinates: (0, 0) is the view's top-left corner when not scrolled; place children
 // of content() at (x, y) as in any group. The scroll offset says how far the content has moved
 // up/left: 0 at the top, up to contentHeight() - height() at the bottom.
+//
+// Long content is laid out lazily (see lazy_rows.h): rows not built yet reserve their height
+// (reserveContentHeight), and a scroll lets them build the rows at its destination first
+// (setBeforeScroll), so that it lands where it was asked to.
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -32,9 +37,11 @@ class ScrollView : public Group {
   bool horizontalScrollDisabled() const { return o_.horizontalScrollDisabled; }
   bool verticalScrollDisabled() const { return o_.verticalScrollDisabled; }
 
-  // Right and bottom edges of the content's children, in content coordinates (never below 0).
+  // Right and bottom edges of the content's children, in content coordinates (never below 0);
+  // the height is at least the reserved one.
   double contentWidth() const;
   double contentHeight() const;
+  void reserveContentHeight(double height);
   double scrollX() const;
   double scrollY() const;
 
@@ -49,6 +56,26 @@ class ScrollView : public Group {
   void setOnDragEnded(std::function<void()> handler) { onDragEnded_ = std::move(handler); }
   void notifyDragEnded();
 
+  // Runs whenever the content moved (a scroll, a drag, a step of a scroll animation) or the
+  // view changed size; it may create and remove content, but must not scroll.
+  void setOnScrolled(std::function<void()> handler) { onScrolled_ = std::move(handler); }
+  // Runs at the start of scrollToPosition with the vertical offset asked for (unclamped),
+  // before it is clamped to the content; it may add content there and returns the offset to
+  // go to instead (content above it may have grown).
+  void setBeforeScroll(std::function<double(double offsetY)> handler) {
+    beforeScroll_ = std::move(handler);
+  }
+  // While a scroll animation runs: the vertical offset it ends at.
+  std::optional<double> scrollTargetY() const;
+  // Content grew or shrank by `dy` above what is shown: the offset moves with it, unclamped, so
+  // the same content stays in view. `alsoTarget`: a running scroll animation's destination
+  // moves too (it lies below the change).
+  void shiftOffset(double dy, bool alsoTarget);
+  // The same for the destination of a running scroll animation alone.
+  void shiftTarget(double dy);
+  // For the content group.
+  void contentMoved();
+
   CanvasRect localBox() const override { return anchoredBox(o_.width, o_.height); }
   CanvasRect canvasBounds() const override;
   bool containsPoint(Point canvasPoint) const override;
@@ -61,9 +88,16 @@ class ScrollView : public Group {
  private:
   double clampX(double offset) const;
   double clampY(double offset) const;
+  // Runs the rest of the current scroll animation towards another vertical offset.
+  void restartScroll(double targetY);
   ScrollOptions o_;
   Group* content_;
+  double reservedHeight_ = 0;
+  std::optional<double> targetY_;
+  std::int64_t targetEndMs_ = 0;
   std::function<void()> onDragEnded_;
+  std::function<void()> onScrolled_;
+  std::function<double(double)> beforeScroll_;
 };
 
 ScrollView* newScrollView(Group& parent, const ScrollOptions& options);

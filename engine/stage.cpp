@@ -54,6 +54,22 @@ void Stage::markChanged() {
   if (onChanged_) onChanged_();
 }
 
+void Stage::requestSettle(std::weak_ptr<const char> alive, std::function<void()> work) {
+  settleQueue_.push_back({std::move(alive), std::move(work)});
+}
+
+void Stage::settle() const {
+  // Work may ask for more; a few rounds settle any sane layout, and a bound keeps a layout
+  // that keeps asking from hanging the app.
+  for (int round = 0; round < 8 && !settleQueue_.empty(); ++round) {
+    auto queue = std::move(settleQueue_);
+    settleQueue_.clear();
+    for (auto& item : queue) {
+      if (!item.alive.expired()) item.work();
+    }
+  }
+}
+
 // --- taps ---
 
 namespace {
@@ -84,6 +100,7 @@ bool Stage::inputBlocked() const {
 }
 
 bool Stage::tap(Point canvas) {
+  settle();
   if (!shown(*root_) || inputBlocked()) return false;
   return topDown(*root_, canvas, [&](DisplayObject& o) {
     return o.tappable() && o.containsPoint(canvas) && o.handleTap();
@@ -91,6 +108,7 @@ bool Stage::tap(Point canvas) {
 }
 
 DisplayObject* Stage::topmostTappableAt(Point canvas) const {
+  settle();
   DisplayObject* found = nullptr;
   if (!shown(*root_)) return nullptr;
   topDown(*root_, canvas, [&](DisplayObject& o) {
@@ -135,6 +153,7 @@ void Stage::pointerDown(Point canvas) {
     cancelPointer();
     return;
   }
+  settle();
   pointerActive_ = true;
   dragging_ = false;
   downAt_ = lastAt_ = canvas;

@@ -44,6 +44,7 @@ class Stage {
   Group& root() { return *root_; }
   const Group& root() const { return *root_; }
   Transitions& transitions() { return transitions_; }
+  const Transitions& transitions() const { return transitions_; }
   const Color& backgroundColor() const { return background_; }
   void setBackgroundColor(const Color& color);
 
@@ -79,6 +80,13 @@ class Stage {
   void setOnChanged(std::function<void()> handler) { onChanged_ = std::move(handler); }
   void markChanged();
 
+  // Runs the layout work that content asked for (rows of a long list coming into view), so
+  // that what is drawn, hit or listed is complete. Painters, hit tests and the queries of
+  // stage_query.h call it first; it may create and remove objects.
+  void settle() const;
+  // Asks for `work` to run at the next settle(), unless `alive` has expired by then.
+  void requestSettle(std::weak_ptr<const char> alive, std::function<void()> work);
+
   // --- for the engine's own objects ---
   // Holds a removed object until the current handler has returned, then frees it.
   void retire(std::unique_ptr<DisplayObject> object);
@@ -109,6 +117,11 @@ class Stage {
   TimerId frameTimer_ = 0;
   std::int64_t frameDueMs_ = -1;
   std::set<Sprite*> sprites_;
+  struct SettleWork {
+    std::weak_ptr<const char> alive;
+    std::function<void()> work;
+  };
+  mutable std::vector<SettleWork> settleQueue_;
   // pointer state
   bool pointerActive_ = false, dragging_ = false;
   Point downAt_, lastAt_;

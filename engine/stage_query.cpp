@@ -9,7 +9,7 @@ namespace {
 
 void collect(DisplayObject& object, std::vector<DisplayObject*>& out) {
   if (!object.isVisible() || object.alpha() <= 0) return;
-  if (!isEmpty(object.visibleBounds())) out.push_back(&object);
+  if (object.listed() && !isEmpty(object.visibleBounds())) out.push_back(&object);
   if (auto* group = dynamic_cast<Group*>(&object)) {
     for (std::size_t i = 0; i < group->numChildren(); ++i) collect(*group->child(i), out);
   }
@@ -18,6 +18,7 @@ void collect(DisplayObject& object, std::vector<DisplayObject*>& out) {
 }  // namespace
 
 std::vector<DisplayObject*> shownObjects(const Stage& stage) {
+  stage.settle();
   std::vector<DisplayObject*> out;
   const Group& root = stage.root();
   if (!root.isVisible() || root.alpha() <= 0) return out;
@@ -37,6 +38,7 @@ DisplayObject* topmostShown(const Stage& stage,
 }
 
 DisplayObject* findById(const Group& root, const std::string& id) {
+  if (const Stage* stage = root.stage()) stage->settle();
   for (std::size_t i = 0; i < root.numChildren(); ++i) {
     DisplayObject* child = root.child(i);
     if (child->id() == id) return child;

@@ -5,6 +5,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,9 +24,14 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
+// Sockets and timers bound to their worker's io_context: no type-erased executor per operation.
+using Executor = asio::io_context::executor_type;
+using Socket = tcp::socket::rebind_executor<Executor>::other;
+using Timer = asio::basic_waitable_timer<std::chrono::steady_clock,
+                                         asio::wait_traits<std::chrono::steady_clock>, Executor>;
+
 std::atomic<bool> quietLog{false};
 
-constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // At most PIPE_BUF bytes per write, so that batches stay whole even when stderr is a pipe.
 constexpr std::size_t kLogBatch = 4096;
 
@@ -57,8 +63,8 @@ void flushPendingLog() {
   pendingLog.clear();
 }
 
-template <class Executor>
-void queueLogLine(const Executor& ex, const std::string& line) {
+template <class Ex>
+void queueLogLine(const Ex& ex, const std::string& line) {
   if (!pendingLog.empty() && pendingLog.size() + line.size() + 1 > kLogBatch) flushPendingLog();
   const bool first = pendingLog.empty();
   appendLine(pendingLog, line);
@@ -73,12 +79,31 @@ struct Shared {
   std::size_t largestBody = 0;  // the largest bodyLimit answers: no header may announce more
   ConnectionRegistry* registry = nullptr;
   BodyBudget* budget = nullptr;
+  std::chrono::steady_clock::duration idleTimeout{};
 };
+
+// The status line, the header fields and the blank line of a response, as Beast's serializer
+// writes them; the body goes out after it from the response itself.
+void renderHead(const HttpResponse& r, std::string& out) {
+  out.clear();
+  out += r.version() == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+  out += std::to_string(r.result_int());
+  out += ' ';
+  out.append(r.reason().data(), r.reason().size());
+  out += "\r\n";
+  for (const auto& f : r) {
+    out.append(f.name_string().data(), f.name_string().size());
+    out += ": ";
+    out.append(f.value().data(), f.value().size());
+    out += "\r\n";
+  }
+  out += "\r\n";
+}
 
 class Session : public Sheddable, public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, std::shared_ptr<const Shared> shared)
-      : stream_(std::move(socket)), shared_(std::move(shared)) {
+  Session(Socket socket, std::shared_ptr<const Shared> shared)
+      : socket_(std::move(socket)), timer_(socket_.get_executor()), shared_(std::move(shared)) {
     shared_->registry->opened();
   }
   ~Session() override {
@@ -88,16 +113,19 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   }
 
   void run() {
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+      self->armTimer(self->shared_->idleTimeout);
+      self->read();
+    });
   }
 
   void shed() override {
-    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
       // Only while still waiting: a request that has started is answered.
       if (!self->idle_) return;
       beast::error_code ignored;
-      self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-      self->stream_.socket().close(ignored);
+      self->socket_.shutdown(tcp::socket::shutdown_both, ignored);
+      self->socket_.close(ignored);
     });
   }
 
@@ -108,17 +136,36 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     // applied once the target is known.
     parser_->body_limit(shared_->largestBody);
     parser_->header_limit(16 * 1024);
-    stream_.expires_after(kIdleTimeout);
+    // The request and its answer must be done within the timeout from here; the timer is
+    // not re-armed per request but checks this moment when it fires.
+    phaseStart_ = std::chrono::steady_clock::now();
     enterIdle();
     http::async_read_header(
-        stream_, buffer_, *parser_,
+        socket_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
   }
 
+  void armTimer(std::chrono::steady_clock::duration after) {
+    timer_.expires_after(after);
+    // The timer does not keep the connection: once its reads and writes end, it goes.
+    timer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      if (auto self = weak.lock(); self && !ec) self->onTimer();
+    });
+  }
+
+  void onTimer() {
+    if (closed_) return;
+    const auto late = std::chrono::steady_clock::now() - phaseStart_;
+    if (late < shared_->idleTimeout) return armTimer(shared_->idleTimeout - late);
+    // A client that sends or takes nothing in time: its pending operation ends aborted.
+    beast::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+  }
+
   bool closing(beast::error_code ec) const {
-    return ec == http::error::end_of_stream || ec == beast::error::timeout ||
-           ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
-           ec == asio::error::bad_descriptor;
+    return ec == http::error::end_of_stream || ec == asio::error::operation_aborted ||
+           ec == asio::error::connection_reset || ec == asio::error::bad_descriptor;
   }
 
   void onHeader(beast::error_code ec) {
@@ -144,7 +191,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     reserved_ = need;
     parser_->body_limit(limit);
     http::async_read(
-        stream_, buffer_, *parser_,
+        socket_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
   }
 
@@ -174,36 +221,48 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     releaseBody();
     h.response.version(req.version());
     h.response.keep_alive(req.keep_alive() && h.response.keep_alive());
-    std::string target(req.target());
-    if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
-    respond(std::move(h), std::string(req.method_string()), std::move(target));
+    const auto method = req.method_string();
+    auto target = req.target();
+    if (const auto q = target.find('?'); q != beast::string_view::npos)
+      target = target.substr(0, q);
+    respond(std::move(h), std::string_view(method.data(), method.size()),
+            std::string_view(target.data(), target.size()));
   }
 
-  void respond(Handled h, std::string method, std::string target) {
+  void respond(Handled h, std::string_view method, std::string_view target) {
     if (!quietLog.load(std::memory_order_relaxed)) {
       const auto ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
               .count();
-      char timeText[32];
-      std::snprintf(timeText, sizeof timeText, "%.2fms", ms < 0 ? 0.0 : ms);
-      queueLogLine(stream_.get_executor(), method + " " + target + " " + h.logNote + " " +
-                                               std::to_string(h.response.result_int()) + " " +
-                                               timeText);
+      // Hundredths of a millisecond as integers: the same text as "%.2f", without the
+      // floating-point formatting on every request.
+      const auto hundredths = static_cast<unsigned long long>(ms < 0 ? 0.0 : ms * 100 + 0.5);
+      char tail[48];
+      std::snprintf(tail, sizeof tail, " %u %llu.%02llums", h.response.result_int(),
+                    hundredths / 100, hundredths % 100);
+      std::string line;
+      line.reserve(method.size() + target.size() + h.logNote.size() + 32);
+      line.append(method).append(" ").append(target).append(" ").append(h.logNote).append(tail);
+      queueLogLine(socket_.get_executor(), line);
     }
     h.response.prepare_payload();
-    response_ = std::make_shared<HttpResponse>(std::move(h.response));
-    http::async_write(stream_, *response_,
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        if (ec || !self->response_->keep_alive()) return self->close();
-                        self->response_.reset();
-                        self->read();
-                      });
+    response_ = std::move(h.response);
+    renderHead(response_, head_);
+    const std::array<asio::const_buffer, 2> out{asio::buffer(head_),
+                                                asio::buffer(response_.body())};
+    asio::async_write(socket_, out, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec || !self->response_.keep_alive()) return self->close();
+      self->response_ = {};
+      self->read();
+    });
   }
 
   void close() {
+    closed_ = true;
     releaseBody();
     beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    timer_.cancel();
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
   }
 
   void enterIdle() {
@@ -221,14 +280,18 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     reserved_ = 0;
   }
 
-  beast::tcp_stream stream_;
+  Socket socket_;
+  Timer timer_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<const Shared> shared_;
-  std::shared_ptr<HttpResponse> response_;
+  HttpResponse response_;
+  std::string head_;
   ConnectionSlot state_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point phaseStart_ = started_;
   bool idle_ = false;
+  bool closed_ = false;
   ConnectionRegistry::Handle idleHandle_{};
   std::size_t reserved_ = 0;
 };
@@ -251,11 +314,16 @@ class Listener : public std::enable_shared_from_this<Listener> {
   void accept() {
     if (closed_) return;
     auto& registry = *shared_->registry;
-    // At the bound, make room by closing the oldest idle connection; when every connection
-    // is busy, new clients wait in the kernel's queue until one ends.
-    if (registry.full() && !registry.shedOldestIdle()) return retryAfter(kFullPause);
+    // At the bound, make room by closing the oldest idle connection and accept once it has
+    // closed (accepting at once would pass the bound, and a flood would take the descriptors
+    // the workers need); when every connection is busy, new clients wait in the kernel's
+    // queue until one ends.
+    if (registry.full()) {
+      registry.shedOldestIdle();
+      return retryAfter(kFullPause);
+    }
     auto& io = *pool_[next_++ % pool_.size()];
-    acceptor_.async_accept(io, [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
+    acceptor_.async_accept(io, [self = shared_from_this()](beast::error_code ec, Socket s) {
       if (ec == asio::error::operation_aborted || self->closed_) return;
       if (ec) {
         // Out of descriptors or buffers: accept() would fail again at once, so wait (longer
@@ -285,7 +353,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
  private:
   static constexpr auto kFirstPause = std::chrono::milliseconds(10);
   static constexpr auto kMaxPause = std::chrono::milliseconds(500);
-  static constexpr auto kFullPause = std::chrono::milliseconds(5);
+  static constexpr auto kFullPause = std::chrono::milliseconds(1);
 
   void retryAfter(std::chrono::milliseconds pause) {
     retry_.expires_after(pause);
@@ -309,7 +377,8 @@ struct HttpServer::Impl {
   Impl(unsigned n, const ServerLimits& limits)
       : threads(n == 0 ? 1 : n),
         registry(connectionBound(limits.maxConnections, threads)),
-        budget(limits.maxBufferedBodyBytes, limits.largeBodyBytes) {
+        budget(limits.maxBufferedBodyBytes, limits.largeBodyBytes),
+        idleTimeout(limits.idleTimeout) {
     for (unsigned i = 0; i < threads; ++i) {
       pool.push_back(std::make_unique<asio::io_context>(1));
       guards.push_back(std::make_unique<Guard>(asio::make_work_guard(*pool.back())));
@@ -319,10 +388,12 @@ struct HttpServer::Impl {
   unsigned threads;
   ConnectionRegistry registry;
   BodyBudget budget;
+  std::chrono::milliseconds idleTimeout;
   std::vector<std::unique_ptr<asio::io_context>> pool;
   std::vector<std::unique_ptr<Guard>> guards;
   std::vector<std::shared_ptr<Listener>> listeners;
   std::vector<std::thread> workers;
+  std::function<void()> workerStart;
   bool started = false;
 };
 
@@ -350,6 +421,7 @@ unsigned short HttpServer::listen(const std::string& address, unsigned short por
     shared->largestBody = largestBody;
     shared->registry = &impl_->registry;
     shared->budget = &impl_->budget;
+    shared->idleTimeout = impl_->idleTimeout;
     auto l = std::make_shared<Listener>(impl_->pool, tcp::endpoint(addr, port), std::move(shared));
     impl_->listeners.push_back(l);
     return l->port();
@@ -362,12 +434,24 @@ unsigned short HttpServer::listen(const std::string& address, unsigned short por
 void HttpServer::start() {
   if (impl_->started) return;
   impl_->started = true;
-  for (auto& l : impl_->listeners) l->accept();
+  // Each worker prepares itself before any connection is accepted.
+  std::atomic<unsigned> ready{0};
   for (unsigned i = 0; i < impl_->threads; ++i)
-    impl_->workers.emplace_back([this, i] {
+    impl_->workers.emplace_back([this, i, &ready] {
+      if (impl_->workerStart) {
+        try {
+          impl_->workerStart();
+        } catch (const std::exception& e) {
+          logLine(std::string("velk-service: worker start failed: ") + e.what());
+        }
+      }
+      ready.fetch_add(1);
+      ready.notify_all();
       impl_->pool[i]->run();
       flushPendingLog();
     });
+  for (unsigned n = ready.load(); n < impl_->threads; n = ready.load()) ready.wait(n);
+  for (auto& l : impl_->listeners) l->accept();
 }
 
 void HttpServer::stop() {
@@ -378,6 +462,10 @@ void HttpServer::stop() {
     if (t.joinable()) t.join();
   impl_->workers.clear();
   impl_->listeners.clear();
+}
+
+void HttpServer::onWorkerStart(std::function<void()> fn) {
+  impl_->workerStart = std::move(fn);
 }
 
 void HttpServer::setQuiet(bool quiet) {

@@ -5,6 +5,7 @@
 
 #include <boost/beast/http.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ struct ServerLimits {
   // above largeBodyBytes may take three quarters of it.
   std::size_t maxBufferedBodyBytes = 64u << 20;
   std::size_t largeBodyBytes = 64u << 10;
+  // From the moment a connection waits for a request: the request must have arrived and its
+  // answer have been sent within this time, or the connection is closed.
+  std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
 };
 
 class HttpServer {
@@ -74,6 +78,11 @@ class HttpServer {
   void stop();
 
   void setQuiet(bool quiet);  // no log lines (benchmarks)
+
+  // Runs on each worker thread once, before it takes any connection (before start() returns
+  // nothing is accepted): for what a worker needs of its own, such as its database connection,
+  // taken while descriptors are still free. Exceptions are logged; the worker goes on.
+  void onWorkerStart(std::function<void()> fn);
 
  private:
   struct Impl;

@@ -6,10 +6,10 @@
 // with the number of positioned members nearer than the last one returned, not with the
 // membership. A condition that admits few members near the position makes the walk longer:
 // at worst, when fewer than `need` members in all are admitted, it reads every positioned
-// member once (what a scan would read). On PostgreSQL the index orders by plain degrees,
-// which far from the equator reaches 1/cos(lat) further than needed; a walk that grows past
-// a few hundred members gives way to reading every member inside the box that must hold the
-// answer (all of them when a whole city lies in it).
+// member once (what a scan would read). On PostgreSQL the walk takes the band of scaled
+// longitude nearest the caller's (position_index.h), at most 1.5 times further in longitude
+// than needed; nearer a pole than the last band, a walk that grows past a few hundred
+// members gives way to reading every member inside the box that must hold the answer.
 #pragma once
 
 #include <string>

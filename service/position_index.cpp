@@ -50,11 +50,17 @@ void createSqliteIndex(Store& store) {
 }  // namespace
 
 void createPositionIndex(Store& store) {
-  if (store.name() == "sqlite") return createSqliteIndex(store);
+  // The home screen's options (online, gender, nationality) narrow the members a very
+  // selective list reads when it reads every admitted member instead of walking.
   store.exec(
-      "CREATE INDEX IF NOT EXISTS Users_Info_Point ON Users_Info USING gist (point(User_Lon, "
-      "User_Lat))",
+      "CREATE INDEX IF NOT EXISTS Users_Info_Online ON Users_Info (Status, User_Gender, "
+      "User_Citizenship)",
       {});
+  if (store.name() == "sqlite") return createSqliteIndex(store);
+  for (const auto& band : kPositionBands)
+    store.exec(std::string("CREATE INDEX IF NOT EXISTS ") + band.indexName +
+                   " ON Users_Info USING gist (" + bandPoint(band, "") + ")",
+               {});
 }
 
 bool registerPositionQuery(sqlite3* db) {

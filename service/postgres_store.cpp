@@ -77,13 +77,23 @@ class PostgresStore final : public Store {
       }
       ptrs[i] = values[i].c_str();
     }
-    PGresult* r = PQexecParams(c, text.c_str(), static_cast<int>(params.size()), types.data(),
-                               ptrs.data(), nullptr, nullptr, 0);
+    PGresult* r = nullptr;
+    if (const char* name = prepared(c, text, types)) {
+      r = PQexecPrepared(c, name, static_cast<int>(params.size()), ptrs.data(), nullptr, nullptr,
+                         0);
+    } else {
+      r = PQexecParams(c, text.c_str(), static_cast<int>(params.size()), types.data(), ptrs.data(),
+                       nullptr, nullptr, 0);
+    }
     std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
     const auto status = PQresultStatus(r);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
       std::string msg = PQresultErrorMessage(r);
-      if (PQstatus(c) == CONNECTION_BAD) PQreset(c);
+      if (PQstatus(c) == CONNECTION_BAD) {
+        // A new session knows none of the old one's prepared statements.
+        preparedOf(c).clear();
+        PQreset(c);
+      }
       throw StoreError("postgresql: " + msg);
     }
     lastChanges_() = 0;
@@ -168,6 +178,43 @@ class PostgresStore final : public Store {
   std::string name() const override { return "postgresql"; }
 
  private:
+  // Statements prepared on a connection, by their text and parameter types: the service's
+  // statements are few and fixed, so each is parsed and planned once per connection instead
+  // of on every request (bounded anyway; beyond the bound statements run unprepared).
+  struct PreparedSet {
+    std::unordered_map<std::string, std::string> names;
+    unsigned long next = 0;
+    void clear() { names.clear(); }
+  };
+  static constexpr std::size_t kPreparedLimit = 256;
+
+  static PreparedSet& preparedOf(PGconn* c) {
+    thread_local std::unordered_map<PGconn*, PreparedSet> sets;
+    return sets[c];
+  }
+
+  // The name of the prepared form of the statement, preparing it on first use; null for a
+  // statement that runs unprepared (transaction control, or the set is full).
+  static const char* prepared(PGconn* c, const std::string& text, const std::vector<Oid>& types) {
+    const bool plain = text.rfind("SELECT", 0) == 0 || text.rfind("INSERT", 0) == 0 ||
+                       text.rfind("UPDATE", 0) == 0 || text.rfind("DELETE", 0) == 0;
+    if (!plain || PQtransactionStatus(c) == PQTRANS_INERROR) return nullptr;
+    auto& set = preparedOf(c);
+    std::string key(reinterpret_cast<const char*>(types.data()), types.size() * sizeof(Oid));
+    key += '\0';
+    key += text;
+    if (const auto it = set.names.find(key); it != set.names.end()) return it->second.c_str();
+    if (set.names.size() >= kPreparedLimit) return nullptr;
+    std::string name = "velk_" + std::to_string(set.next++);
+    PGresult* r =
+        PQprepare(c, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    // A statement that does not prepare runs unprepared and reports its own error.
+    if (!ok) return nullptr;
+    return set.names.emplace(std::move(key), std::move(name)).first->second.c_str();
+  }
+
   long long& lastChanges_() {
     thread_local std::unordered_map<unsigned long, long long> counts;
     return counts[serial_];
@@ -185,6 +232,8 @@ class PostgresStore final : public Store {
     }
     PGresult* q = PQexec(c, "SET client_min_messages TO warning");
     PQclear(q);
+    // A connection freed earlier may have had the same address.
+    preparedOf(c).clear();
     {
       std::lock_guard lock(mutex_);
       all_.push_back(c);

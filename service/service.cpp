@@ -246,6 +246,11 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   I.server = std::make_unique<HttpServer>(
       static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
   I.server->setQuiet(I.config.quiet);
+  // Each worker opens its database connection before the first client is accepted, so that
+  // a flood of clients can never take the descriptors it needs.
+  I.server->onWorkerStart([store = I.store.get()] {
+    store->exec("SELECT COUNT(*) AS \"n\" FROM Global_Variables", {});
+  });
   const std::string address = s.get("server", "bindAddress", "127.0.0.1");
 
   // One listener per port; a port of 0 (tests) gets one listener per role.

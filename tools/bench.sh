@@ -8,12 +8,15 @@
 #   2. the same poll open-loop at a fixed rate (60% of nginx's one-core maximum): p99;
 #   3. the member list at each size (SIZES) for a caller inside the populated area and one
 #      far outside it, on SQLite and PostgreSQL, LIST_CONNECTIONS connections;
-#   4. the codec benchmark (bench_core).
+#   4. the codec benchmark (bench_core);
+#   5. the app's drawing, offscreen (bench_home: 40 cards and a profile page; bench_thread: a
+#      chat thread of 10,000 rows against one of 50, time, peak resident size and heap).
 # It ends with a table of figures, targets and which fall short. Seeded databases are kept
 # under build/bench-cache (keyed by the seeder's source), so later runs skip the seeding.
 # Environment: BUILD (default build), DURATION (s per run, 5), ROUNDS (3), CONNECTIONS (64),
 # LIST_CONNECTIONS (16), SIZES ("10000 100000 1000000"), STORES ("sqlite postgresql"),
-# BEFORE (another velk-service binary, measured beside this one in every figure).
+# BEFORE (another velk-service binary, measured beside this one in every figure), PARTS
+# ("poll list codec": which of the figures to take).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$here/build}
@@ -25,6 +28,8 @@ list_connections=${LIST_CONNECTIONS:-16}
 sizes=${SIZES:-"10000 100000 1000000"}
 stores=${STORES:-"sqlite postgresql"}
 before=${BEFORE:-}
+parts=${PARTS:-"poll list codec"}
+part() { [[ " $parts " == *" $1 "* ]]; }
 pgbin=/usr/lib/postgresql/15/bin
 measured="python3 $here/bench/service/measured.py"
 lua=$here/bench/service/post.lua
@@ -45,6 +50,8 @@ if [ "$cores" -lt 4 ]; then
        "own cores, two for the load generator), so rate and latency figures would measure" \
        "the generator and the servers fighting for cores. Only the codec benchmark runs." >&2
   [ -x "$bin/bench_core" ] && "$bin/bench_core" --benchmark_min_time=0.2
+  [ -x "$bin/bench_home" ] && "$bin/bench_home"
+  [ -x "$bin/bench_thread" ] && "$bin/bench_thread"
   exit 0
 fi
 gen_set="$server_cores-$(( cores - 1 ))"
@@ -222,13 +229,22 @@ pg_data_for() {  # pg_data_for SIZE: seeds database velk_SIZE once
 psql_q() { "$pgbin/psql" -X -q -t -A -h "$pg_sock" -U velk -d "$1" -c "$2"; }
 
 unread="QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=201$seal_user"
-list_body() {  # list_body LAT LON
-  echo "QueryValueMain=false,@,false,@, And a.User_Gender=2,@,$1,@,$2,@,,@,,@,40,@,241,@,201,@,,@,,@,false$seal_service"
+list_body() {  # list_body LAT LON [KIND]: KIND filtered or selective adds options and a filter
+  local online=false nat=false filter=""
+  # The home screen's options and a search filter, as a member sets them: online members of
+  # the caller's nationality with one religion (about 0.7% of the members), and a very
+  # selective filter (a marital status as well: about 0.1%, a few hundred at 100,000).
+  case ${3:-} in
+    filtered) online=true; nat=true; filter="a.User_Religion=1" ;;
+    selective) online=true; nat=true; filter="a.User_Religion=1 And a.User_Marital_Status=2" ;;
+  esac
+  echo "QueryValueMain=$online,@,$nat,@, And a.User_Gender=2,@,$1,@,$2,@,,@,$filter,@,40,@,241,@,201,@,,@,,@,false$seal_service"
 }
 inside_lat=31.9500; inside_lon=35.9100   # Amman, in the middle of the seeded members
 outside_lat=48.8566; outside_lon=2.3522  # Paris, far from every seeded member
 
 # --- 1 and 2: the poll ----------------------------------------------------------------------
+if part poll; then
 poll_data=$(sqlite_data 100000)
 
 servers=("velk" "nginx")
@@ -266,16 +282,21 @@ first_gen=$server_cores; second_gen=$(( server_cores + 1 ))
 for s in "${servers[@]}"; do
   start_server "$s" "$one_set" 1
   half=$(( fixed / 2 ))
-  a=$(taskset -c "$first_gen" "$bin/velk_bench_open_loop" "$cur_port" "$path" "$unread" "$half" 32 "$duration" &
+  a=$(export VELK_BENCH_TOKEN=$bench_token
+      taskset -c "$first_gen" "$bin/velk_bench_open_loop" "$cur_port" "$path" "$unread" "$half" 32 "$duration" &
       taskset -c "$second_gen" "$bin/velk_bench_open_loop" "$cur_port" "$path" "$unread" "$half" 32 "$duration"; wait)
   stop_pid "$cur_pid"
   note "open loop $s at $fixed req/s: $(tr '\n' ' ' <<<"$a") load=$(load)"
   record "open_${s}_p99" "$(grep RESULT <<<"$a" | sed -n 's/.*p99_ms=\([0-9.]*\).*/\1/p' | sort -g | tail -1)"
   record "open_${s}_gencpu" "$(grep RESULT <<<"$a" | sed -n 's/.*cpu=\([0-9.]*\).*/\1/p' | sort -g | tail -1)"
+  record "open_${s}_errors" "$(grep RESULT <<<"$a" | sed -n 's/.*errors=\([0-9]*\).*/\1/p' | awk '{n += $1} END {print n + 0}')"
   record "open_${s}_behind" "$(grep RESULT <<<"$a" | sed -n 's/.*behind=\([0-9]*\).*/\1/p' | awk '{n += $1} END {print n + 0}')"
 done
 
+fi
+
 # --- 3: the member list ---------------------------------------------------------------------
+part list || stores=""
 list_path=/webservice1.asmx/GeneralSQLSearch
 list_servers=("velk")
 [ -n "$before" ] && list_servers=("velk" "before")
@@ -290,9 +311,12 @@ for store in $stores; do
     for s in "${list_servers[@]}"; do
       exe=$bin/velk-service; [ "$s" = before ] && exe=$before
       start_service "$exe" "$all_set" "$store" "$conninfo" "$server_cores" "$data"
-      for where in inside outside; do
-        eval "la=\$${where}_lat; lo=\$${where}_lon"
-        out=$(wrk_run "$svc_pid" "$list_connections" "http://127.0.0.1:$svc_port$list_path" "$(list_body "$la" "$lo")")
+      for where in inside outside filtered selective; do
+        case $where in
+          inside|outside) eval "la=\$${where}_lat; lo=\$${where}_lon" ;;
+          *) la=$inside_lat; lo=$inside_lon ;;
+        esac
+        out=$(wrk_run "$svc_pid" "$list_connections" "http://127.0.0.1:$svc_port$list_path" "$(list_body "$la" "$lo" "$where")")
         note "member list $store $size $where $s: $out load=$(load)"
         for f in p50_ms p95_ms p99_ms rate errors; do
           record "list_${store}_${size}_${where}_${s}_$f" "$(field "$f" "$out")"
@@ -304,11 +328,37 @@ for store in $stores; do
 done
 
 # --- 4: the codec ---------------------------------------------------------------------------
-if [ -x "$bin/bench_core" ]; then
+if ! part codec; then
+  :
+elif [ -x "$bin/bench_core" ]; then
   taskset -c "$one_set" "$bin/bench_core" --benchmark_min_time=0.2 2>&1 | tee "$work/core.txt" >&2
   awk '/^BM_/ {print "codec_" $1 "=" $2 " " $3}' "$work/core.txt" >>"$results"
 else
   note "bench: bench_core is not built (libbenchmark-dev missing); no codec figures"
+fi
+
+# --- 5: the app's drawing -------------------------------------------------------------------
+# Medians of five runs each, pinned like the codec. The peak resident size of a thread's opening
+# is taken in a process of its own per size.
+drawing_median() {  # drawing_median BINARY: prints NAME=MS for each benchmark's median
+  taskset -c "$one_set" "$1" --benchmark_min_time=0.3 --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | tee -a "$work/drawing.txt" |
+    awk '/_median / {name = $1; sub(/^BM_/, "", name); sub(/_median$/, "", name);
+                     gsub("/", "_", name); print "draw_" name "=" $2}'
+}
+for exe in bench_home bench_thread; do
+  if [ -x "$bin/$exe" ]; then
+    note "bench: $exe"
+    drawing_median "$bin/$exe" >>"$results"
+  else
+    note "bench: $exe is not built (libbenchmark-dev or Qt missing); no drawing figures"
+  fi
+done
+if [ -x "$bin/bench_thread" ]; then
+  grep -E '^thread_heap_' "$work/drawing.txt" >>"$results" || true
+  for rows in 50 10000; do
+    taskset -c "$one_set" "$bin/bench_thread" --peak-rss=$rows 2>/dev/null >>"$results"
+  done
 fi
 
 python3 "$here/bench/service/report.py" "$results" "$(load)" "$cores" "$one_set" "$all_set" "$gen_set"

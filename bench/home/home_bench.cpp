@@ -5,21 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <memory>
 #include <string>
 
-#include "core/app.h"
-#include "core/settings.h"
-#include "platform/qt/qt_stage_painter.h"
-#include "platform/qt/qt_text.h"
+#include "bench/common/offscreen_app.h"
 #include "platform/sim/sim_files.h"
-#include "platform/sim/sim_platform.h"
 #include "screens/members/member_cards.h"
 #include "screens/members/profile_page.h"
 #include "screens/members/viewed_member_fill.h"
-#include "screens/registry.h"
 
 namespace {
 
@@ -27,16 +19,9 @@ using namespace velk;
 
 constexpr int kMembers = 40;
 
-struct Bench {
-  Bench() : sim(SimOptions{SimOptions::generatedAssets(), 1}) {
-    sim.platform.textMetrics = &metrics;
-    std::string error;
-    settings = Settings::load(VELK_CONFIG_FILE, &error).value_or(Settings{});
-    app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings, registerScreens);
-    app->state().user.C_User_ID = "1";
-    app->state().langID = "229";
-    app->state().currFont = "calibrib";
-    app->state().currFontSiz = 52;
+struct Bench : bench::OffscreenApp {
+  Bench() {
+    signedInEnglish();
     Json rows = Json::array();
     for (int i = 0; i < kMembers; ++i) {
       const std::string id = std::to_string(100 + i);
@@ -60,18 +45,8 @@ struct Bench {
     entries = memberListFromRows(rows, NameDecoding::ReClean2);
     app->state().updateImgCtr = 2;  // no refresh downloads in the loop
   }
-  void paint() {
-    QPainter p(&image);
-    painter.paintCanvas(p, sim.stage);
-  }
 
-  QtTextMetrics metrics;
-  SimPlatform sim;
-  Settings settings;
-  std::unique_ptr<App> app;
   std::vector<MemberListEntry> entries;
-  StagePainter painter;
-  QImage image{1080, 1920, QImage::Format_RGB32};
 };
 
 void BM_Build40CardsAndPaint(benchmark::State& state) {
@@ -93,6 +68,16 @@ void BM_Build40Cards(benchmark::State& state) {
   for (auto _ : state) cards.show(b.sim.stage.root(), {0, 300, 1080, 1570}, b.entries);
 }
 BENCHMARK(BM_Build40Cards)->Unit(benchmark::kMillisecond);
+
+// Painting the list alone, as every frame of a scroll does.
+void BM_Paint40Cards(benchmark::State& state) {
+  Bench b;
+  MemberCards cards(b.app->context(), CardStyle::home(), {});
+  cards.show(b.sim.stage.root(), {0, 300, 1080, 1570}, b.entries);
+  b.paint();
+  for (auto _ : state) b.paint();
+}
+BENCHMARK(BM_Paint40Cards)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProfilePageAndPaint(benchmark::State& state) {
   Bench b;

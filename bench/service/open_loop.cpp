@@ -5,7 +5,8 @@
 // figures instead of slowing the generator down (as a closed loop such as wrk would).
 // Prints one line: RESULT sent=.. rate=.. errors=.. p50_ms=.. p99_ms=.. p999_ms=.. max_ms=..
 // behind=.. cpu=.. (behind: requests still due at the end; cpu: the generator's own share of a
-// core, to show that it was not the bottleneck).
+// core, to show that it was not the bottleneck). VELK_BENCH_TOKEN, when set, goes with every
+// request as its sign-in token, as the app sends it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -82,10 +83,14 @@ int main(int argc, char** argv) {
   const double rate = std::atof(argv[4]);
   const int connections = std::max(1, std::atoi(argv[5]));
   const double seconds = std::atof(argv[6]);
+  const char* token = std::getenv("VELK_BENCH_TOKEN");
+  const std::string authorization =
+      token && *token ? std::string("Authorization: Bearer ") + token + "\r\n" : "";
   const std::string request = std::string("POST ") + argv[2] +
                               " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                              "application/x-www-form-urlencoded\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\n\r\n" + body;
+                              "application/x-www-form-urlencoded\r\n" +
+                              authorization + "Content-Length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body;
 
   const int ep = ::epoll_create1(EPOLL_CLOEXEC);
   std::vector<Connection> conns(static_cast<std::size_t>(connections));

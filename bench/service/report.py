@@ -57,24 +57,57 @@ ngx_p99 = med("open_nginx_p99")
 for s in servers:
     p99 = med(f"open_{s}_p99")
     behind = med(f"open_{s}_behind")
-    ok = p99 is not None and ngx_p99 is not None and p99 <= 2 * max(ngx_p99, 0.05)
+    # Latencies of refused requests say nothing about the poll: such a figure never passes.
+    errors = med(f"open_{s}_errors")
+    ok = (p99 is not None and ngx_p99 is not None and p99 <= 2 * max(ngx_p99, 0.05)
+          and not errors)
     row(f"open loop at {fmt(fixed)} req/s (60% of nginx, 1 core): p99 {s} vs nginx {fmt(ngx_p99, ' ms')}"
-        + (f", {int(behind)} left due" if behind else ""), fmt(p99, " ms"), "<= 2x nginx", ok)
+        + (f", {int(behind)} left due" if behind else "")
+        + (f", {int(errors)} errors" if errors else ""), fmt(p99, " ms"), "<= 2x nginx", ok)
+nginx_errors = med("open_nginx_errors")
+if nginx_errors:
+    row(f"  open loop: nginx answered {int(nginx_errors)} requests with errors", "-", "0", False)
 
 for key in sorted(k for k in values if k.startswith("list_") and k.endswith("_p95_ms")):
     _, store, size, where, s, _, _ = key.split("_")
     p95, p99 = med(key), med(key.replace("p95", "p99"))
     errors = med(key.replace("p95_ms", "errors"))
     rate = med(key.replace("p95_ms", "rate"))
-    target = "< 20 ms" if where == "outside" else "< 2 ms"
+    # filtered: the home screen's options and a search filter, caller inside; selective: a
+    # filter that admits about one member in a thousand, whose cost is stated, not bounded.
+    target = {"outside": "< 20 ms", "filtered": "< 20 ms", "inside": "< 2 ms"}.get(where)
+    label = {"filtered": "inside, options and a filter",
+             "selective": "inside, a very selective filter"}.get(where, where)
     extra = f", p99 {fmt(p99, ' ms')}" + (f", {int(errors)} errors" if errors else "")
     if not rate:  # nothing answered within the run: every request timed out
         p95, extra = None, ", no reply within the run"
-    row(f"member list {store} {int(size):,} members, caller {where}, {s}{extra}",
-        fmt(p95, " ms"), f"p95 {target}", False if p95 is None else p95 < float(target.split()[1]))
+    ok = None if target is None else (
+        False if p95 is None or errors else p95 < float(target.split()[1]))
+    row(f"member list {store} {int(size):,} members, caller {label}, {s}{extra}",
+        fmt(p95, " ms"), f"p95 {target}" if target else "-", ok)
 
 for key in sorted(k for k in values if k.startswith("codec_")):
     row(key[6:], values[key][0], "-", None)
+
+for key, figure, target in (
+        ("draw_Build40CardsAndPaint", "home: 40 cards built and painted", 16),
+        ("draw_Build40Cards", "  of which building the cards", None),
+        ("draw_Paint40Cards", "home: the 40 cards painted again (a scroll frame)", None),
+        ("draw_OpenProfilePageAndPaint", "home: a profile page opened and painted", 16)):
+    v = med(key)
+    if v is not None:
+        row(figure, fmt(v, " ms"), "-" if target is None else f"< {target} ms",
+            None if target is None else v < target)
+for what, key, unit in (("time", "draw_OpenThread_{}", " ms"),
+                        ("peak resident size", "thread_peak_rss_kb_{}", " kB"),
+                        ("heap at its peak", "thread_heap_peak_{}", " B"),
+                        ("heap the open thread keeps", "thread_heap_held_{}", " B")):
+    small, large = med(key.format(50)), med(key.format(10000))
+    if small and large:
+        gated = what in ("time", "peak resident size")
+        row(f"thread opened, 10,000 rows vs 50, {what}: {fmt(large, unit)} vs {fmt(small, unit)}",
+            fmt(large / small, "x"), "<= 1.20x" if gated else "-",
+            (large / small <= 1.2) if gated else None)
 
 width = max(len(r[0]) for r in rows) if rows else 20
 print(f"\nvelk bench: {cores} cores, servers on {one} and {all_}, generator on {gen}, "

@@ -1,8 +1,8 @@
 // libFuzzer entry: feeds arbitrary bytes through everything the app core does with a
 // web-service reply or a local file: the unwrapping, the row parser and every accessor on
 // every row and key, the caption table (from rows and from cache text), the member record
-// filler, the codec, the number reader and the readers of cred.velk, velk.ini and br.br. Checks
-// the promises those make on top of not crashing.
+// filler, the one-pass JSON check, the codec, the number reader and the readers of cred.velk,
+// velk.ini and br.br. Checks the promises those make on top of not crashing.
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "core/captions.h"
 #include "core/chat_log.h"
 #include "core/codec.h"
+#include "core/json_scan.h"
 #include "core/local_files.h"
 #include "core/rows.h"
 #include "core/sql.h"
@@ -54,6 +55,8 @@ bool isResetTable(const velk::CaptionTable& t) {
 
 void readReply(std::string_view text) {
   auto rows = velk::parseRows(text);
+  // The one-pass check of chat logs says yes exactly when the reader does.
+  check(velk::scanJsonArray(text, nullptr) == rows.has_value());
   velk::CaptionTable fromText;
   const bool built = fromText.buildFromReply(text);
   if (!rows) {

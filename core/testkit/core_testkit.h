@@ -11,21 +11,41 @@
 #include <string>
 #include <vector>
 
+#include "core/rows.h"
 #include "core/settings.h"
 #include "platform/sim/sim_platform.h"
 
 namespace velk::testing {
 
-// A canned reply from the fixture folder, as the service sends it.
-inline std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(VELK_FIXTURE_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "missing fixture " << name;
+// A canned reply from a fixture folder, as the service sends it.
+inline std::string readFixture(const std::string& folder, const std::string& name) {
+  std::ifstream in(folder + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << "missing fixture " << folder << "/" << name;
   std::ostringstream out;
   out << in.rdbuf();
   std::string text = out.str();
   // Fixture files end with a line feed for the editor's sake; replies do not.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
+}
+
+// A canned reply from the core's fixture folder.
+inline std::string fixture(const std::string& name) {
+  return readFixture(VELK_FIXTURE_DIR, name);
+}
+
+// Caption rows in which phrase P of screen S reads "S/P", for phrases 1 to lastPhrase of each
+// screen, so that a test sees which phrase a text came from.
+inline Json numberedCaptionRows(const std::vector<int>& screens, int lastPhrase) {
+  Json rows = Json::array();
+  for (int screen : screens) {
+    for (int phrase = 1; phrase <= lastPhrase; ++phrase) {
+      rows.push_back({{"Lua_ID", screen},
+                      {"Phrase_ID", phrase},
+                      {"Phrase_Content", std::to_string(screen) + "/" + std::to_string(phrase)}});
+    }
+  }
+  return rows;
 }
 
 inline Settings shippedSettings() {

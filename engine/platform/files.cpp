@@ -6,7 +6,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace velk {
 namespace fs = std::filesystem;
@@ -51,9 +50,17 @@ std::optional<std::string> Files::read(Folder folder, const std::string& name) c
   if (!fs::is_regular_file(p, ec)) return std::nullopt;
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  // Straight into the string, sized by the file (long chat logs are read whole); a file that
+  // grows meanwhile is read to its end.
+  std::string data(static_cast<std::size_t>(fs::file_size(p, ec)), '\0');
+  if (ec) data.clear();
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  char more[16384];
+  while (in.read(more, sizeof more) || in.gcount() > 0) {
+    data.append(more, static_cast<std::size_t>(in.gcount()));
+  }
+  return data;
 }
 
 std::optional<std::string> Files::readFirstLine(Folder folder, const std::string& name) const {

@@ -40,6 +40,7 @@ void setQualityHints(QPainter& painter) {
 }
 
 void StagePainter::paintCanvas(QPainter& painter, const Stage& stage) {
+  stage.settle();
   ++frame_;
   trimCaches();
   painter.save();
@@ -48,15 +49,16 @@ void StagePainter::paintCanvas(QPainter& painter, const Stage& stage) {
   painter.fillRect(canvas, qcolor(stage.backgroundColor()));
   const Group& root = stage.root();
   for (std::size_t i = 0; i < root.numChildren(); ++i) {
-    paintTree(painter, *root.child(i), 1.0);
+    paintTree(painter, *root.child(i), 1.0, nullptr);
   }
   painter.restore();
 }
 
 void StagePainter::paintObject(QPainter& painter, const DisplayObject& object) {
+  if (const Stage* stage = object.stage()) stage->settle();
   ++frame_;
   trimCaches();
-  paintTree(painter, object, 1.0);
+  paintTree(painter, object, 1.0, nullptr);
 }
 
 void StagePainter::trimCaches() {
@@ -87,18 +89,26 @@ const TextBlock& StagePainter::textBlock(const std::string& text, const std::str
   return *entry.block;
 }
 
-void StagePainter::paintTree(QPainter& painter, const DisplayObject& object, double opacity) {
+void StagePainter::paintTree(QPainter& painter, const DisplayObject& object, double opacity,
+                             const CanvasRect* clip) {
   if (!object.isVisible() || object.alpha() <= 0) return;
+  if (clip && isEmpty(intersect(object.canvasBounds(), *clip))) return;
   const double alpha = opacity * object.alpha();
   painter.save();
   painter.setTransform(toQTransform(object.localTransform()), true);
   painter.setOpacity(alpha);
   paintOwn(painter, object);
   if (const auto* group = dynamic_cast<const Group*>(&object)) {
-    if (group->clipsChildren()) painter.setClipRect(qrect(group->localBox()), Qt::IntersectClip);
+    CanvasRect inner;
+    if (group->clipsChildren()) {
+      painter.setClipRect(qrect(group->localBox()), Qt::IntersectClip);
+      inner = transformBox(group->canvasTransform(), group->localBox());
+      if (clip) inner = intersect(*clip, inner);
+      clip = &inner;
+    }
     painter.setTransform(toQTransform(group->childTransform()), true);
     for (std::size_t i = 0; i < group->numChildren(); ++i) {
-      paintTree(painter, *group->child(i), alpha);
+      paintTree(painter, *group->child(i), alpha, clip);
     }
   }
   painter.restore();

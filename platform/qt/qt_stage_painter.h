@@ -1,6 +1,8 @@
 #pragma once
 // Paints a tree of display objects with QPainter, in canvas units: the window, screenshots and
-// rendering to JPEG all go through paint(), so they look the same. Images are loaded once per
+// rendering to JPEG all go through paint(), so they look the same. The stage is settled first
+// (rows of long lists that came into view are built), and what a scroll view cuts away entirely
+// is not drawn, so a long list costs what is on screen. Images are loaded once per
 // file and reloaded when the file changes on disk (a photo downloaded again under its name); a
 // file that is missing is drawn as nothing, counted, and named once on stderr. Laid-out texts
 // are kept too, so that animations do not lay out every text on every frame. Both caches drop
@@ -35,7 +37,10 @@ class StagePainter {
   const QSet<QString>& missing() const { return missing_; }
 
  private:
-  void paintTree(QPainter& painter, const DisplayObject& object, double opacity);
+  // `clip`: inside a scroll view, the part of the canvas that can show anything; objects wholly
+  // outside it are skipped with their children.
+  void paintTree(QPainter& painter, const DisplayObject& object, double opacity,
+                 const CanvasRect* clip);
   void paintOwn(QPainter& painter, const DisplayObject& object);
   const class TextBlock& textBlock(const std::string& text, const std::string& font, double size,
                                    double wrapWidth, TextAlign align, bool rightToLeft);

@@ -8,7 +8,7 @@
 #include "screens/members/local_time.h"
 #include "screens/members/member_list.h"
 #include "screens/members/quick_message.h"
-#include "screens/members/viewed_member_fill.h"
+#include "screens/members/viewed_member_request.h"
 
 namespace velk {
 
@@ -110,20 +110,15 @@ void FavouritesScreen::openProfile(const MemberListEntry& entry) {
 
 void FavouritesScreen::getProfileFav() {
   if (!onThisScreen()) return;
-  auto value = statements::profileValue(state_.langID, profileId_, state_.user.C_User_ID);
-  if (!value) return;
-  call(Method::getUserProfile, *value, [this](const Json& rows) { showProfile(rows); });
+  requestViewedMember(requests(), ctx_, profileId_,
+                      {.captionScreen = kCaptionScreen,
+                       .phrases = ProfilePhrases::homeAndFavourites(),
+                       .readJoinDate = false,
+                       .onFilled = [this] { showProfile(); }});
 }
 
-void FavouritesScreen::showProfile(const Json& rows) {
-  const Json* row = firstRow(rows);
-  // The member may have opened the message box meanwhile; the page then waits for its close.
-  if (!row) return;
-  fillViewedMember(state_.viewed, *row, state_.bLang,
-                   {.captionScreen = kCaptionScreen,
-                    .phrases = ProfilePhrases::homeAndFavourites(),
-                    .currentYear = currentYear(*platform().clock),
-                    .readJoinDate = false});
+// The member may have opened the message box meanwhile; the page then waits for its close.
+void FavouritesScreen::showProfile() {
   page_.show(*view_, contentArea(), profileId_, profileGender_);
   profileMode_ = true;
   const bool boxOpen = box_.isOpen();

@@ -25,7 +25,7 @@ class FavouritesScreen : public Screen {
   // The profile page.
   void openProfile(const MemberListEntry& entry);
   void getProfileFav();
-  void showProfile(const Json& rows);
+  void showProfile();
   void closeProfile();
   void onFavourite(bool add);
   // The quick message.

@@ -8,6 +8,7 @@
 #include "screens/members/local_time.h"
 #include "screens/members/photo_cache.h"
 #include "screens/members/quick_message.h"
+#include "screens/members/viewed_member_request.h"
 
 namespace velk {
 
@@ -295,25 +296,14 @@ void HomeScreen::getProfile0(const MemberListEntry& entry) {
 
 void HomeScreen::getProfile() {
   if (state_.sceneName != "home") return;
-  auto value = statements::profileValue(state_.langID, viewedId_, state_.user.C_User_ID);
-  if (!value) {
-    busy_->setVisible(false);
-    return;
-  }
-  call(
-      Method::getUserProfile, *value, [this](const Json& rows) { onProfileRows(rows); },
-      [this] { busy_->setVisible(false); });
+  requestViewedMember(requests(), ctx_, viewedId_,
+                      {.captionScreen = kScreen,
+                       .phrases = ProfilePhrases::homeAndFavourites(),
+                       .onFilled = [this] { showProfile(); },
+                       .onNothing = [this] { busy_->setVisible(false); }});
 }
 
-void HomeScreen::onProfileRows(const Json& rows) {
-  const Json* row = firstRow(rows);
-  if (!row) {
-    busy_->setVisible(false);
-    return;
-  }
-  fillViewedMember(
-      state_.viewed, *row, state_.bLang,
-      {kScreen, ProfilePhrases::homeAndFavourites(), currentYear(*platform().clock), true});
+void HomeScreen::showProfile() {
   refreshMemberPhoto(ctx_, viewedId_);
   cards_->setVisible(false);
   back_->setVisible(true);

@@ -44,7 +44,7 @@ class HomeScreen : public Screen {
   // Profile.
   void getProfile0(const MemberListEntry& entry);
   void getProfile();
-  void onProfileRows(const Json& rows);
+  void showProfile();
   void onFavourite(bool add);
   // Quick message and block.
   void openQuickMessage(const std::string& recipientId, const MemberListEntry* gateEntry);

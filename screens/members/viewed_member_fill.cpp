@@ -5,32 +5,19 @@
 
 namespace velk {
 
-ProfilePhrases ProfilePhrases::homeAndFavourites() {
-  return {.countWord = 82,
-          .heightUnit = 16,
-          .weightUnit = 17,
-          .gender1 = 21,
-          .gender2 = 22,
-          .gender3 = 23,
-          .ageUnit = 15,
-          .noBirthYear = 23,
-          .yes = 24,
-          .no = 25,
-          .labelBase = 25};
-}
+namespace {
+// clang-format off
+//                                          count height weight gender 1-3  age noYear yes  no label
+constexpr ProfilePhrases kHomeAndFavourites{82,   16,    17,    21, 22, 23, 15, 23,    24,  25, 25};
+constexpr ProfilePhrases kMessages{         16,   17,    18,    19, 20, 21, 22, 23,    23,  24, 24};
+// clang-format on
+}  // namespace
 
+ProfilePhrases ProfilePhrases::homeAndFavourites() {
+  return kHomeAndFavourites;
+}
 ProfilePhrases ProfilePhrases::messages() {
-  return {.countWord = 16,
-          .heightUnit = 17,
-          .weightUnit = 18,
-          .gender1 = 19,
-          .gender2 = 20,
-          .gender3 = 21,
-          .ageUnit = 22,
-          .noBirthYear = 23,
-          .yes = 23,
-          .no = 24,
-          .labelBase = 24};
+  return kMessages;
 }
 
 void fillViewedMember(ViewedMember& v, const Json& row, const CaptionTable& captions,

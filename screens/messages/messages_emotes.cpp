@@ -15,15 +15,25 @@ constexpr double kRowGap = 100;
 constexpr int kPointerBlinkMs = 1500;
 }  // namespace
 
+double MessagesScreen::emoteRowHeight() {
+  return kThumbWidth + 60 + kRowGap;
+}
+
 void MessagesScreen::drawEmoteRow(const MessageRow& row, bool isNew) {
+  if (!messages::emoteOfContent(row.the_Msg)) return;
+  rows_->append(emoteRowHeight(),
+                [this, row, isNew](Group& into) { return buildEmoteRow(into, row, isNew); });
+}
+
+double MessagesScreen::buildEmoteRow(Group& into, const MessageRow& row, bool isNew) {
   const messages::Emote* emote = messages::emoteOfContent(row.the_Msg);
-  if (!emote) return;
+  if (!emote) return 0;
   const bool other = messages::isOtherMembersRow(row, otherId_);
-  Group* group = newGroup(thread_->content());
+  Group* group = newGroup(into);
   group->setId("messages.emoteRow");
   const double x = other ? 150 : Stage::kCanvasWidth - 210;
   Image* thumb = newImage(*group, emote->thumbImage(), kThumbWidth, kThumbWidth);
-  thumb->setPosition(x, runningY_ + kThumbWidth / 2);
+  thumb->setPosition(x, kThumbWidth / 2);
   thumb->setId("messages.emote." + row.the_Msg);
   const int number = emote->number;
   thumb->setOnTap([this, number] {
@@ -34,20 +44,20 @@ void MessagesScreen::drawEmoteRow(const MessageRow& row, bool isNew) {
       *group,
       {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), thread_->localBox().w),
-                    runningY_ + kThumbWidth + 30);
+                    kThumbWidth + 30);
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);
-  pointer->setPosition(other ? x + 130 : x - 130, runningY_ + kThumbWidth / 2);
+  pointer->setPosition(other ? x + 130 : x - 130, kThumbWidth / 2);
   blink(transitions(), *pointer, kPointerBlinkMs);
   if (isNew) {
     newText(*group, {.text = "New emote tap to play",
                      .x = x + 420,
-                     .y = runningY_ + kThumbWidth / 2,
+                     .y = kThumbWidth / 2,
                      .font = state_.currFontE,
                      .fontSize = 40,
                      .color = Color{1, 0, 0, 1}});
   }
-  runningY_ += kThumbWidth + 60 + kRowGap;
+  return emoteRowHeight();
 }
 
 void MessagesScreen::buildEmotePicker() {

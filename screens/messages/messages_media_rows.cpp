@@ -15,11 +15,10 @@ constexpr double kRowGap = 100;
 constexpr double kPhotoMargin = 50;
 constexpr int kScrollMs = 500;
 
-// Where a downloaded file's row goes: its place in the thread view it was fetched for.
+// Where a downloaded file's row goes: the row kept for it in the thread it was fetched for.
 struct Pending {
   MessageRow row;
-  double y = 0;
-  Ref<ScrollView> view;
+  Ref<Group> slot;
 };
 }  // namespace
 
@@ -27,9 +26,23 @@ bool MessagesScreen::photoInTemp(const std::string& name) const {
   return messages::isPlainMediaName(name) && files().exists(Folder::Temporary, name);
 }
 
-double MessagesScreen::drawVoiceRow(const MessageRow& row, double y) {
+void MessagesScreen::appendVoiceRow(const MessageRow& row) {
+  rows_->append(kPlayIcon + kDateGap + kRowGap,
+                [this, row](Group& into) { return drawVoiceRow(into, row) + kRowGap; });
+}
+
+void MessagesScreen::appendPhotoRow(const MessageRow& row) {
+  // Guessed at half the view; the photo's size is known once it is drawn.
+  rows_->append(thread_->localBox().h / 2, [this, row](Group& into) {
+    const double height = drawPhotoRow(into, row, false);
+    return height > 0 ? height + kRowGap : 0;
+  });
+}
+
+double MessagesScreen::drawVoiceRow(Group& into, const MessageRow& row) {
+  const double y = 0;
   const bool other = messages::isOtherMembersRow(row, otherId_);
-  Group* group = newGroup(thread_->content());
+  Group* group = newGroup(into);
   group->setId("messages.voiceRow");
   const double x = other ? 150 : Stage::kCanvasWidth - 210;
   Image* icon = newImage(*group, "images/messeges/play.png", kPlayIcon, kPlayIcon);
@@ -49,7 +62,8 @@ double MessagesScreen::drawVoiceRow(const MessageRow& row, double y) {
   return kPlayIcon + kDateGap;
 }
 
-double MessagesScreen::drawPhotoRow(const MessageRow& row, double y, bool dateLeft) {
+double MessagesScreen::drawPhotoRow(Group& into, const MessageRow& row, bool dateLeft) {
+  const double y = 0;
   AssetRef asset = resolveAsset(platform(), files().path(Folder::Temporary, row.the_Msg));
   // Shown at its own size, but never wider or taller than the thread: a photo from another
   // member may be any size.
@@ -57,7 +71,7 @@ double MessagesScreen::drawPhotoRow(const MessageRow& row, double y, bool dateLe
   const PhotoSize size = fitToBox(asset.naturalWidth, asset.naturalHeight, area.w - kPhotoMargin,
                                   area.h - kPhotoMargin, FitMode::Shrink);
   if (size.width <= 0 || size.height <= 0) return 0;  // not an image: nothing is drawn
-  Group* group = newGroup(thread_->content());
+  Group* group = newGroup(into);
   group->setId("messages.photoRow");
   Image* photo = newImage(*group, asset.logical, size.width, size.height);
   photo->setPosition(area.w / 2, y + size.height / 2);
@@ -79,49 +93,53 @@ void MessagesScreen::fetchVoiceRow(const MessageRow& row) {
   spinner_->setVisible(true);
   showSendControls(false);
   stopButton_->setVisible(false);
-  newText(thread_->content(), {.text = "New audio tap to play",
-                               .x = 520,
-                               .y = runningY_ + kPlayIcon / 2,
-                               .font = state_.currFontE,
-                               .fontSize = 40,
-                               .color = Color{1, 0, 0, 1}})
-      ->setId("messages.newAudio");
-  const double y = runningY_;
-  runningY_ += kPlayIcon + kDateGap + kRowGap;
+  const std::size_t index = rows_->append(
+      kPlayIcon + kDateGap + kRowGap,
+      [this](Group& into) {
+        newText(into, {.text = "New audio tap to play",
+                       .x = 520,
+                       .y = kPlayIcon / 2,
+                       .font = state_.currFontE,
+                       .fontSize = 40,
+                       .color = Color{1, 0, 0, 1}})
+            ->setId("messages.newAudio");
+        return kPlayIcon + kDateGap + kRowGap;
+      },
+      /*kept=*/true);
   ++downloadsUnderWay_;
-  download<Pending>(MediaBase::mainURL3, row.the_Msg, {row, y, thread_},
-                    [this](const Pending& at, bool ok) {
-                      onMediaDownloaded(at.row, at.view.get() == thread_ ? at.y : -1, ok);
-                    });
+  download<Pending>(
+      MediaBase::mainURL3, row.the_Msg, {row, rows_->builtRow(index)},
+      [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
 }
 
 void MessagesScreen::fetchPhotoRow(const MessageRow& row) {
   spinner_->setVisible(true);
   showSendControls(false);
   stopButton_->setVisible(false);
-  const double y = runningY_;
-  runningY_ += thread_->localBox().h;  // the space the photo will take
+  // The space the photo will take: the height of the view.
+  const double space = thread_->localBox().h;
+  const std::size_t index = rows_->append(
+      space, [space](Group&) { return space; }, /*kept=*/true);
   ++downloadsUnderWay_;
-  download<Pending>(MediaBase::mainURL4, row.the_Msg, {row, y, thread_},
-                    [this](const Pending& at, bool ok) {
-                      onMediaDownloaded(at.row, at.view.get() == thread_ ? at.y : -1, ok);
-                    });
+  download<Pending>(
+      MediaBase::mainURL4, row.the_Msg, {row, rows_->builtRow(index)},
+      [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
 }
 
-void MessagesScreen::onMediaDownloaded(const MessageRow& row, double y, bool ok) {
+void MessagesScreen::onMediaDownloaded(const MessageRow& row, Group* slot, bool ok) {
   if (state_.sceneName != "messages") return;
   if (downloadsUnderWay_ > 0) --downloadsUnderWay_;
   if (downloadsUnderWay_ == 0) spinner_->setVisible(false);
   // The controls come back unless a send of the member's own is on its way.
   if (!sendUnderWay_) showSendControls(true);
-  // A thread closed or changed meanwhile (y < 0): the file stays for the next opening.
-  if (!ok || !thread_ || y < 0) return;
+  // A thread closed or changed meanwhile (no slot): the file stays for the next opening.
+  if (!ok || !thread_ || !slot) return;
   const bool photo = row.kind() == MessageKind::Photo;
   if (photo && !photoInTemp(row.the_Msg)) return;
   if (photo) {
-    drawPhotoRow(row, y, true);
+    drawPhotoRow(*slot, row, true);
   } else {
-    drawVoiceRow(row, y);
+    drawVoiceRow(*slot, row);
   }
   if (!keepPosition_) thread_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
 }

@@ -1,9 +1,8 @@
 // The profile of a member from the chat: the shared profile page of the member screens, with
 // this screen's captions and style, opened from a list row or from the thread. The back action
 // closes it (messages_list.cpp).
-#include "core/statements_home.h"
-#include "screens/members/local_time.h"
 #include "screens/members/photo_cache.h"
+#include "screens/members/viewed_member_request.h"
 #include "screens/messages/messages_screen.h"
 
 namespace velk {
@@ -37,28 +36,17 @@ void MessagesScreen::openProfileFromThread() {
 
 void MessagesScreen::getProfile() {
   if (state_.sceneName != "messages") return;
-  auto value = statements::profileValue(state_.langID, profileId_, state_.user.C_User_ID);
-  if (!value) {
-    spinner_->setVisible(false);
-    return;
-  }
-  call(
-      Method::getUserProfile, *value, [this](const Json& rows) { onProfileRows(rows); },
-      [this] { spinner_->setVisible(false); });
+  // Nothing to show: the spinner goes; a thread stays hidden until the back action.
+  requestViewedMember(requests(), ctx_, profileId_,
+                      {.captionScreen = kCaptionScreen,
+                       .phrases = ProfilePhrases::messages(),
+                       .readJoinDate = false,
+                       .wanted = [this] { return profileRequested_; },
+                       .onFilled = [this] { showProfile(); },
+                       .onNothing = [this] { spinner_->setVisible(false); }});
 }
 
-void MessagesScreen::onProfileRows(const Json& rows) {
-  const Json* row = firstRow(rows);
-  // Nothing to show: the spinner goes; a thread stays hidden until the back action.
-  if (!row || !profileRequested_) {
-    spinner_->setVisible(false);
-    return;
-  }
-  fillViewedMember(state_.viewed, *row, state_.bLang,
-                   {.captionScreen = kCaptionScreen,
-                    .phrases = ProfilePhrases::messages(),
-                    .currentYear = currentYear(*platform().clock),
-                    .readJoinDate = false});
+void MessagesScreen::showProfile() {
   refreshMemberPhoto(ctx_, profileId_);
   title_->setText("ID. " + profileId_);
   listButton_->setVisible(false);

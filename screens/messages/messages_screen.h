@@ -56,13 +56,21 @@ class MessagesScreen : public Screen {
   void startPollCycle();
   void pollNewMessages();
   void closeThread();
-  // Draws a text row at the running position and moves it down.
+  // Adds a text row below the others; it is drawn (buildTextRow, into the row's own group,
+  // returning its height with the gap below) when it comes into view.
   void drawTextRow(const MessageRow& row, bool isNew);
+  double buildTextRow(Group& into, const MessageRow& row, bool isNew);
+  // A text row's height before it is drawn, from the length of its text.
+  double guessedRowHeight(std::size_t textBytes) const;
+  // Row `index` of the chat log as the history draws it; 0 (no space) when it is not drawn.
+  double buildHistoryRow(Group& into, std::size_t index);
   void addSpacerAndScroll(bool scroll);
   bool threadShown() const;
 
   // --- emotes (messages_emotes.cpp) ---
   void drawEmoteRow(const MessageRow& row, bool isNew);
+  double buildEmoteRow(Group& into, const MessageRow& row, bool isNew);
+  static double emoteRowHeight();
   void buildEmotePicker();
   void openEmotePicker();
   void pickEmote(int number);
@@ -88,19 +96,24 @@ class MessagesScreen : public Screen {
   void uploadAndSend(UploadScript script, const std::string& file, const std::string& type);
 
   // --- media rows and downloads (messages_media_rows.cpp) ---
-  // Each draws at content position `y` of the thread and returns the row's height.
-  double drawVoiceRow(const MessageRow& row, double y);
-  double drawPhotoRow(const MessageRow& row, double y, bool dateLeft);
+  // Add a row below the others, drawn when it comes into view.
+  void appendVoiceRow(const MessageRow& row);
+  void appendPhotoRow(const MessageRow& row);
+  // Each draws into a row's group from its top and returns the row's height (0: nothing).
+  double drawVoiceRow(Group& into, const MessageRow& row);
+  double drawPhotoRow(Group& into, const MessageRow& row, bool dateLeft);
+  // A fetched row keeps its place (a row that stays built) while its file comes.
   void fetchVoiceRow(const MessageRow& row);
   void fetchPhotoRow(const MessageRow& row);
-  void onMediaDownloaded(const MessageRow& row, double y, bool ok);
+  // `slot`: the kept row, nullptr once the thread it was fetched for is gone.
+  void onMediaDownloaded(const MessageRow& row, Group* slot, bool ok);
   bool photoInTemp(const std::string& name) const;
 
   // --- profile from the chat (messages_profile.cpp) ---
   void openProfileFromList(const std::string& memberId);
   void openProfileFromThread();
   void getProfile();
-  void onProfileRows(const Json& rows);
+  void showProfile();
   void closeProfile();
 
   // --- invitations (messages_invitation.cpp) ---
@@ -143,9 +156,12 @@ class MessagesScreen : public Screen {
   std::string logFile_;
   ScrollView* thread_ = nullptr;
   Image* threadPhoto_ = nullptr;
-  double runningY_ = 0;
+  // The rows, one under the other from 100 units below the top; the running position is
+  // their bottom.
+  std::unique_ptr<LazyRows> rows_;
+  ChatLogRows history_;  // the chat log as the thread opened, drawn as it comes into view
   bool keepPosition_ = false;
-  std::optional<double> historyEnd_;
+  std::optional<std::size_t> historyEndRow_;  // the first row after the history
   bool fetchUnderWay_ = false;
   bool pollRunning_ = false;
 

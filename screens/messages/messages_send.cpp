@@ -143,10 +143,10 @@ void MessagesScreen::drawOwnRow(const MessageRow& echo) {
       break;
     case MessageKind::VoiceRaised:
     case MessageKind::VoiceNote:
-      runningY_ += drawVoiceRow(echo, runningY_) + kRowGap;
+      appendVoiceRow(echo);
       break;
     case MessageKind::Photo:
-      if (photoInTemp(echo.the_Msg)) runningY_ += drawPhotoRow(echo, runningY_, false) + kRowGap;
+      if (photoInTemp(echo.the_Msg)) appendPhotoRow(echo);
       break;
     default:
       drawTextRow(echo, false);

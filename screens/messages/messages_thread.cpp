@@ -1,5 +1,8 @@
 // The chat thread: the history from the chat log, the fetch of the other member's unread rows,
 // marking them read, and the poll cycle that fetches again while the counter reports new ones.
+#include <algorithm>
+#include <cmath>
+
 #include "core/codec.h"
 #include "core/statements_messages.h"
 #include "screens/common/fit_to_box.h"
@@ -12,7 +15,9 @@ namespace velk {
 
 namespace {
 constexpr double kRowGap = 100;
-constexpr double kBubbleInset = 400;
+constexpr double kFirstRowTop = 100;
+constexpr double kSpacer = 100;
+constexpr double kBubbleWidth = Stage::kCanvasWidth - 60 - 400;
 constexpr double kBubblePadding = 30;
 constexpr int kScrollMs = 500;
 }  // namespace
@@ -35,7 +40,7 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
                                    .horizontalScrollDisabled = true,
                                    .backgroundColor = kColourTint});
   thread_->setId("messages.thread");
-  runningY_ = 100;
+  rows_ = std::make_unique<LazyRows>(*thread_, kFirstRowTop);
   if (auto photo = cachedMemberPhoto(ctx_, memberId)) {
     PhotoSize size = fitToBox(photo->naturalWidth, photo->naturalHeight, 225, 225, FitMode::Shrink);
     threadPhoto_ = newImage(*view_, photo->logical, size.width, size.height);
@@ -43,33 +48,21 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   }
   otherId_ = memberId;
   logFile_ = logFile;
-  historyEnd_.reset();
+  historyEndRow_.reset();
 
-  ChatLog log = readChatLog(files(), logFile_);
-  if (log.state == ChatLog::State::Rows) {
-    for (const MessageRow& row : log.rows) {
-      switch (messages::historyDrawing(row, photoInTemp(row.the_Msg))) {
-        case messages::RowDrawing::Text:
-          drawTextRow(row, false);
-          break;
-        case messages::RowDrawing::Emote:
-          drawEmoteRow(row, false);
-          break;
-        case messages::RowDrawing::Voice:
-          runningY_ += drawVoiceRow(row, runningY_) + kRowGap;
-          break;
-        case messages::RowDrawing::Photo:
-          if (double h = drawPhotoRow(row, runningY_, false); h > 0) runningY_ += h + kRowGap;
-          break;
-        case messages::RowDrawing::Skip:
-          break;
-      }
+  history_ = ChatLogRows::read(files(), logFile_);
+  if (history_.state() == ChatLog::State::Rows) {
+    // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
+    // space then.
+    for (std::size_t i = 0; i < history_.size(); ++i) {
+      rows_->append(guessedRowHeight(history_.bytes(i)),
+                    [this, i](Group& into) { return buildHistoryRow(into, i); });
     }
     addSpacerAndScroll(true);
     keepPosition_ = true;
-    historyEnd_ = runningY_;
+    historyEndRow_ = rows_->size();
   } else {
-    if (log.state == ChatLog::State::Undecodable) {
+    if (history_.state() == ChatLog::State::Undecodable) {
       files().remove(Folder::Documents, chatLogPath(logFile_));
     }
     keepPosition_ = true;
@@ -81,11 +74,42 @@ bool MessagesScreen::threadShown() const {
   return thread_ && thread_->isVisible();
 }
 
+double MessagesScreen::guessedRowHeight(std::size_t textBytes) const {
+  // About half an em per character, lines a little taller than the font.
+  constexpr double kTextSize = 45, kLine = 1.25 * kTextSize;
+  const double perLine = (kBubbleWidth - 2 * kBubblePadding) / (0.5 * kTextSize);
+  const double lines = std::max(1.0, std::ceil(static_cast<double>(textBytes) / perLine));
+  return lines * kLine + 1.25 * (state_.currFontSiz - 10) + 3 * kBubblePadding + kRowGap;
+}
+
+double MessagesScreen::buildHistoryRow(Group& into, std::size_t index) {
+  const std::optional<MessageRow> row = history_.row(index);
+  if (!row) return 0;
+  switch (messages::historyDrawing(*row, photoInTemp(row->the_Msg))) {
+    case messages::RowDrawing::Text:
+      return buildTextRow(into, *row, false);
+    case messages::RowDrawing::Emote:
+      return buildEmoteRow(into, *row, false);
+    case messages::RowDrawing::Voice:
+      return drawVoiceRow(into, *row) + kRowGap;
+    case messages::RowDrawing::Photo:
+      if (double height = drawPhotoRow(into, *row, false); height > 0) return height + kRowGap;
+      return 0;
+    case messages::RowDrawing::Skip:
+      return 0;
+  }
+  return 0;
+}
+
 void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
+  rows_->append(guessedRowHeight(row.the_Msg.size()),
+                [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
+}
+
+double MessagesScreen::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
   const bool other = messages::isOtherMembersRow(row, otherId_);
-  const double width = Stage::kCanvasWidth - 60 - kBubbleInset;
-  Group& content = thread_->content();
-  Group* bubble = newGroup(content);
+  const double width = kBubbleWidth;
+  Group* bubble = newGroup(into);
   Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
                                  .width = width - 2 * kBubblePadding,
                                  .font = state_.currFont,
@@ -100,29 +124,29 @@ void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
                                  .color = colors::white});
   const double height = textHeight + date->height() + 3 * kBubblePadding;
   const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
-  Rect* back = newRoundedRect(*bubble, left + width / 2, runningY_ + height / 2, width, height, 20);
+  Rect* back = newRoundedRect(*bubble, left + width / 2, height / 2, width, height, 20);
   back->setFillColor(other ? kColour2 : kColour1);
   back->toBack();
-  text->setPosition(left + width / 2, runningY_ + kBubblePadding + textHeight / 2);
-  date->setPosition(left + width / 2,
-                    runningY_ + 2 * kBubblePadding + textHeight + date->height() / 2);
+  text->setPosition(left + width / 2, kBubblePadding + textHeight / 2);
+  date->setPosition(left + width / 2, 2 * kBubblePadding + textHeight + date->height() / 2);
   Image* tail =
       newImage(*bubble, other ? "images/messeges/trl.png" : "images/messeges/trr.png", 40, 40);
-  tail->setPosition(other ? left + 10 : left + width - 10, runningY_ + height);
+  tail->setPosition(other ? left + 10 : left + width - 10, height);
   if (isNew) {
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
-                      .y = runningY_ + height / 2,
+                      .y = height / 2,
                       .font = state_.currFontE,
                       .fontSize = 40,
                       .color = Color{1, 0, 0, 1}});
   }
   bubble->setId("messages.bubble");
-  runningY_ += height + kRowGap;
+  return height + kRowGap;
 }
 
+// The empty spacer below the last row keeps it clear of the view's bottom edge.
 void MessagesScreen::addSpacerAndScroll(bool scroll) {
-  newRect(thread_->content(), 10, runningY_ + 50, 1, 100)->setAlpha(0);
+  rows_->setTrailingSpace(kSpacer);
   if (scroll) thread_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
 }
 
@@ -176,9 +200,9 @@ void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
     appendToChatLog(files(), logFile_, text);
     if (auto highest = messages::highestFetchedId(fetched)) updateMsgStatus(*highest);
     addSpacerAndScroll(!keepPosition_);
-    if (historyEnd_) {
-      thread_->scrollToPosition(0, std::max(0.0, *historyEnd_ - 300), kScrollMs);
-      historyEnd_.reset();
+    if (historyEndRow_) {
+      thread_->scrollToPosition(0, std::max(0.0, rows_->rowTop(*historyEndRow_) - 300), kScrollMs);
+      historyEndRow_.reset();
     }
   }
   startPollCycle();
@@ -225,6 +249,8 @@ void MessagesScreen::closeThread() {
   picker_->setVisible(false);
   emoteButton_->setVisible(true);
   if (threadPhoto_) threadPhoto_->removeSelf();
+  rows_.reset();
+  history_ = {};
   thread_ = nullptr;
   threadPhoto_ = nullptr;
   showInputBar(false);

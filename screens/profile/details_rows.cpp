@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/codec.h"
+#include "screens/members/member_list.h"
 
 namespace velk {
 namespace {
@@ -29,13 +30,6 @@ constexpr int kNoBirthYear = 64;
 constexpr int kYearsUnit = 70;
 constexpr int kHeightUnit = 71;
 constexpr int kWeightUnit = 72;
-
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 std::string withUnit(std::string value, const std::string& unit) {
   value += ' ';
@@ -93,9 +87,9 @@ void fillOwnProfile(ViewedMember& viewed, const Json& profile, const CaptionTabl
 }
 
 NationalityFlags nationalityFlags(const Json& profile) {
-  return {lower(rowString(profile, "U_User_CountryV")),
-          lower(rowString(profile, "U_User_CitizenshipV")),
-          lower(rowString(profile, "U_User_Other_Citizenships"))};
+  return {lowerAscii(rowString(profile, "U_User_CountryV")),
+          lowerAscii(rowString(profile, "U_User_CitizenshipV")),
+          lowerAscii(rowString(profile, "U_User_Other_Citizenships"))};
 }
 
 }  // namespace velk

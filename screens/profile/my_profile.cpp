@@ -2,10 +2,10 @@
 
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
-#include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
-#include "screens/members/photo_cache.h"
+#include "screens/profile/own_photo.h"
+#include "screens/profile/profile_controls.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
@@ -89,27 +89,17 @@ void MyProfileScreen::onProfile(const Json& rows) {
 void MyProfileScreen::buildControls() {
   if (back_) return;
   const double top = state_.stBarH;
-  ButtonOptions back;
-  back.defaultImage = "images/home/back.png";
-  back.x = 90;
-  back.y = top + 90;
-  back.onRelease = [this] { go("home"); };
-  back_ = newImageButton(*view_, back);
-  back_->setId("myprofile.back");
+  back_ = newBackButton(
+      *view_, state_, [this] { go("home"); }, "myprofile.back");
 
   auto button = [&](int phrase, const char* id, std::function<void()> onRelease) {
-    ButtonOptions o;
-    o.defaultImage = "images/basket/bt111.png";
-    o.overImage = "images/basket/bt222.png";
-    o.x = kCx + 150;
-    o.y = top + 90;
-    o.label = caption(kDetailsCaptions, phrase);
-    o.font = state_.currFont;
-    o.fontSize = state_.currFontSiz;
-    o.onRelease = std::move(onRelease);
-    ImageButton* made = newImageButton(*view_, o);
-    made->setId(std::string("myprofile.") + id);
-    return made;
+    return newCaptionButton(*view_, state_,
+                            {.label = caption(kDetailsCaptions, phrase),
+                             .x = kCx + 150,
+                             .y = top + 90,
+                             .onRelease = std::move(onRelease),
+                             .id = std::string("myprofile.") + id,
+                             .small = true});
   };
   attributes_ = button(68, "attributes", [this] { go("updateprofile"); });
   save_ = button(69, "save", [this] { updateTheData(); });
@@ -129,19 +119,7 @@ void MyProfileScreen::buildList(const Json& profile) {
 
 double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) {
   const double photoY = 40 + kPhotoBox / 2;
-  Image* photo = nullptr;
-  if (auto asset = cachedMemberPhoto(ctx_, state_.user.C_User_ID)) {
-    const PhotoSize size =
-        fitToBox(asset->naturalWidth, asset->naturalHeight, kPhotoBox, kPhotoBox, FitMode::Shrink);
-    if (size.width > 0) photo = newImage(content, asset->logical, size.width, size.height);
-  }
-  if (!photo) photo = newImage(content, "images/general/user.png");
-  photo->setPosition(kCx, photoY);
-  photo->setId("myprofile.photo");
-  Rect* frame = newRect(content, kCx, photoY, kPhotoBox + 16, kPhotoBox + 16);
-  frame->setFillColor(Color{0, 0, 0, 0});
-  frame->setStrokeColor(kColour1);
-  frame->setStrokeWidth(6);
+  newOwnPhoto(content, ctx_, kCx, photoY, kPhotoBox)->setId("myprofile.photo");
 
   const NationalityFlags flags = nationalityFlags(profile);
   struct FlagPlace {
@@ -163,8 +141,9 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
       pickNationality(id);
       return true;
     });
-    Image* edit = newBlinking(content, "images/general/editp.png", p.x + kFlagEditOffset, p.y,
-                              std::string("myprofile.editFlag") + p.natId);
+    Image* edit =
+        blinking_.add(transitions(), content, "images/general/editp.png", p.x + kFlagEditOffset,
+                      p.y, std::string("myprofile.editFlag") + p.natId);
     edit->setOnTap([this, id = p.natId] {
       pickNationality(id);
       return true;
@@ -180,10 +159,10 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
               .wrapWidth = kFlagLabelWidth,
               .id = std::string("myprofile.flagLabel") + p.natId});
     if (p.hint) {
-      Image* hint = newBlinking(content, "images/general/pointer3.png", p.x, p.y - 120,
-                                std::string("myprofile.hintFlag") + p.natId);
+      Image* hint = blinking_.add(transitions(), content, "images/general/pointer3.png", p.x,
+                                  p.y - 120, std::string("myprofile.hintFlag") + p.natId);
       hint->setOnTap([this, hint] {
-        stopBlinking(*hint);
+        blinking_.stop(transitions(), *hint, true);
         return true;
       });
     }
@@ -233,34 +212,14 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
   band->setFillColor(kColourTint);
   band->toBack();
 
-  Image* edit = newBlinking(content, "images/general/editp.png",
-                            rtl ? kSideMargin - 10 + 40 : Stage::kCanvasWidth - kSideMargin - 40,
-                            y + bandHeight / 2, id + ".edit");
+  Image* edit = blinking_.add(transitions(), content, "images/general/editp.png",
+                              rtl ? kSideMargin - 10 + 40 : Stage::kCanvasWidth - kSideMargin - 40,
+                              y + bandHeight / 2, id + ".edit");
   edit->setOnTap([this, &row, shown] {
     openBox(row, shown);
     return true;
   });
   return y + bandHeight + 50;
-}
-
-Image* MyProfileScreen::newBlinking(Group& parent, const std::string& image, double x, double y,
-                                    const std::string& id) {
-  Image* made = newImage(parent, image);
-  made->setPosition(x, y);
-  made->setId(id);
-  blink(transitions(), *made);
-  blinking_.emplace_back(made);
-  return made;
-}
-
-void MyProfileScreen::stopBlinking(DisplayObject& tapped) {
-  for (const auto& b : blinking_) {
-    if (b) {
-      transitions().cancel(*b);
-      b->setAlpha(1);
-    }
-  }
-  tapped.setVisible(false);
 }
 
 void MyProfileScreen::pickNationality(const char* currNatID) {

@@ -5,6 +5,7 @@
 // profile and rebuilds the list from the service's values.
 #include <string>
 
+#include "screens/common/blink.h"
 #include "screens/common/screen.h"
 #include "screens/profile/details_rows.h"
 
@@ -24,14 +25,11 @@ class MyProfileScreen : public Screen {
   void buildList(const Json& profile);
   double buildPhotoAndFlags(Group& content, const Json& profile);
   double buildRow(Group& content, const DetailRow& row, const std::string& shown, double y);
-  Image* newBlinking(Group& parent, const std::string& image, double x, double y,
-                     const std::string& id);
   // Editing.
   void openBox(const DetailRow& row, const std::string& shown);
   void onBoxEvent(const TextInputEvent& event);
   void updateTheData();
   void pickNationality(const char* currNatID);
-  void stopBlinking(DisplayObject& tapped);
 
   Group* view_ = nullptr;
   ScrollView* list_ = nullptr;
@@ -42,7 +40,7 @@ class MyProfileScreen : public Screen {
   Image* noConnection_ = nullptr;
   Sprite* spinner_ = nullptr;
   TextInput* box_ = nullptr;
-  std::vector<Ref<DisplayObject>> blinking_;
+  BlinkingHints blinking_;  // the edit icons and the flags' pointers
   const DetailRow* editing_ = nullptr;
   std::string currFName_;   // the column being edited, always one of the row table's
   std::string shownValue_;  // what the row showed when its box opened

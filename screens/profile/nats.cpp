@@ -3,6 +3,8 @@
 #include "core/sql.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
+#include "screens/members/member_list.h"
+#include "screens/profile/profile_controls.h"
 
 namespace velk {
 namespace {
@@ -12,7 +14,6 @@ constexpr double kCx = Stage::kCanvasWidth / 2.0;
 constexpr double kListTop = 300;
 constexpr double kListHeight = 1300;
 constexpr double kRowHeight = 230;
-constexpr int kTitleFadeMs = 1000;
 // The language entries of the country table start here; they are never nationalities.
 constexpr double kFirstLanguageId = 241;
 
@@ -21,13 +22,6 @@ std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
   if (currNatID == "2") return &user.C_User_Citizenship;
   if (currNatID == "3") return &user.C_User_Other_Citizenships;
   return nullptr;
-}
-
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // A symbol names an image file: letters only, or no flag.
@@ -47,29 +41,17 @@ void NatsScreen::create(Group& view) {
   const double top = state_.stBarH;
   newStatusStrip(view, state_);
 
-  ButtonOptions back;
-  back.defaultImage = "images/home/back.png";
-  back.x = 90;
-  back.y = top + 90;
-  back.onRelease = [this] { go("profile"); };
-  newImageButton(view, back)->setId("nats.back");
+  newBackButton(
+      view, state_, [this] { go("profile"); }, "nats.back");
 
   // A selector outside 1..3 names no column; the title stays empty and Save never sends.
   const int titlePhrase = parseNumber(state_.currNatID).value_or(0) >= 1 &&
                                   parseNumber(state_.currNatID).value_or(0) <= 3
                               ? static_cast<int>(*parseNumber(state_.currNatID))
                               : 0;
-  Text* title = newLabel(view, state_,
-                         {.text = titlePhrase ? caption(kCaptionScreen, titlePhrase) : "",
-                          .x = kCx,
-                          .y = top + 200,
-                          .font = state_.currFont,
-                          .size = state_.currFontSiz,
-                          .color = kColour1,
-                          .wrapWidth = 0,
-                          .id = "nats.title"});
-  title->setAlpha(0);
-  transitions().to(*title, {.alpha = 1}, kTitleFadeMs);
+  newFadingTitle(view, state_, transitions(),
+                 titlePhrase ? caption(kCaptionScreen, titlePhrase) : "", kCx, top + 200,
+                 "nats.title");
 
   ScrollOptions o;
   o.x = kCx;
@@ -80,17 +62,12 @@ void NatsScreen::create(Group& view) {
   list_ = newScrollView(view, o);
   list_->setId("nats.list");
 
-  ButtonOptions s;
-  s.defaultImage = "images/basket/bt11.png";
-  s.overImage = "images/basket/bt22.png";
-  s.x = kCx;
-  s.y = top + kListTop + kListHeight + 110;
-  s.label = caption(kCaptionScreen, 4);
-  s.font = state_.currFont;
-  s.fontSize = state_.currFontSiz;
-  s.onRelease = [this] { save(); };
-  save_ = newImageButton(view, s);
-  save_->setId("nats.save");
+  save_ = newCaptionButton(view, state_,
+                           {.label = caption(kCaptionScreen, 4),
+                            .x = kCx,
+                            .y = top + kListTop + kListHeight + 110,
+                            .onRelease = [this] { save(); },
+                            .id = "nats.save"});
   save_->setVisible(false);
 
   requestCountries();
@@ -113,7 +90,7 @@ void NatsScreen::buildList(const Json& rows) {
     // Only whole ids below the language entries go into the save statement.
     if (!isDecimalId(id) || !n || *n >= kFirstLanguageId) continue;
     ++k;
-    const std::string symbol = lower(rowString(row, "Country_Symbol"));
+    const std::string symbol = lowerAscii(rowString(row, "Country_Symbol"));
     Image* flag =
         newImage(content, "images/flags/" + (isPlainSymbol(symbol) ? symbol : "xx") + ".png");
     flag->setPosition(width / 2, y - 30);

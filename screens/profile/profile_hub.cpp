@@ -11,6 +11,8 @@
 #include "screens/common/widgets.h"
 #include "screens/members/name_cut.h"
 #include "screens/members/photo_cache.h"
+#include "screens/profile/own_photo.h"
+#include "screens/profile/profile_controls.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {
@@ -28,7 +30,6 @@ constexpr double kDetailsY = 1370;
 constexpr double kAttributesY = 1520;
 constexpr double kPreferencesY = 1670;
 constexpr double kMaxTextWidth = 500;
-constexpr int kTitleFadeMs = 1000;
 constexpr int kLocationRetryMs = 1000;
 constexpr int kLocationAttempts = 10;
 constexpr int kJpegQuality = 80;
@@ -49,23 +50,10 @@ void ProfileHubScreen::create(Group& view) {
   pendingPwd_ = state_.userPwd;
 
   newStatusStrip(view, state_);
-  ButtonOptions back;
-  back.defaultImage = "images/home/back.png";
-  back.x = 90;
-  back.y = state_.stBarH + 90;
-  back.onRelease = [this] { go("home"); };
-  newImageButton(view, back)->setId("profile.back");
-  Text* title = newLabel(view, state_,
-                         {.text = caption(kCaptionScreen, 1),
-                          .x = kCx,
-                          .y = state_.stBarH + 90,
-                          .font = state_.currFont,
-                          .size = state_.currFontSiz,
-                          .color = kColour1,
-                          .wrapWidth = 0,
-                          .id = "profile.title"});
-  title->setAlpha(0);
-  transitions().to(*title, {.alpha = 1}, kTitleFadeMs);
+  newBackButton(
+      view, state_, [this] { go("home"); }, "profile.back");
+  newFadingTitle(view, state_, transitions(), caption(kCaptionScreen, 1), kCx, state_.stBarH + 90,
+                 "profile.title");
 
   loadProfilePhoto();
   buildTexts(view);
@@ -115,23 +103,12 @@ void ProfileHubScreen::loadProfilePhoto() {
   photoArea_ = newGroup(*view_);
   Group& area = *photoArea_;
   const double y = state_.stBarH + kPhotoY;
-  Image* photo = nullptr;
-  if (auto asset = cachedMemberPhoto(ctx_, state_.user.C_User_ID)) {
-    const PhotoSize size =
-        fitToBox(asset->naturalWidth, asset->naturalHeight, kPhotoBox, kPhotoBox, FitMode::Shrink);
-    if (size.width > 0) photo = newImage(area, asset->logical, size.width, size.height);
-  }
-  if (!photo) photo = newImage(area, "images/general/user.png");
-  photo->setPosition(kCx, y);
+  Image* photo = newOwnPhoto(area, ctx_, kCx, y, kPhotoBox);
   photo->setId("profile.photo");
   photo->setOnTap([this] {
     takePhoto();
     return true;
   });
-  Rect* frame = newRect(area, kCx, y, kPhotoBox + 16, kPhotoBox + 16);
-  frame->setFillColor(Color{0, 0, 0, 0});
-  frame->setStrokeColor(kColour1);
-  frame->setStrokeWidth(6);
 
   auto icon = [&](const char* image, double x, double iy, const char* id, auto onTap) {
     Image* made = newImage(area, image);
@@ -161,23 +138,12 @@ void ProfileHubScreen::loadProfilePhoto() {
 
 Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double x, double y,
                                  const std::string& id) {
-  Image* hint = newImage(parent, image);
-  hint->setPosition(x, y);
-  hint->setId(id);
+  Image* hint = hints_.add(transitions(), parent, image, x, y, id);
   hint->setOnTap([this, hint] {
-    stopHints(*hint);
+    hints_.stop(transitions(), *hint, false);
     return true;
   });
-  blink(transitions(), *hint);
-  hints_.emplace_back(hint);
   return hint;
-}
-
-void ProfileHubScreen::stopHints(DisplayObject& tapped) {
-  for (const Ref<Image>& h : hints_) {
-    if (h) transitions().cancel(*h);
-  }
-  tapped.setVisible(false);
 }
 
 void ProfileHubScreen::buildTexts(Group& view) {
@@ -228,16 +194,12 @@ void ProfileHubScreen::buildTexts(Group& view) {
 void ProfileHubScreen::buildButtons(Group& view) {
   const double top = state_.stBarH;
   auto button = [&](int phrase, double y, const char* id, std::function<void()> onRelease) {
-    ButtonOptions b;
-    b.defaultImage = "images/basket/bt11.png";
-    b.overImage = "images/basket/bt22.png";
-    b.x = kCx;
-    b.y = top + y;
-    b.label = caption(kCaptionScreen, phrase);
-    b.font = state_.currFont;
-    b.fontSize = state_.currFontSiz;
-    b.onRelease = std::move(onRelease);
-    newImageButton(view, b)->setId(std::string("profile.") + id);
+    newCaptionButton(view, state_,
+                     {.label = caption(kCaptionScreen, phrase),
+                      .x = kCx,
+                      .y = top + y,
+                      .onRelease = std::move(onRelease),
+                      .id = std::string("profile.") + id});
   };
   button(10, kSaveY, "save", [this] { updateData1(); });
   button(18, kDetailsY, "details", [this] { go("myprofile"); });

@@ -5,6 +5,7 @@
 // and the partner preferences. CurrentUser changes only once the service has taken the save.
 #include <string>
 
+#include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/screen.h"
 
@@ -48,7 +49,6 @@ class ProfileHubScreen : public Screen {
   void updateGPS();
   void onFix(const GeoFix& fix);
   void closeMap();
-  void stopHints(DisplayObject& tapped);
 
   Group* view_ = nullptr;
   Group* photoArea_ = nullptr;
@@ -61,7 +61,7 @@ class ProfileHubScreen : public Screen {
   Sprite* photoSpinner_ = nullptr;
   Image* noConnection_ = nullptr;
   TextInput* field_ = nullptr;
-  std::vector<Ref<Image>> hints_;
+  BlinkingHints hints_;
   std::string pendingName_, pendingPhone_, pendingEmail_, pendingPwd_;
   Row editing_ = Row::Name;
   bool isEditing_ = false;

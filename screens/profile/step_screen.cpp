@@ -3,6 +3,7 @@
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
+#include "screens/profile/profile_controls.h"
 
 namespace velk {
 namespace {
@@ -15,7 +16,6 @@ constexpr double kSaveY = 1700;
 constexpr double kOptionTop = 230;
 constexpr double kOptionGap = 130;
 constexpr double kRangeRowGap = 270;
-constexpr int kTitleFadeMs = 1000;
 
 std::string* currentUserField(CurrentUser& user, const std::string& column) {
   const std::string name = "C_" + column;
@@ -52,40 +52,18 @@ void StepScreen::buildControls(Group& view) {
   const double top = state_.stBarH;
   newStatusStrip(view, state_);
 
-  ButtonOptions back;
-  back.defaultImage = "images/home/back.png";
-  back.x = 90;
-  back.y = top + 90;
-  back.onRelease = [this] { onBack(); };
-  back_ = newImageButton(view, back);
-  back_->setId(name + ".back");
-
-  title_ = newLabel(view, state_,
-                    {.text = "",
-                     .x = kCx,
-                     .y = top + 200,
-                     .font = state_.currFont,
-                     .size = state_.currFontSiz,
-                     .color = kColour1,
-                     .wrapWidth = 0,
-                     .id = name + ".title"});
+  back_ = newBackButton(
+      view, state_, [this] { onBack(); }, name + ".back");
+  title_ = newFadingTitle(view, state_, transitions(), "", kCx, top + 200, name + ".title");
   setTitle();
-  title_->setAlpha(0);
-  transitions().to(*title_, {.alpha = 1}, kTitleFadeMs);
 
   auto button = [&](int phrase, double y, std::function<void()> onRelease, const char* id) {
-    ButtonOptions b;
-    b.defaultImage = "images/basket/bt11.png";
-    b.overImage = "images/basket/bt22.png";
-    b.x = kCx;
-    b.y = top + y;
-    b.label = caption(spec_.captionScreen, phrase);
-    b.font = state_.currFont;
-    b.fontSize = state_.currFontSiz;
-    b.onRelease = std::move(onRelease);
-    ImageButton* made = newImageButton(view, b);
-    made->setId(name + id);
-    return made;
+    return newCaptionButton(view, state_,
+                            {.label = caption(spec_.captionScreen, phrase),
+                             .x = kCx,
+                             .y = top + y,
+                             .onRelease = std::move(onRelease),
+                             .id = name + id});
   };
   next_ = button(
       spec_.nextPhrase, kNextY, [this] { onNext(); }, ".next");

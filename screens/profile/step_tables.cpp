@@ -8,67 +8,68 @@ namespace {
 constexpr StepKind Y = StepKind::YesNo;
 constexpr StepKind L = StepKind::Lookup;
 
-constexpr std::array<StepSpec, 34> kEditorSteps = {{
-    {"User_Gender", L},
-    {"User_Marital_Status", L},
-    {"User_Have_Kids", Y},
-    {"User_Want_Kids", Y},
-    {"User_Income", L},
-    {"User_Own_Business", Y},
-    {"User_Car", Y},
-    {"User_House", Y},
-    {"User_Education", L},
-    {"User_Smoking", L},
-    {"User_Religion", L},
-    {"User_Body_Type", L},
-    {"User_Hijab", L},
-    {"User_Wants_Hijab", Y},
-    {"User_Hairy", Y},
-    {"User_Belly", L},
-    {"User_Tattoo", Y},
-    {"User_Hair_Color", L},
-    {"User_Hair_Length", L},
-    {"User_Skin_Color", L},
-    {"User_Eye_Color", L},
-    {"User_Other_Nat_Accepted", Y},
-    {"User_Polygammy_Accepted", Y},
-    {"User_Misyar_Accepted", Y},
-    {"User_Mota7arrer", L},
-    {"User_Tidy", L},
-    {"User_Music", Y},
-    {"User_Movies", Y},
-    {"User_Books", Y},
-    {"User_News", Y},
-    {"User_Travel", Y},
-    {"User_Like_Pets", Y},
-    {"User_Walking", Y},
-    {"User_Fav_Color", L},
+// The attribute editor walks every attribute; the partner preferences and the search filter
+// walk those marked, in the same order.
+struct Attribute {
+  StepSpec step;
+  bool partner;
+};
+
+constexpr std::array<Attribute, 34> kAttributes = {{
+    {{"User_Gender", L}, true},
+    {{"User_Marital_Status", L}, true},
+    {{"User_Have_Kids", Y}, true},
+    {{"User_Want_Kids", Y}, true},
+    {{"User_Income", L}, true},
+    {{"User_Own_Business", Y}, true},
+    {{"User_Car", Y}, true},
+    {{"User_House", Y}, true},
+    {{"User_Education", L}, true},
+    {{"User_Smoking", L}, true},
+    {{"User_Religion", L}, true},
+    {{"User_Body_Type", L}, false},
+    {{"User_Hijab", L}, true},
+    {{"User_Wants_Hijab", Y}, false},
+    {{"User_Hairy", Y}, false},
+    {{"User_Belly", L}, true},
+    {{"User_Tattoo", Y}, true},
+    {{"User_Hair_Color", L}, false},
+    {{"User_Hair_Length", L}, false},
+    {{"User_Skin_Color", L}, true},
+    {{"User_Eye_Color", L}, false},
+    {{"User_Other_Nat_Accepted", Y}, true},
+    {{"User_Polygammy_Accepted", Y}, true},
+    {{"User_Misyar_Accepted", Y}, true},
+    {{"User_Mota7arrer", L}, true},
+    {{"User_Tidy", L}, true},
+    {{"User_Music", Y}, false},
+    {{"User_Movies", Y}, false},
+    {{"User_Books", Y}, false},
+    {{"User_News", Y}, false},
+    {{"User_Travel", Y}, false},
+    {{"User_Like_Pets", Y}, true},
+    {{"User_Walking", Y}, false},
+    {{"User_Fav_Color", L}, false},
 }};
 
-// The partner preferences and the search filter walk the same 21 attributes.
-constexpr std::array<StepSpec, 21> kPartnerSteps = {{
-    {"User_Gender", L},
-    {"User_Marital_Status", L},
-    {"User_Have_Kids", Y},
-    {"User_Want_Kids", Y},
-    {"User_Income", L},
-    {"User_Own_Business", Y},
-    {"User_Car", Y},
-    {"User_House", Y},
-    {"User_Education", L},
-    {"User_Smoking", L},
-    {"User_Religion", L},
-    {"User_Hijab", L},
-    {"User_Belly", L},
-    {"User_Tattoo", Y},
-    {"User_Skin_Color", L},
-    {"User_Other_Nat_Accepted", Y},
-    {"User_Polygammy_Accepted", Y},
-    {"User_Misyar_Accepted", Y},
-    {"User_Mota7arrer", L},
-    {"User_Tidy", L},
-    {"User_Like_Pets", Y},
-}};
+template <bool partnerOnly>
+constexpr auto stepsOf() {
+  constexpr std::size_t count = [] {
+    std::size_t n = 0;
+    for (const Attribute& a : kAttributes) n += (!partnerOnly || a.partner) ? 1 : 0;
+    return n;
+  }();
+  std::array<StepSpec, count> steps{};
+  std::size_t i = 0;
+  for (const Attribute& a : kAttributes) {
+    if (!partnerOnly || a.partner) steps[i++] = a.step;
+  }
+  return steps;
+}
+
+constexpr auto kEditorSteps = stepsOf<false>();
+constexpr auto kPartnerSteps = stepsOf<true>();
+static_assert(kEditorSteps.size() == 34 && kPartnerSteps.size() == 21);
 
 constexpr std::array<RangeField, 4> kPreferenceRanges = {{
     {"User_Height1", "", 27, 31},

@@ -1,10 +1,10 @@
 #pragma once
-// The app signed in as member 42 in English, ready to open any screen directly. The captions
-// come from the test's own fixture folder (compile definition VELK_SCREEN_FIXTURE_DIR, a
-// `captions.txt` there), so that each screen's suite carries the phrases it checks.
-#include <fstream>
-#include <sstream>
+// The app signed in, ready to open any screen directly. Canned replies of a suite come from its
+// own fixture folder (compile definition VELK_SCREEN_FIXTURE_DIR), so that each screen's suite
+// carries the phrases and rows it checks.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screens/testkit/sim_app.h"
 
@@ -12,26 +12,39 @@ namespace velk::testing {
 
 // A canned reply from the suite's own fixture folder, as the service sends it.
 inline std::string screenFixture(const std::string& name) {
-  std::ifstream in(std::string(VELK_SCREEN_FIXTURE_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "missing fixture " << name;
-  std::ostringstream out;
-  out << in.rdbuf();
-  std::string text = out.str();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
+  return readFixture(VELK_SCREEN_FIXTURE_DIR, name);
 }
+
+// How the device and the service stand before the start that signs in.
+struct SignInSetUp {
+  // velk.ini's language; English ("229") goes with the country "gb", any other with "sa".
+  std::string langId = "229";
+  // The member id stored in cred.velk; empty stores none.
+  std::string memberId = "42";
+  // The captions stored in langs.lang; empty stores none.
+  std::string storedCaptions;
+  // The captions reply; empty keeps the core's.
+  std::string captions;
+  // Needle and reply of each further route, served after the start-up ones.
+  std::vector<std::pair<std::string, std::string>> routes;
+};
 
 class SignedInApp : public SimApp {
  protected:
-  // A later start on a device whose terms are accepted: intro, captions, sign-in, home.
-  void signIn() {
-    writeDoc("velk.ini", "229\ngb");
-    writeDoc("cred.velk", "42");
+  // A later start on a device whose terms are accepted: intro, captions, sign-in (member 42 of
+  // the core's login reply), home.
+  void signIn(const SignInSetUp& setUp) {
+    writeDoc("velk.ini", setUp.langId + "\n" + (setUp.langId == "229" ? "gb" : "sa"));
+    if (!setUp.memberId.empty()) writeDoc("cred.velk", setUp.memberId);
+    if (!setUp.storedCaptions.empty()) writeDoc("langs.lang", setUp.storedCaptions);
     serveUsual();
-    service.serve(kCaptionsSelect, screenFixture("captions.txt"));
+    if (!setUp.captions.empty()) service.serve(kCaptionsSelect, setUp.captions);
+    for (const auto& [needle, reply] : setUp.routes) service.serve(needle, reply);
     start();
     ASSERT_TRUE(waitForScene("home"));
   }
+  // The same with the suite's own `captions.txt` as the captions reply.
+  void signIn() { signIn({.captions = screenFixture("captions.txt")}); }
   // Opens a screen as the home menu would.
   void open(const std::string& screen) {
     sim.scenes.gotoScene(screen);

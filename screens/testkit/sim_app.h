@@ -40,8 +40,12 @@ class SimApp : public ::testing::Test {
     return out;
   }
   std::string scene() const { return sim.scenes.currentName(); }
-  // The object with this id among the visible ones, or nullptr.
-  DisplayObject* byId(const std::string& id) const { return findId(sim.stage.root(), id); }
+  // The object with this id, or nullptr; rows of long lists exist while they are near the view,
+  // as after a paint.
+  DisplayObject* byId(const std::string& id) const {
+    sim.stage.settle();
+    return findId(sim.stage.root(), id);
+  }
   static DisplayObject* findId(const Group& group, const std::string& id) {
     for (std::size_t i = 0; i < group.numChildren(); ++i) {
       DisplayObject* child = group.child(i);
@@ -66,6 +70,15 @@ class SimApp : public ::testing::Test {
   bool shown(const std::string& id) const {
     DisplayObject* o = byId(id);
     return o && o->effectivelyVisible();
+  }
+  // What the object shows: its text, or its image's file name.
+  std::string textOf(const std::string& id) const {
+    DisplayObject* o = byId(id);
+    return o ? o->shownText() : "<missing " + id + ">";
+  }
+  std::string imageOf(const std::string& id) const {
+    DisplayObject* o = byId(id);
+    return o ? o->shownImage() : "<missing " + id + ">";
   }
   // Lets time pass in poll-sized steps until the scene is `name` or `maxMs` have gone.
   bool waitForScene(const std::string& name, int maxMs = 5000) {

@@ -1,6 +1,9 @@
 #include "service/sql/match_cache.h"
 
+#include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace velk::service::sql {
@@ -12,8 +15,16 @@ constexpr std::size_t kLongestKept = 256;
 // Per worker thread; at about 400 bytes an entry, a few MiB.
 constexpr std::size_t kEntries = 8192;
 
+// Looked up by the statement's view, so that a hit allocates nothing.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Memory {
-  std::unordered_map<std::string, Match> byText;
+  // One map per channel: the same text on another channel is another statement.
+  std::array<std::unordered_map<std::string, Match, TextHash, std::equal_to<>>, 3> byText;
+  std::size_t entries = 0;
 };
 
 }  // namespace
@@ -21,16 +32,17 @@ struct Memory {
 std::optional<Match> matchCached(Channel channel, std::string_view statement, std::string* whyNot) {
   if (statement.size() > kLongestKept) return match(channel, statement, whyNot);
   thread_local Memory memory;
-  std::string key;
-  key.reserve(statement.size() + 1);
-  key += static_cast<char>('0' + static_cast<int>(channel));
-  key += statement;
-  if (const auto it = memory.byText.find(key); it != memory.byText.end()) return it->second;
+  auto& byText = memory.byText.at(static_cast<std::size_t>(channel));
+  if (const auto it = byText.find(statement); it != byText.end()) return it->second;
   auto m = match(channel, statement, whyNot);
   if (!m) return m;
   // Full: start afresh rather than track ages; the members polling refill it within seconds.
-  if (memory.byText.size() >= kEntries) memory.byText.clear();
-  memory.byText.emplace(std::move(key), *m);
+  if (memory.entries >= kEntries) {
+    for (auto& map : memory.byText) map.clear();
+    memory.entries = 0;
+  }
+  byText.emplace(std::string(statement), *m);
+  ++memory.entries;
   return m;
 }
 

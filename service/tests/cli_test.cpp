@@ -183,7 +183,7 @@ TEST_F(CliTest, MoreIdleClientsThanDescriptorsNeitherLockOutMembersNorSpin) {
       "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and User_ID=" +
           member["C_User_ID"].dump() + "USRusr00007",
       {{"Authorization", "Bearer " + member["C_Token"].get<std::string>()}});
-  EXPECT_EQ(unread.status, 200);
+  EXPECT_EQ(unread.status, 200) << readFile(dir_ + "/service.log").substr(0, 3000);
   // A locked-out member is never answered; a slow machine answers late.
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   for (const int fd : idle) close(fd);

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace velk::service::test {
 
 HttpResult httpRequest(unsigned short port, const std::string& method, const std::string& target,
@@ -67,4 +73,47 @@ std::string rawExchange(unsigned short port, const std::string& bytes) {
   }
   return out;
 }
+RawClient::RawClient(unsigned short port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+RawClient::~RawClient() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RawClient::send(const std::string& bytes) {
+  return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+         static_cast<ssize_t>(bytes.size());
+}
+
+std::string RawClient::receive(std::chrono::milliseconds within) {
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(within.count())) <= 0) return "";
+  char buf[4096];
+  const auto n = ::recv(fd_, buf, sizeof buf, 0);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string("<closed>");
+}
+
+std::string RawClient::receiveUntilClosed(std::chrono::milliseconds within, bool& closed) {
+  using Clock = std::chrono::steady_clock;
+  std::string in;
+  closed = false;
+  const auto end = Clock::now() + within;
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    const auto part =
+        receive(std::max(std::chrono::duration_cast<std::chrono::milliseconds>(end - now),
+                         std::chrono::milliseconds(1)));
+    if (part == "<closed>") {
+      closed = true;
+      break;
+    }
+    in += part;
+  }
+  return in;
+}
+
 }  // namespace velk::service::test

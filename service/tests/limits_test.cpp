@@ -2,59 +2,19 @@
 // the service answering its members.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "service/tests/http_client.h"
 #include "service/tests/service_fixture.h"
 
 namespace velk::service::test {
 namespace {
 
 using LimitsTest = ServiceTest;
-
-// A client connection held open by the test; closed when it goes out of scope.
-class Client {
- public:
-  explicit Client(unsigned short port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~Client() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Client(Client&& o) noexcept : fd_(o.fd_), connected_(o.connected_) { o.fd_ = -1; }
-  Client(const Client&) = delete;
-
-  bool connected() const { return connected_; }
-  bool send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-           static_cast<ssize_t>(bytes.size());
-  }
-  // What arrives within the time (empty when nothing does); stops at the first bytes read.
-  std::string receive(std::chrono::milliseconds within) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(within.count())) <= 0) return "";
-    char buf[4096];
-    const auto n = ::recv(fd_, buf, sizeof buf, 0);
-    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string("<closed>");
-  }
-
- private:
-  int fd_;
-  bool connected_ = false;
-};
 
 std::string unreadRequest(const std::string& seal) {
   const std::string body =
@@ -77,10 +37,10 @@ TEST_P(LimitsTest, IdleConnectionsBeyondTheBoundMakeRoomForNewClients) {
   limited.start();
   ASSERT_EQ(limited.connectionLimit(), 40u);
   // Idle clients that connect and never send, three times the bound, and then some members.
-  std::vector<Client> idle;
+  std::vector<RawClient> idle;
   for (int i = 0; i < 120; ++i) idle.emplace_back(limited.port('W'));
   for (int member = 0; member < 5; ++member) {
-    Client c(limited.port('W'));
+    RawClient c(limited.port('W'));
     ASSERT_TRUE(c.connected());
     ASSERT_TRUE(c.send(unreadRequest(seal("sealSelectUser"))));
     const auto reply = c.receive(std::chrono::seconds(5));
@@ -116,12 +76,12 @@ TEST_P(LimitsTest, IdleConnectionsBeyondTheBoundMakeRoomForNewClients) {
 TEST_P(LimitsTest, WebServiceBodiesAboveTheirOwnLimitAreRefusedBeforeTheyAreRead) {
   // The upload limit is 64 KiB here and the statement limit 64 KiB as well; a megabyte is
   // announced and never sent: the answer must come at once.
-  Client c(port('W'));
+  RawClient c(port('W'));
   ASSERT_TRUE(c.send(
       "POST /webservice1.asmx/GeneralSQL HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n"));
   EXPECT_EQ(c.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 413", 0), 0u);
   // An upload of its own limit is still taken (and answered for its content).
-  Client u(port('A'));
+  RawClient u(port('A'));
   ASSERT_TRUE(u.send(uploadHeader(65536) + std::string(65536, 'x')));
   EXPECT_EQ(u.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 415", 0), 0u);
 }
@@ -134,7 +94,7 @@ TEST_P(LimitsTest, StalledUploadsAreBoundedAndNeverShutOutTheWebService) {
   limited.start();
   // Uploads that announce 150,000 bytes and send none: at most three quarters of a MiB are
   // set aside for them (five), the rest is refused with 503.
-  std::vector<Client> stalled;
+  std::vector<RawClient> stalled;
   int refused = 0;
   for (int i = 0; i < 30; ++i) {
     stalled.emplace_back(limited.port('A'));
@@ -144,7 +104,7 @@ TEST_P(LimitsTest, StalledUploadsAreBoundedAndNeverShutOutTheWebService) {
     if (c.receive(std::chrono::milliseconds(300)).rfind("HTTP/1.1 503", 0) == 0) ++refused;
   EXPECT_EQ(refused, 30 - 5);
   // Members polling meanwhile are answered.
-  Client poll(limited.port('W'));
+  RawClient poll(limited.port('W'));
   ASSERT_TRUE(poll.send(unreadRequest(seal("sealSelectUser"))));
   EXPECT_EQ(poll.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0), 0u);
   // Once the stalled clients are gone their room is free again.
@@ -152,7 +112,7 @@ TEST_P(LimitsTest, StalledUploadsAreBoundedAndNeverShutOutTheWebService) {
   bool stored = false;
   const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(149996, 'j');
   for (int attempt = 0; attempt < 50 && !stored; ++attempt) {
-    Client u(limited.port('A'));
+    RawClient u(limited.port('A'));
     ASSERT_TRUE(u.send(uploadHeader(jpeg.size()) + jpeg));
     stored = u.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0) == 0;
     if (!stored) std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -11,15 +11,13 @@ Exit status 0 passed, 1 failed.
 import json
 import math
 import os
-import re
 import struct
-import subprocess
 import sys
 import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
+from e2e_common import check, control_port, launch_app, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
 from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 
 EMOTE = "6"  # one of the two-second emotes
@@ -60,21 +58,14 @@ class Member:
 
     def start(self):
         log = os.path.join(self.run.work, "%s-%d.log" % (self.name, len(self.run.logs)))
-        self.proc = subprocess.Popen(
-            [self.run.args.app] + ([] if self.env else ["--headless"]) +
-            ["--control", "0", "--documents", self.docs, "--temp", self.temp,
-             "--config", self.run.ini, "--device-id", self.device,
-             "--model", "E2E " + self.name, "--platform", "linux",
+        self.proc = launch_app(
+            self.run.args.app, log,
+            ["--documents", self.docs, "--temp", self.temp, "--config", self.run.ini,
+             "--device-id", self.device, "--model", "E2E " + self.name, "--platform", "linux",
              "--camera-image", self.run.photo, "--microphone", self.run.wav],
-            stdout=open(log, "w"), stderr=subprocess.STDOUT, env=self.env)
+            headless=self.env is None, env=self.env)
         self.run.logs.append(log)
-
-        def control_port():
-            check(self.proc.poll() is None, "the app exited early:\n" + open(log).read())
-            m = re.search(r"control listening on 127\.0\.0\.1:(\d+)", open(log).read())
-            return m and int(m.group(1))
-
-        port = wait_until("%s's control port" % self.name, control_port, 30)
+        port = control_port(self.proc, log, "%s's control port" % self.name)
         _, seen = self.run.walker.walk(port, os.path.join(self.run.work, "screens-" + self.name),
                                        language=self.language, timeout=30,
                                        gender=self.gender,

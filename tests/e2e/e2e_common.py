@@ -1,9 +1,11 @@
 """What the end-to-end tests share: failures with a message, waiting for a condition,
-stopping the processes a test started, loading the first-start walker, and the command line
+stopping the processes a test started, starting the app headless with its control interface,
+loading the first-start walker, and the command line
 and failure report of the tests against the real velk-service."""
 import argparse
 import importlib.util
 import os
+import re
 import subprocess
 import sys
 import time
@@ -42,6 +44,25 @@ def stop(proc):
         proc.kill()
         proc.wait(timeout=5)
         return "killed"
+
+
+def launch_app(app, log, args, headless=True, env=None):
+    """Starts the app with an ephemeral control port and `args` after it, headless unless
+    `headless` is False (its real window then opens on the display that `env`, or this process,
+    names); its output goes to the file `log`. Returns the process at once, before it listens."""
+    command = [app] + (["--headless"] if headless else []) + ["--control", "0"] + args
+    return subprocess.Popen(command, stdout=open(log, "w"), stderr=subprocess.STDOUT, env=env)
+
+
+def control_port(proc, log, what="the app's control port", limit=30):
+    """The control port the app started with launch_app reports in `log`, once it listens;
+    Failure when it exits first or after `limit` s."""
+    def port():
+        check(proc.poll() is None, "the app exited early; its output:\n" + open(log).read())
+        m = re.search(r"control listening on 127\.0\.0\.1:(\d+)", open(log).read())
+        return m and int(m.group(1))
+
+    return wait_until(what, port, limit)
 
 
 def load_walker(path):

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import Failure, check, load_walker, stop, wait_until  # noqa: E402
+from e2e_common import Failure, check, control_port, launch_app, load_walker, stop, wait_until  # noqa: E402,E501
 
 SEALS = {
     "sealService": "SvE2Etest01", "sealUpdate": "UpE2Etest02", "sealUpdate2": "U2E2Etest03",
@@ -130,19 +130,12 @@ def run(args):
 
         def start_app(name):
             log = os.path.join(work, name + ".log")
-            proc = subprocess.Popen(
-                [args.app, "--headless", "--control", "0", "--documents", docs, "--temp", temp,
-                 "--config", ini_path, "--device-id", DEVICE_ID, "--model", MODEL,
-                 "--platform", "linux"],
-                stdout=open(log, "w"), stderr=subprocess.STDOUT)
+            proc = launch_app(
+                args.app, log,
+                ["--documents", docs, "--temp", temp, "--config", ini_path, "--device-id",
+                 DEVICE_ID, "--model", MODEL, "--platform", "linux"])
             app_logs.append(log)
-
-            def control_port():
-                check(proc.poll() is None, "the app exited early; its output:\n" + open(log).read())
-                m = re.search(r"control listening on 127\.0\.0\.1:(\d+)", open(log).read())
-                return m and int(m.group(1))
-
-            return proc, wait_until("the app's control port", control_port, 20)
+            return proc, control_port(proc, log, limit=20)
 
         # First start: language, terms, gender, sign-in.
         app, cport = start_app("first")

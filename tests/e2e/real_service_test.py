@@ -21,7 +21,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import Failure, check, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
+from e2e_common import Failure, check, control_port, launch_app, load_walker, run_against_service, stop, wait_until  # noqa: E402,E501
 
 # A device id with an apostrophe: the block check sends it as a quoted literal.
 DEVICE_ID = "e2e'real-1"
@@ -75,11 +75,22 @@ def requests_in(log_path):
         return [m.groupdict() for m in map(LOG_LINE.match, f.read().splitlines()) if m]
 
 
+def replaced_token_poll(entries, i):
+    """The unread counter polls on its own clock: a poll sent while the device signs in again
+    (a language change walks through the sign-in) may reach the service after the new sign-in
+    has replaced the token it carries. It is refused and the next poll carries the new one."""
+    e = entries[i]
+    return (e["status"] == "401" and e["note"].startswith("GeneralSQL unread_count")
+            and any(p["path"].endswith("/getLoginData2") for p in entries[max(0, i - 3):i]))
+
+
 def check_all_accepted(entries, what):
     check(entries, "%s: no request reached the service" % what)
     # A photo that is not there may be a 404; a method that is not there may not.
-    refused = [e for e in entries if int(e["status"]) in (400, 403) or int(e["status"]) >= 500
-               or (e["method"] == "POST" and not 200 <= int(e["status"]) < 300)]
+    refused = [e for i, e in enumerate(entries)
+               if (int(e["status"]) in (400, 403) or int(e["status"]) >= 500
+                   or (e["method"] == "POST" and not 200 <= int(e["status"]) < 300))
+               and not replaced_token_poll(entries, i)]
     check(not refused, "%s: the service refused requests (400 = a body or statement it does not "
           "know, 403 = a wrong seal):\n  %s" % (what, "\n  ".join(
               "%(method)s %(path)s %(note)s -> %(status)s" % e for e in refused)))
@@ -175,20 +186,13 @@ class Run:
         log = os.path.join(self.work, name + ".log")
         docs = os.path.join(self.work, "documents" + folders)
         temp = os.path.join(self.work, "temp" + folders)
-        self.app = subprocess.Popen(
-            [self.args.app] + (["--headless"] if headless else []) +
-            ["--control", "0", "--documents", docs, "--temp", temp,
-             "--config", self.ini, "--device-id", DEVICE_ID, "--model", MODEL,
-             "--platform", "linux"],
-            stdout=open(log, "w"), stderr=subprocess.STDOUT, env=env)
+        self.app = launch_app(
+            self.args.app, log,
+            ["--documents", docs, "--temp", temp, "--config", self.ini, "--device-id", DEVICE_ID,
+             "--model", MODEL, "--platform", "linux"],
+            headless=headless, env=env)
         self.logs.append(log)
-
-        def control_port():
-            check(self.app.poll() is None, "the app exited early:\n" + open(log).read())
-            m = re.search(r"control listening on 127\.0\.0\.1:(\d+)", open(log).read())
-            return m and int(m.group(1))
-
-        return wait_until("the app's control port", control_port, 30), docs
+        return control_port(self.app, log), docs
 
     def stop_app(self):
         status = stop(self.app)

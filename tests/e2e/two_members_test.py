@@ -11,14 +11,12 @@ Exit status 0 passed, 1 failed.
 """
 import json
 import os
-import re
-import subprocess
 import sys
 import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import check, load_walker, run_against_service, wait_until  # noqa: E402,E501
+from e2e_common import check, control_port, launch_app, load_walker, run_against_service, wait_until  # noqa: E402,E501
 from real_service_test import Run, check_all_accepted, requests_in  # noqa: E402
 
 JPEG = b"\xff\xd8\xff\xe0JFIF-e2e"
@@ -30,19 +28,12 @@ class TwoMembers(Run):
         log = os.path.join(self.work, name + ".log")
         docs = os.path.join(self.work, name, "documents")
         temp = os.path.join(self.work, name, "temp")
-        self.app = subprocess.Popen(
-            [self.args.app, "--headless", "--control", "0", "--documents", docs, "--temp", temp,
-             "--config", self.ini, "--device-id", device, "--model", "E2E " + name,
-             "--platform", "linux"],
-            stdout=open(log, "w"), stderr=subprocess.STDOUT)
+        self.app = launch_app(
+            self.args.app, log,
+            ["--documents", docs, "--temp", temp, "--config", self.ini, "--device-id", device,
+             "--model", "E2E " + name, "--platform", "linux"])
         self.logs.append(log)
-
-        def control_port():
-            check(self.app.poll() is None, "the app exited early:\n" + open(log).read())
-            m = re.search(r"control listening on 127\.0\.0\.1:(\d+)", open(log).read())
-            return m and int(m.group(1))
-
-        return wait_until("the app's control port", control_port, 30), docs
+        return control_port(self.app, log), docs
 
     def sign_in_app(self, walker, name, device):
         port, docs = self.start_member(name, device)

@@ -152,6 +152,38 @@ TEST_F(PainterTest, MissingImagesDrawNothingAndAreCountedOnce) {
   EXPECT_TRUE(painter.missing().contains("images/none/absent.png"));
 }
 
+// Each row names an image of its own that has no file, so the painter's missing list shows
+// which rows it drew.
+TEST_F(PainterTest, WhatAScrollViewCutsAwayIsNotDrawnAndIsOnceScrolledIn) {
+  ScrollView* view =
+      newScrollView(stage->root(), {.x = 540, .y = 900, .width = 800, .height = 600});
+  Group* rotated = newGroup(view->content());
+  rotated->setRotation(90);  // boxes are taken after every transform
+  for (int i = 0; i < 30; ++i) {
+    Group* row = newGroup(view->content());
+    row->setY(200 * i);
+    newImage(*row, "images/none/row" + std::to_string(i) + ".png", 700, 180)->setPosition(400, 90);
+  }
+  newImage(*rotated, "images/none/rotated.png", 20, 400)->setPosition(10, -400);
+  render();
+  auto drawn = [&] {
+    std::vector<int> out;
+    for (int i = 0; i < 30; ++i) {
+      if (painter.missing().contains(QString("images/none/row%1.png").arg(i))) out.push_back(i);
+    }
+    return out;
+  };
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2})) << "rows 0 to 2 meet the 600 units";
+  EXPECT_TRUE(painter.missing().contains("images/none/rotated.png"))
+      << "400 x 20 after turning, at the view's top";
+  view->scrollToPosition(0, 2000);
+  render();
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2, 10, 11, 12}));
+  view->scrollToPosition(0, 2050);
+  render();
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2, 10, 11, 12, 13})) << "partly in view is drawn";
+}
+
 TEST_F(PainterTest, APhotoReplacedOnDiskIsDrawnAnew) {
   const QString path = assets.filePath("client_7.jpg");
   QImage photo(40, 30, QImage::Format_RGB32);

@@ -33,14 +33,6 @@ class Favourites : public SignedInApp {
     open("fav");
     sim.clock.advance(1000);
   }
-  std::string imageOf(const std::string& id) {
-    DisplayObject* o = byId(id);
-    return o ? o->shownImage() : "<missing " + id + ">";
-  }
-  std::string textOf(const std::string& id) {
-    DisplayObject* o = byId(id);
-    return o ? o->shownText() : "<missing " + id + ">";
-  }
   void openProfileOf(const std::string& id, const std::string& reply) {
     service.serve(kProfile, reply);
     ASSERT_TRUE(tapId("fav.card." + id + ".profile"));

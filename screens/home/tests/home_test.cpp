@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_files.h"
-#include "screens/testkit/sim_app.h"
+#include "screens/testkit/signed_in_app.h"
 
 namespace velk {
 namespace {
@@ -15,15 +15,12 @@ const char* kThreeMembers =
     R"([{"User_ID":42,"User_Name":"Me"},{"User_ID":7,"User_Name":"Sara","User_Gender":2},)"
     R"({"User_ID":8,"User_Name":"Omar","User_Gender":1,"Opp_Gender_Allow":0}])";
 
-class Home : public SimApp {
+class Home : public SignedInApp {
  protected:
   void startAtHome(const char* list = kThreeMembers) {
-    writeDoc("velk.ini", "229\ngb");
-    writeDoc("langs.lang", fixture("captions_bare.txt"));
-    serveUsual();
-    service.serve(kList, list);
-    start();
-    ASSERT_TRUE(waitForScene("home"));
+    signIn({.memberId = "",
+            .storedCaptions = fixture("captions_bare.txt"),
+            .routes = {{kList, list}}});
     sim.clock.advance(600);
   }
   std::vector<SimRequest> listRequests() { return sim.http.requestsTo(kList); }

@@ -2,35 +2,23 @@
 // and the phrase numbers of each screen that shows a profile.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "screens/members/profile_rows.h"
 #include "screens/members/viewed_member_fill.h"
+#include "screens/testkit/signed_in_app.h"
 
 namespace velk {
 namespace {
 
-// Every caption reads "S/P", so a test sees which phrase a text came from.
+using namespace velk::testing;
+
 CaptionTable numberedCaptions() {
-  Json rows = Json::array();
-  for (int screen : {3, 9, 11}) {
-    for (int phrase = 1; phrase <= 90; ++phrase) {
-      rows.push_back({{"Lua_ID", screen},
-                      {"Phrase_ID", phrase},
-                      {"Phrase_Content", std::to_string(screen) + "/" + std::to_string(phrase)}});
-    }
-  }
   CaptionTable table;
-  EXPECT_TRUE(table.build(rows));
+  EXPECT_TRUE(table.build(numberedCaptionRows({3, 9, 11}, 90)));
   return table;
 }
 
 Json profileRow(const std::string& name) {
-  std::ifstream in(std::string(VELK_MEMBERS_FIXTURE_DIR) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto rows = parseRows(text.str());
+  auto rows = parseRows(screenFixture(name));
   EXPECT_TRUE(rows && firstRow(*rows)) << name;
   return rows && firstRow(*rows) ? *firstRow(*rows) : Json::object();
 }

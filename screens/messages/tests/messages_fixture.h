@@ -16,13 +16,7 @@ class MessagesScreenTest : public SimApp {
  protected:
   void SetUp() override {
     start();
-    Json rows = Json::array();
-    for (int phrase = 1; phrase <= 110; ++phrase) {
-      rows.push_back({{"Lua_ID", 9},
-                      {"Phrase_ID", phrase},
-                      {"Phrase_Content", "9/" + std::to_string(phrase)}});
-    }
-    state().bLang.build(rows);
+    state().bLang.build(numberedCaptionRows({9}, 110));
     state().user.C_User_ID = "42";
     sim.files.makeDirectory(Folder::Documents, "messages");
   }
@@ -38,10 +32,6 @@ class MessagesScreenTest : public SimApp {
     open();
     ASSERT_TRUE(tapId("messages.row.12"));
     sim.clock.advance(1200);
-  }
-  std::string textOf(const std::string& id) const {
-    DisplayObject* o = byId(id);
-    return o ? o->shownText() : "<missing " + id + ">";
   }
   std::vector<std::string> bodiesWith(const std::string& needle, const std::string& field) {
     std::vector<std::string> out;

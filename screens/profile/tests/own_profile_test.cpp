@@ -338,7 +338,7 @@ TEST_F(OwnProfile, EachFlagAndItsEditIconOpenThePickerForItsAttribute) {
 }
 
 TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
-  service.serve("from Countries", profileFixture("countries_nats.txt"));
+  service.serve("from Countries", screenFixture("countries_nats.txt"));
   struct Case {
     const char* natId;
     const char* column;
@@ -368,7 +368,7 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
 }
 
 TEST_F(OwnProfile, NationalityListLeavesOutLanguagesAndSavesTheLastPick) {
-  service.serve("from Countries", profileFixture("countries_nats.txt"));
+  service.serve("from Countries", screenFixture("countries_nats.txt"));
   state().currNatID = "2";
   open("nats");
   sim.clock.advance(1000);

@@ -5,37 +5,27 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "screens/testkit/sim_app.h"
+#include "screens/testkit/signed_in_app.h"
 
 namespace velk::testing {
 
-inline std::string profileFixture(const std::string& name) {
-  std::ifstream in(std::string(VELK_PROFILE_FIXTURE_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "missing fixture " << name;
-  std::ostringstream out;
-  out << in.rdbuf();
-  std::string text = out.str();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
-class ProfileSim : public SimApp {
+class ProfileSim : public SignedInApp {
  protected:
   // Signed in as member 42 (female) on home, in English unless `langId` says otherwise, with
   // the lookups and status updates answered.
   void signIn(const std::string& langId = "229") {
-    writeDoc("velk.ini", langId + "\n" + (langId == "229" ? "gb" : "sa"));
-    writeDoc("langs.lang", fixture("captions_bare.txt"));
-    serveUsual();
-    service.serve("/getLookupVals2", profileFixture("lookup_partner.txt"));
-    service.serve("/getLookupVals", profileFixture("lookup_editor.txt"));
-    service.serve("from Users_Info2", profileFixture("preferences_row.txt"));
-    service.serve("from Countries where Country_ID<241", profileFixture("countries_nats.txt"));
-    service.serve("/getUserProfile2", profileFixture("own_profile.txt"));
-    service.serve("/generalUpdate1", "");
-    start();
-    ASSERT_TRUE(waitForScene("home"));
+    SignedInApp::signIn(
+        {.langId = langId,
+         .memberId = "",
+         .storedCaptions = fixture("captions_bare.txt"),
+         .routes = {{"/getLookupVals2", screenFixture("lookup_partner.txt")},
+                    {"/getLookupVals", screenFixture("lookup_editor.txt")},
+                    {"from Users_Info2", screenFixture("preferences_row.txt")},
+                    {"from Countries where Country_ID<241", screenFixture("countries_nats.txt")},
+                    {"/getUserProfile2", screenFixture("own_profile.txt")},
+                    {"/generalUpdate1", ""}}});
   }
+  // Opens a screen and lets its first replies arrive.
   void open(const std::string& screen) {
     sim.scenes.gotoScene(screen);
     sim.clock.advance(1000);  // the first replies have arrived

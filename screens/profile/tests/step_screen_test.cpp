@@ -37,7 +37,7 @@ TEST_F(StepScreens, MaleEditorSkipsHijabSavesPicksInOrderAndCachesTheLookups) {
   EXPECT_EQ(updates(),
             (std::vector<std::string>{
                 "Update Users_Info set User_Gender=1,User_Have_Kids=0 where User_ID=42"}));
-  EXPECT_EQ(*readDoc("lookup.vals3"), profileFixture("lookup_editor.txt"));
+  EXPECT_EQ(*readDoc("lookup.vals3"), screenFixture("lookup_editor.txt"));
 
   open("updateprofile");  // the second opening reads the cache
   EXPECT_EQ(lookupRequests(), 1u);

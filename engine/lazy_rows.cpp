@@ -1,0 +1,211 @@
+#include "engine/lazy_rows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scroll_view.h"
+#include "engine/stage.h"
+
+namespace velk {
+
+namespace {
+constexpr double kSame = 1e-6;  // heights closer than this are equal
+}  // namespace
+
+LazyRows::LazyRows(ScrollView& view, double top) : view_(&view), top_(top) {
+  view.setOnScrolled([this] {
+    if (!settling_) requestSettle();
+  });
+  view.setBeforeScroll([this](double offsetY) {
+    if (settling_ || !view_) return offsetY;
+    settling_ = true;
+    scrollTo_ = offsetY;
+    buildWindow(offsetY);
+    const double to = *scrollTo_;
+    scrollTo_.reset();
+    reserve();
+    settling_ = false;
+    return to;
+  });
+}
+
+LazyRows::~LazyRows() {
+  if (ScrollView* view = view_.get()) {
+    view->setOnScrolled({});
+    view->setBeforeScroll({});
+  }
+}
+
+std::size_t LazyRows::append(double guessedHeight, Builder build, bool kept) {
+  const double start = bottom();
+  rows_.push_back({std::max(0.0, guessedHeight), kept, std::move(build), {}});
+  tops_.push_back(start);
+  const std::size_t index = rows_.size() - 1;
+  if (kept && view_) {
+    settling_ = true;
+    this->build(index);
+    settling_ = false;
+  }
+  reserve();
+  requestSettle();
+  return index;
+}
+
+void LazyRows::setTrailingSpace(double height) {
+  trailing_ = std::max(0.0, height);
+  reserve();
+}
+
+double LazyRows::rowTop(std::size_t index) const {
+  return index < tops_.size() ? tops_[index] : bottom();
+}
+
+double LazyRows::bottom() const {
+  if (rows_.empty()) return top_;
+  return tops_.back() + rows_.back().height;
+}
+
+Group* LazyRows::builtRow(std::size_t index) const {
+  return index < rows_.size() ? rows_[index].group.get() : nullptr;
+}
+
+std::size_t LazyRows::builtCount() const {
+  return static_cast<std::size_t>(std::count_if(
+      built_.begin(), built_.end(), [this](std::size_t i) { return rows_[i].group.get(); }));
+}
+
+void LazyRows::requestSettle() {
+  ScrollView* view = view_.get();
+  if (queued_ || !view || !view->stage()) return;
+  queued_ = true;
+  view->stage()->requestSettle(alive_, [this] { settle(); });
+}
+
+double LazyRows::maxOffset() const {
+  ScrollView* view = view_.get();
+  if (!view) return 0;
+  return std::max(0.0, std::max(view->contentHeight(), bottom() + trailing_) - view->height());
+}
+
+void LazyRows::reserve() {
+  if (ScrollView* view = view_.get()) view->reserveContentHeight(bottom() + trailing_);
+}
+
+std::size_t LazyRows::firstRowEndingBelow(double y) const {
+  // Tops grow with the index, and so do bottoms.
+  std::size_t lo = 0, hi = rows_.size();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (tops_[mid] + rows_[mid].height <= y) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+void LazyRows::settle() {
+  queued_ = false;
+  ScrollView* view = view_.get();
+  if (!view || settling_) return;
+  settling_ = true;
+  reserve();
+  const bool atBottom =
+      !view->scrollTargetY() && maxOffset() > 0 && view->scrollY() >= maxOffset() - 0.5;
+  buildWindow(view->scrollY());
+  if (auto target = view->scrollTargetY()) buildWindow(*target);
+  releaseFar();
+  reserve();
+  if (atBottom && std::fabs(view->scrollY() - maxOffset()) > 0.5) {
+    view->content().setY(-maxOffset());
+  }
+  settling_ = false;
+}
+
+void LazyRows::buildWindow(double y) {
+  ScrollView* view = view_.get();
+  if (!view) return;
+  // Each built row may move the rows after it, the bottom and the window itself: look again
+  // until the window holds no row that is not built.
+  for (std::size_t pass = 0; pass <= rows_.size(); ++pass) {
+    const double asked = scrollTo_ ? *scrollTo_ : y;
+    const double offset = std::clamp(asked, 0.0, maxOffset());
+    const double from = offset - kMargin, to = offset + view->height() + kMargin;
+    bool builtAny = false;
+    for (std::size_t i = firstRowEndingBelow(from); i < rows_.size() && rowTop(i) < to; ++i) {
+      if (rows_[i].group) continue;
+      build(i);
+      builtAny = true;
+    }
+    if (!builtAny) return;
+  }
+}
+
+void LazyRows::build(std::size_t index) {
+  ScrollView* view = view_.get();
+  if (!view) return;
+  Group* group = newGroup(view->content());
+  group->setPosition(0, rowTop(index));
+  group->setListed(false);
+  rows_[index].group = group;
+  // Drawn (and listed) in the order of the rows, whatever the order they were built in.
+  auto next = built_.upper_bound(index);
+  if (next != built_.end()) view->content().placeBelow(*group, rows_[*next].group.get());
+  built_.insert(index);
+  // Run a copy, so that the builder may replace the row's own.
+  Builder builder = rows_[index].build;
+  const double height = builder ? std::max(0.0, builder(*group)) : 0.0;
+  if (std::fabs(height - rows_[index].height) > kSame) resize(index, height);
+}
+
+void LazyRows::resize(std::size_t index, double height) {
+  ScrollView* view = view_.get();
+  const double delta = height - rows_[index].height;
+  const double oldBottom = rowTop(index) + rows_[index].height;
+  rows_[index].height = height;
+  for (std::size_t j = index + 1; j < tops_.size(); ++j) tops_[j] += delta;
+  for (auto it = built_.upper_bound(index); it != built_.end(); ++it) {
+    if (Group* g = rows_[*it].group.get()) g->setY(g->y() + delta);
+  }
+  if (!view) return;
+  reserve();
+  // What the member sees, and where a scroll is going, stay on the same rows.
+  const bool aboveView = oldBottom <= view->scrollY() + kSame;
+  if (scrollTo_) {
+    if (oldBottom <= std::clamp(*scrollTo_, 0.0, maxOffset()) + kSame) *scrollTo_ += delta;
+    if (aboveView) view->shiftOffset(delta, false);
+    return;
+  }
+  const std::optional<double> target = view->scrollTargetY();
+  const bool aboveTarget = target && oldBottom <= *target + kSame;
+  if (aboveView) {
+    view->shiftOffset(delta, aboveTarget);
+  } else if (aboveTarget) {
+    view->shiftTarget(delta);
+  }
+}
+
+void LazyRows::releaseFar() {
+  ScrollView* view = view_.get();
+  if (!view) return;
+  const double offset = view->scrollY();
+  const double keepFrom = offset - 4 * kMargin, keepTo = offset + view->height() + 4 * kMargin;
+  const std::optional<double> target = view->scrollTargetY();
+  for (auto it = built_.begin(); it != built_.end();) {
+    Row& row = rows_[*it];
+    const double top = rowTop(*it), end = top + row.height;
+    const bool near = end >= keepFrom && top <= keepTo;
+    const bool nearTarget =
+        target && end >= *target - kMargin && top <= *target + view->height() + kMargin;
+    if (row.kept || near || nearTarget) {
+      ++it;
+      continue;
+    }
+    if (Group* g = row.group.get()) g->removeSelf();
+    row.group.reset();
+    it = built_.erase(it);
+  }
+}
+
+}  // namespace velk
