@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -40,6 +41,33 @@ class QtTextInput::Filter : public QObject {
   QtTextInput* owner_;
 };
 
+namespace {
+
+// Qt paints a box's placeholder at the left edge whatever the box's layout direction, so a
+// right-to-left box paints its own, at the right edge where typing starts.
+class RightToLeftBox : public QPlainTextEdit {
+ public:
+  RightToLeftBox(QString placeholder, QWidget* parent)
+      : QPlainTextEdit(parent), placeholder_(std::move(placeholder)) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPlainTextEdit::paintEvent(event);
+    if (placeholder_.isEmpty() || !document()->isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().placeholderText().color());
+    const double margin = document()->documentMargin();
+    painter.drawText(QRectF(viewport()->rect()).adjusted(margin, margin, -margin, 0),
+                     Qt::AlignTop | Qt::AlignRight | Qt::AlignAbsolute | Qt::TextWordWrap,
+                     placeholder_);
+  }
+
+ private:
+  QString placeholder_;
+};
+
+}  // namespace
+
 QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fieldSpec,
                          std::function<void(const TextInputEvent&)> onEvent)
     : ui_(ui),
@@ -50,9 +78,15 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fi
   QWidget* host = ui_ ? ui_->host_.data() : nullptr;
   const QString initial = QString::fromStdString(fieldSpec.text);
   if (fieldSpec.multiline) {
-    auto* box = new QPlainTextEdit(host);
+    const QString placeholder = QString::fromStdString(fieldSpec.placeholder);
+    QPlainTextEdit* box = nullptr;
+    if (fieldSpec.rightToLeft) {
+      box = new RightToLeftBox(placeholder, host);
+    } else {
+      box = new QPlainTextEdit(host);
+      box->setPlaceholderText(placeholder);
+    }
     box->setPlainText(initial);
-    box->setPlaceholderText(QString::fromStdString(fieldSpec.placeholder));
     box->setTabChangesFocus(true);
     if (fieldSpec.rightToLeft) {
       QTextOption option = box->document()->defaultTextOption();

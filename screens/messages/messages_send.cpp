@@ -24,9 +24,12 @@ void MessagesScreen::buildInputBar() {
   frame->setFillColor(colors::white);
   frame->setStrokeColor(kColour1);
   frame->setStrokeWidth(3);
+  frame->setId("messages.boxFrame");
   TextInputSpec spec;
   spec.multiline = true;
-  spec.frame = {45, barY - 80, boxWidth, 160};
+  // Inset from the frame by the same margin on both sides: right-to-left text starts at the
+  // right edge and would otherwise touch the frame's border.
+  spec.frame = {45, barY - 80, boxWidth - 10, 160};
   spec.font = state_.currFont;
   spec.fontSize = 40;
   spec.placeholder = caption(kCaptionScreen, 8);

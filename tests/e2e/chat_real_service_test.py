@@ -43,8 +43,14 @@ def write_photo(path, width=320, height=240):
 
 
 class Member:
-    def __init__(self, run, name, device, language):
+    """One member's app instance. `env` given, the app opens its real window on the display
+    that env names (an Xvfb test); otherwise it runs headless. `gender` defaults to male for
+    "a" and female for any other name."""
+
+    def __init__(self, run, name, device, language, gender=None, env=None):
         self.run, self.name, self.device, self.language = run, name, device, language
+        self.gender = gender or ("male" if name == "a" else "female")
+        self.env = env
         self.docs = os.path.join(run.work, name, "documents")
         self.temp = os.path.join(run.work, name, "temp")
         self.proc = self.control = None
@@ -56,12 +62,13 @@ class Member:
             self.run.args.app, log,
             ["--documents", self.docs, "--temp", self.temp, "--config", self.run.ini,
              "--device-id", self.device, "--model", "E2E " + self.name, "--platform", "linux",
-             "--camera-image", self.run.photo, "--microphone", self.run.wav])
+             "--camera-image", self.run.photo, "--microphone", self.run.wav],
+            headless=self.env is None, env=self.env)
         self.run.logs.append(log)
         port = control_port(self.proc, log, "%s's control port" % self.name)
         _, seen = self.run.walker.walk(port, os.path.join(self.run.work, "screens-" + self.name),
                                        language=self.language, timeout=30,
-                                       gender="male" if self.name == "a" else "female",
+                                       gender=self.gender,
                                        log=lambda m: print("%s: %s" % (self.name, m)))
         check(seen[-1:] == ["home"], "%s's start went %s" % (self.name, " -> ".join(seen)))
         with open(os.path.join(self.docs, "cred.velk"), encoding="utf-8") as f:

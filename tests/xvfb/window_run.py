@@ -20,7 +20,7 @@ class WindowRun(Run):
         missing = missing_tools()
         check(not missing, "missing X tools %s (tools/packages.txt)" % ", ".join(missing))
         with open(self.args.config, encoding="utf-8") as f:
-            self.start_service(f.read())
+            self.settings = self.start_service(f.read())
         self.shots = self.args.shots or os.path.join(self.work, "shots")
         self.x = XServer()
         try:

@@ -225,5 +225,62 @@ TEST_F(NativeUiTest, BoxWithoutBackgroundShowsTheCanvasBehindIt) {
   EXPECT_EQ(canvas.pixelColor(290, 900), QColor(Qt::red));
 }
 
+// The columns of a box's frame that its placeholder painted (anything not white), as the
+// first and last such column; {-1, -1} when nothing was painted.
+std::pair<int, int> paintedColumns(QtNativeUi& ui, const CanvasRect& frame) {
+  QImage canvas(1080, 1920, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    ui.paintOverlays(painter);
+  }
+  int first = -1, last = -1;
+  for (int x = static_cast<int>(frame.x); x < static_cast<int>(frame.x + frame.w); ++x) {
+    for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.h); ++y) {
+      if (canvas.pixelColor(x, y) != QColor(Qt::white)) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+// The placeholder stands where typing starts: at the left of a left-to-right box, at the
+// right of a right-to-left one.
+TEST_F(NativeUiTest, BoxPlaceholderStandsAtTheStartOfItsDirection) {
+  struct Case {
+    const char* placeholder;
+    bool rightToLeft;
+  };
+  for (const Case& c : {Case{"Write a message", false}, Case{"اكتب رسالة", true}}) {
+    SCOPED_TRACE(c.placeholder);
+    TextInputSpec spec;
+    spec.multiline = true;
+    spec.frame = {40, 800, 800, 200};
+    spec.noBackground = true;
+    spec.placeholder = c.placeholder;
+    spec.rightToLeft = c.rightToLeft;
+    auto box = ui.createTextInput(spec, {});
+    testing::spin();
+    auto [first, last] = paintedColumns(ui, spec.frame);
+    ASSERT_GE(first, 0) << "no placeholder painted";
+    const double middle = spec.frame.x + spec.frame.w / 2;
+    if (c.rightToLeft) {
+      EXPECT_GT(first, middle);
+      EXPECT_GT(last, spec.frame.x + spec.frame.w - 60);
+    } else {
+      EXPECT_LT(last, middle);
+      EXPECT_LT(first, spec.frame.x + 60);
+    }
+    // Typed text replaces it.
+    box->setText("x");
+    testing::spin();
+    auto [typedFirst, typedLast] = paintedColumns(ui, spec.frame);
+    EXPECT_LT(typedLast - typedFirst, 60) << "the placeholder still shows beside the text";
+  }
+}
+
 }  // namespace
 }  // namespace velk

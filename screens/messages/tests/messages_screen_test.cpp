@@ -86,6 +86,13 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
   EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().multiline);
   EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().noBackground);
   EXPECT_EQ(sim.ui.input("messages.box")->fieldSpec().placeholder, "9/8");
+  // The box stands inside its face with the same margin on both sides, so text that starts at
+  // either edge (right to left in Arabic) keeps clear of the border.
+  const CanvasRect box = sim.ui.input("messages.box")->fieldSpec().frame;
+  ASSERT_TRUE(byId("messages.boxFrame"));
+  const CanvasRect face = byId("messages.boxFrame")->canvasBounds();
+  EXPECT_GE(box.x - face.x, 5);
+  EXPECT_NEAR(box.x - face.x, (face.x + face.w) - (box.x + box.w), 0.5);
   ASSERT_TRUE(sim.ui.type("messages.box", "  \n "));
   ASSERT_TRUE(tapId("messages.send"));
   EXPECT_TRUE(requestsWith("/insertMsg").empty()) << "white space sends nothing";

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""The messages screen in the real window under Xvfb, against velk-service, with two members
+on two private X servers: A in English, B in Arabic. B opens the thread with A, types an Arabic
+text into the window's message box and sends it; B also invites A to a video room through the
+web service, with B's own token. A opens the thread from the unread list: B's text stands on
+the left marked "New" and the invitation alert shows. A types an English text and sends it:
+its echo stands on the right at once. A opens the emote picker. B's thread then fetches A's
+text, on the left, with B's own on the right and Arabic laid out right to left. A screenshot
+of each step.
+
+Usage: messages_window_test.py --app PATH --service PATH --config INI --walker PATH
+                               [--shots DIR] [--keep]
+Exit status 0 passed, 1 failed.
+"""
+import json
+import os
+import sys
+import time
+
+from window_run import (SHOTS_ARGUMENT, WindowRun, check, load_walker, run_against_service,
+                        wait_until)
+from e2e_common import stop
+from chat_real_service_test import Member, write_photo, write_tone_wav
+from favourites_settings_test import post
+from xvfb_common import Window, XServer
+
+ENGLISH = "Shall we meet for coffee on Friday?"
+ARABIC = "مرحبا، كيف حالك اليوم؟"
+ROOM = "velkroom42"
+
+
+def texts(c):
+    return [o for o in c.tree() if o.get("kind") == "text"]
+
+
+def text_object(c, text):
+    return next((o for o in texts(c) if o.get("text") == text), None)
+
+
+class MessagesWindow(WindowRun):
+    def click_id(self, c, win, ident, limit=15):
+        win.click_object(wait_until(ident + " in sight", lambda: self.shown(c, ident), limit))
+
+    def open_thread(self, c, win, other, stored):
+        """From home to the thread with `other`: its row in the unread list, or in the stored
+        list after the list button (`stored`)."""
+        self.dismiss_alerts(c, win)
+        self.click_id(c, win, "home.newmessages")
+        wait_until("the messages screen", lambda: c.scene() == "messages", 10)
+        if stored:
+            self.click_id(c, win, "messages.listButton")
+        # The demo members' unread rows may come first: the wheel brings the row into sight.
+        row = "messages.row." + other
+        wait_until("the list", lambda: any(i.startswith("messages.row.") for i in self.ids(c)),
+                   10)
+        for _ in range(30):
+            if self.shown(c, row):
+                break
+            win.wheel(540, 1200, 1)
+            time.sleep(0.2)
+        self.click_id(c, win, row, 2)
+        wait_until("the thread", lambda: self.shown(c, "messages.send"), 10)
+
+    def box(self, c):
+        return next((f for f in c.ok(op="fields")["fields"] if f["id"] == "messages.box"), None)
+
+    def send_typed(self, c, win, text, shot):
+        """Clicks into the message box, types `text`, calls `shot` (the screenshot of the box
+        with the typed text), clicks send; the echo row's text object once it is drawn."""
+        box = wait_until("the message box", lambda: self.box(c), 5)
+        win.click(box["x"] + box["w"] / 2, box["y"] + box["h"] / 2)
+        wait_until("focus in the message box", lambda: self.box(c)["focused"], 5)
+        win.type(text)
+        wait_until("the typed text in the box", lambda: self.box(c)["text"] == text, 5)
+        shot()
+        self.click_id(c, win, "messages.send")
+        return wait_until("the echo of %r" % text, lambda: text_object(c, text), 10)
+
+    def check_sides(self, c, own, others, what):
+        """Own text right of the middle, the other member's left of it, both wholly inside."""
+        mine, theirs = text_object(c, own), text_object(c, others)
+        check(mine and theirs, "%s: both texts drawn" % what)
+        middle = 540
+        check(theirs["x"] + theirs["w"] / 2 < middle < mine["x"] + mine["w"] / 2,
+              "%s: the other member's text at x %.0f, the own one at x %.0f"
+              % (what, theirs["x"], mine["x"]))
+        for o in (mine, theirs):
+            check(o["x"] >= 0 and o["x"] + o["w"] <= 1080, "%s: %r is cut" % (what, o["text"]))
+
+    def shot_b(self, name):
+        """B's window as a person sees it now."""
+        time.sleep(0.3)  # the last frame reaches the X server
+        return self.x2.screenshot(os.path.join(self.shots, name + ".png"))
+
+    def walk_window(self, c, win):
+        self.wav = os.path.join(self.work, "heard.wav")
+        self.photo = os.path.join(self.work, "photo.ppm")
+        write_tone_wav(self.wav, seconds=0.1)
+        write_photo(self.photo, 16, 16)
+        with open(os.path.join(self.docs, "cred.velk"), encoding="utf-8") as f:
+            a = f.read()
+        self.walker = load_walker(self.args.walker)
+        self.x2 = XServer()
+        b = Member(self, "b", "xvfb-messages-b", "sa", gender="male", env=self.x2.env)
+        self.members = [b]
+        b.start()
+        bwin = Window(self.x2, b.proc.pid)
+        # B knows A from a stored conversation, as after an earlier quick message.
+        os.makedirs(os.path.join(b.docs, "messages"), exist_ok=True)
+        with open(os.path.join(b.docs, "messages", a + ".chat.velk"), "w") as f:
+            f.write("[]")
+
+        self.open_thread(b.control, bwin, a, stored=True)
+        self.send_typed(b.control, bwin, ARABIC, lambda: self.shot_b("messages-0-arabic-typed"))
+        with open(os.path.join(b.docs, "token.velk"), encoding="utf-8") as f:
+            token = f.read().strip()
+        reply = post(self.settings, "insertMsg", "I_U_C", "%s#%s#%s#6" % (b.id, a, ROOM),
+                     "sealService", token)
+        check(str((reply or [{}])[0].get("F1")) == "1", "the invitation was refused: %r" % reply)
+
+        # A: B's text and the invitation come with the fetch of the thread.
+        self.open_thread(c, win, b.id, stored=False)
+        alert = wait_until("the invitation alert", c.alert, 10)
+        self.shot("messages-1-invitation")
+        check(len(alert.get("buttons", [])) == 2, "the invitation alert is %r" % alert)
+        win.key("Escape")  # declined: no browser opens here
+        wait_until("the alert to close", lambda: not c.alert(), 5)
+        with open(os.path.join(self.docs, "messages", b.id + ".chat.velk"),
+                  encoding="utf-8") as f:
+            stored = json.load(f)
+        check([str(r.get("Msg_Type")) for r in stored] == ["1", "6"] and
+              stored[1].get("the_Msg") == ROOM, "A's chat log holds %r" % stored)
+        check(any(o.get("text") == "New" for o in texts(c)), "B's text is not marked New")
+        self.send_typed(c, win, ENGLISH, lambda: None)
+        self.shot("messages-2-english-thread")
+        self.check_sides(c, ENGLISH, ARABIC, "A's thread")
+
+        self.click_id(c, win, "messages.emoteButton")
+        wait_until("the emote picker", lambda: self.shown(c, "messages.pick.1"), 5)
+        self.shot("messages-3-emote-picker")
+        check(not self.shown(c, "messages.thread"), "the picker shows over the thread")
+
+        # B: the poll cycle brings A's text into the open thread.
+        wait_until("A's text in B's thread", lambda: text_object(b.control, ENGLISH), 20)
+        time.sleep(0.6)  # the scroll to the bottom
+        self.shot_b("messages-4-arabic-thread")
+        self.check_sides(b.control, ARABIC, ENGLISH, "B's thread")
+        b.stop()
+        print("members %s (English) and %s (Arabic) wrote in the real window; the invitation "
+              "alert and the emote picker showed" % (a, b.id))
+
+    def close(self):
+        for m in getattr(self, "members", []):
+            if m.control:
+                m.control.close()
+            stop(m.proc)
+        if getattr(self, "x2", None):
+            self.x2.stop()
+        super().close()
+
+
+if __name__ == "__main__":
+    sys.exit(run_against_service(MessagesWindow, SHOTS_ARGUMENT))
