@@ -162,13 +162,13 @@ class Run:
             port = int(re.match(r"http://[^:/]+:(\d+)/", settings["mainURL1"]).group(1))
 
             def answers():
+                # Its own line, not a connection: another test's service may have taken the
+                # port meanwhile, and would answer for this one.
                 if self.service.poll() is not None:
                     return "exited"
-                try:
-                    socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                    return "up"
-                except OSError:
-                    return None
+                with open(self.service_log, encoding="utf-8", errors="replace") as f:
+                    started = "web service on port %d," % port in f.read()
+                return "up" if started else None
 
             state = wait_until("velk-service to listen on port %d" % port, answers, 30)
             if state == "up":
