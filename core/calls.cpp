@@ -4,8 +4,8 @@
 
 namespace velk {
 
-const CallSpec& callSpec(Method method) {
-  static const CallSpec table[] = {
+const CallSetup& callSetup(Method method) {
+  static const CallSetup table[] = {
       {"GeneralSQLSearch", "QueryValueMain", Seal::Service},
       {"generalUpdate3", "UID_NotID", Seal::Update2},
       {"getLoginData2", "Phone_UDIDs", Seal::Login},

@@ -50,18 +50,18 @@ enum class MediaBase { mainURL2, mainURL3, mainURL4, mainURL5 };
 enum class UploadScript { phpURL, phpURL2, phpURL3 };
 
 // One row of the table: where a call goes and how its body is built.
-struct CallSpec {
+struct CallSetup {
   std::string_view path;     // appended to mainURL1
   std::string_view field;    // the one form field
   std::optional<Seal> seal;  // fixed seal, or none when the statement decides
 };
 
 // The statement methods.
-inline constexpr CallSpec kGeneralSQL{"GeneralSQL", "QueryValueS1", std::nullopt};
-inline constexpr CallSpec kGeneralUpdate1{"generalUpdate1", "QueryValueU", std::nullopt};
-inline constexpr CallSpec kGeneralUpdate2{"generalUpdate2", "QueryValueU", std::nullopt};
+inline constexpr CallSetup kGeneralSQL{"GeneralSQL", "QueryValueS1", std::nullopt};
+inline constexpr CallSetup kGeneralUpdate1{"generalUpdate1", "QueryValueU", std::nullopt};
+inline constexpr CallSetup kGeneralUpdate2{"generalUpdate2", "QueryValueU", std::nullopt};
 // The named methods.
-const CallSpec& callSpec(Method method);
+const CallSetup& callSetup(Method method);
 
 // The setting key of a seal in [seals] ("sealService" ...).
 std::string_view sealKey(Seal seal);
@@ -97,8 +97,8 @@ class Endpoints {
  public:
   static Endpoints fromSettings(const Settings& settings);
   // mainURL1 followed by the method's path.
-  std::string url(const CallSpec& call) const { return mainURL1_ + std::string(call.path); }
-  std::string url(Method method) const { return url(callSpec(method)); }
+  std::string url(const CallSetup& call) const { return mainURL1_ + std::string(call.path); }
+  std::string url(Method method) const { return url(callSetup(method)); }
   const std::string& base(MediaBase base) const { return media_[static_cast<int>(base)]; }
   const std::string& script(UploadScript script) const {
     return scripts_[static_cast<int>(script)];

@@ -96,9 +96,9 @@ void WebService::select(const Sender& from, std::string statement, Seal seal, On
 
 void WebService::call(const Sender& from, Method method, std::string value, OnRows onRows,
                       OnEvent onFailed, RequestOptions options) {
-  const CallSpec& spec = callSpec(method);
-  start(from, spec, std::move(value), *spec.seal, false, std::move(onRows), std::move(onFailed), {},
-        std::move(options));
+  const CallSetup& setup = callSetup(method);
+  start(from, setup, std::move(value), *setup.seal, false, std::move(onRows), std::move(onFailed),
+        {}, std::move(options));
 }
 
 void WebService::update(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
@@ -113,7 +113,7 @@ void WebService::update2(const Sender& from, std::string statement, Seal seal, O
         std::move(options));
 }
 
-void WebService::start(const Sender& from, const CallSpec& call, std::string value, Seal seal,
+void WebService::start(const Sender& from, const CallSetup& call, std::string value, Seal seal,
                        bool status, OnRows onRows, OnEvent onFailed, OnEvent onOk,
                        RequestOptions options) {
   auto pending = std::make_shared<Pending>();
@@ -286,8 +286,8 @@ void WebService::updateAndForget(std::string statement, Seal seal) {
 }
 
 void WebService::send(Method method, std::string value) {
-  const CallSpec& spec = callSpec(method);
-  post(urls_.url(spec), body(spec.field, value, seals_.of(*spec.seal)), [](const HttpReply&) {});
+  const CallSetup& setup = callSetup(method);
+  post(urls_.url(setup), body(setup.field, value, seals_.of(*setup.seal)), [](const HttpReply&) {});
 }
 
 namespace {

@@ -165,7 +165,7 @@ class WebService {
 
  private:
   struct Pending;
-  void start(const Sender& from, const CallSpec& call, std::string value, Seal seal, bool status,
+  void start(const Sender& from, const CallSetup& call, std::string value, Seal seal, bool status,
              OnRows onRows, OnEvent onFailed, OnEvent onOk, RequestOptions options);
   void post(const std::string& url, const std::string& body,
             std::function<void(const HttpReply&)> done);

@@ -45,9 +45,10 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   scenes.registerScene("myprofile", make<MyProfileScreen>(ctx));
   scenes.registerScene("nats", make<NatsScreen>(ctx));
   // The three step screens are one screen over three tables.
-  for (const WalkerSpec* spec : {&attributeEditorSpec(), &preferencesSpec(), &searchFilterSpec()}) {
-    scenes.registerScene(spec->sceneName,
-                         [&ctx, spec] { return std::make_unique<StepScreen>(ctx, *spec); });
+  for (const WalkerSetup* setup :
+       {&attributeEditorSetup(), &preferencesSetup(), &searchFilterSetup()}) {
+    scenes.registerScene(setup->sceneName,
+                         [&ctx, setup] { return std::make_unique<StepScreen>(ctx, *setup); });
   }
 }
 

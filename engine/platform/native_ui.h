@@ -21,7 +21,7 @@ struct TextInputEvent {
   int startPosition = 0;      // Editing: where, in characters
 };
 
-struct TextInputSpec {
+struct TextInputSetup {
   bool multiline = false;  // a multi-line box instead of a single-line field
   CanvasRect frame;
   std::string font;
@@ -69,7 +69,7 @@ class NativeUi {
   // `onEvent` runs on the event thread for every phase; destroying the field from inside it
   // is safe.
   virtual std::unique_ptr<TextInput> createTextInput(
-      const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) = 0;
+      const TextInputSetup& fieldSetup, std::function<void(const TextInputEvent&)> onEvent) = 0;
   virtual void dismissKeyboard() = 0;
 
   // Where the app's writing direction comes from: an alert is laid out right to left when this

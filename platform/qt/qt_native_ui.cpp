@@ -179,11 +179,11 @@ void QtNativeUi::press(int alertId, int index) {
 }
 
 std::unique_ptr<TextInput> QtNativeUi::createTextInput(
-    const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) {
+    const TextInputSetup& fieldSetup, std::function<void(const TextInputEvent&)> onEvent) {
   // Testers name fields by the screen's id, or by creation order.
   const int n = nextFieldId_++;
-  const std::string id = fieldSpec.id.empty() ? "field" + std::to_string(n) : fieldSpec.id;
-  auto input = std::make_unique<QtTextInput>(this, id, fieldSpec, std::move(onEvent));
+  const std::string id = fieldSetup.id.empty() ? "field" + std::to_string(n) : fieldSetup.id;
+  auto input = std::make_unique<QtTextInput>(this, id, fieldSetup, std::move(onEvent));
   inputs_.push_back(input.get());
   // Alerts stay above fields.
   for (auto& alert : alerts_) {

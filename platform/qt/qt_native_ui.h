@@ -50,7 +50,8 @@ class QtNativeUi : public NativeUi {
   void cancelAlert(int alertId) override;
   bool alertShown() const override { return !alerts_.empty(); }
   std::unique_ptr<TextInput> createTextInput(
-      const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) override;
+      const TextInputSetup& fieldSetup,
+      std::function<void(const TextInputEvent&)> onEvent) override;
   void dismissKeyboard() override;
 
   // The alert on top (the last one shown that is still open), if any.

@@ -68,19 +68,19 @@ class RightToLeftBox : public QPlainTextEdit {
 
 }  // namespace
 
-QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fieldSpec,
+QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSetup& fieldSetup,
                          std::function<void(const TextInputEvent&)> onEvent)
     : ui_(ui),
       id_(std::move(id)),
-      spec_(fieldSpec),
+      setup_(fieldSetup),
       onEvent_(std::move(onEvent)),
       alive_(std::make_shared<bool>(true)) {
   QWidget* host = ui_ ? ui_->host_.data() : nullptr;
-  const QString initial = QString::fromStdString(fieldSpec.text);
-  if (fieldSpec.multiline) {
-    const QString placeholder = QString::fromStdString(fieldSpec.placeholder);
+  const QString initial = QString::fromStdString(fieldSetup.text);
+  if (fieldSetup.multiline) {
+    const QString placeholder = QString::fromStdString(fieldSetup.placeholder);
     QPlainTextEdit* box = nullptr;
-    if (fieldSpec.rightToLeft) {
+    if (fieldSetup.rightToLeft) {
       box = new RightToLeftBox(placeholder, host);
     } else {
       box = new QPlainTextEdit(host);
@@ -88,13 +88,13 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fi
     }
     box->setPlainText(initial);
     box->setTabChangesFocus(true);
-    if (fieldSpec.rightToLeft) {
+    if (fieldSetup.rightToLeft) {
       QTextOption option = box->document()->defaultTextOption();
       option.setTextDirection(Qt::RightToLeft);
       option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
       box->document()->setDefaultTextOption(option);
     }
-    if (fieldSpec.centred) {
+    if (fieldSetup.centred) {
       QTextOption option = box->document()->defaultTextOption();
       option.setAlignment(Qt::AlignHCenter);
       box->document()->setDefaultTextOption(option);
@@ -106,11 +106,11 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fi
   } else {
     auto* field = new QLineEdit(host);
     field->setText(initial);
-    field->setPlaceholderText(QString::fromStdString(fieldSpec.placeholder));
-    if (fieldSpec.numeric) field->setInputMethodHints(Qt::ImhDigitsOnly);
-    if (fieldSpec.rightToLeft)
+    field->setPlaceholderText(QString::fromStdString(fieldSetup.placeholder));
+    if (fieldSetup.numeric) field->setInputMethodHints(Qt::ImhDigitsOnly);
+    if (fieldSetup.rightToLeft)
       field->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    if (fieldSpec.centred) field->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (fieldSetup.centred) field->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QObject::connect(field, &QLineEdit::textEdited, field, [this]() { userChanged(); });
     QObject::connect(field, &QLineEdit::returnPressed, field, [this]() { submitText(); });
     widget_ = field;
@@ -118,10 +118,10 @@ QtTextInput::QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fi
   last_ = initial;
   // Only a click or the screen gives a field the keyboard, never the window's activation.
   widget_->setFocusPolicy(Qt::ClickFocus);
-  widget_->setLayoutDirection(fieldSpec.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  widget_->setLayoutDirection(fieldSetup.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   widget_->setAttribute(Qt::WA_StyledBackground, true);
   widget_->setStyleSheet(
-      fieldSpec.noBackground
+      fieldSetup.noBackground
           ? "background: transparent; color: black; border: none;"
           : "background: white; color: black; border: 1px solid #9aa3b5; border-radius: 4px;");
   filter_ = new Filter(this, widget_);
@@ -169,7 +169,7 @@ void QtTextInput::setText(const std::string& utf8) {
 }
 
 void QtTextInput::setFrame(const CanvasRect& frame) {
-  spec_.frame = frame;
+  setup_.frame = frame;
   relayout();
 }
 
@@ -284,8 +284,8 @@ void QtTextInput::submitText() {
 void QtTextInput::relayout() {
   if (!widget_ || !ui_ || !ui_->host_) return;
   const WidgetLetterbox box = WidgetLetterbox::of(ui_->host_->size());
-  widget_->setGeometry(box.toWidget(spec_.frame).toRect());
-  widget_->setFont(qtFont(spec_.font, spec_.fontSize * box.scale()));
+  widget_->setGeometry(box.toWidget(setup_.frame).toRect());
+  widget_->setFont(qtFont(setup_.font, setup_.fontSize * box.scale()));
 }
 
 }  // namespace velk

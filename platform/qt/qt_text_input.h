@@ -16,7 +16,7 @@ class QtNativeUi;
 
 class QtTextInput : public TextInput {
  public:
-  QtTextInput(QtNativeUi* ui, std::string id, const TextInputSpec& fieldSpec,
+  QtTextInput(QtNativeUi* ui, std::string id, const TextInputSetup& fieldSetup,
               std::function<void(const TextInputEvent&)> onEvent);
   ~QtTextInput() override;
 
@@ -29,8 +29,8 @@ class QtTextInput : public TextInput {
   const std::string& id() const { return id_; }
   bool shown() const { return visible_; }
   bool focused() const { return editing_; }
-  bool multiline() const { return spec_.multiline; }
-  const CanvasRect& frame() const { return spec_.frame; }
+  bool multiline() const { return setup_.multiline; }
+  const CanvasRect& frame() const { return setup_.frame; }
   QWidget* widget() const { return widget_; }
 
   // As the member would: start editing if needed, clear the field, then type character by
@@ -56,7 +56,7 @@ class QtTextInput : public TextInput {
 
   QtNativeUi* ui_;
   std::string id_;
-  TextInputSpec spec_;
+  TextInputSetup setup_;
   std::function<void(const TextInputEvent&)> onEvent_;
   QPointer<QWidget> widget_;
   QPointer<QObject> filter_;

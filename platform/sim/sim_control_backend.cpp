@@ -10,7 +10,7 @@ std::vector<ControlField> SimControlBackend::fields() {
   std::vector<ControlField> out;
   for (SimTextInput* input : ui_.inputs()) {
     if (input->visible())
-      out.push_back({input->id(), input->text(), input->focused(), input->fieldSpec().frame});
+      out.push_back({input->id(), input->text(), input->focused(), input->fieldSetup().frame});
   }
   return out;
 }

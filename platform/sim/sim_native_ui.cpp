@@ -25,12 +25,12 @@ int codePointCount(const std::string& s) {
 
 }  // namespace
 
-SimTextInput::SimTextInput(SimNativeUi& ui, std::string id, TextInputSpec fieldSpec,
+SimTextInput::SimTextInput(SimNativeUi& ui, std::string id, TextInputSetup fieldSetup,
                            std::function<void(const TextInputEvent&)> onEvent)
     : ui_(ui),
       id_(std::move(id)),
-      spec_(std::move(fieldSpec)),
-      text_(spec_.text),
+      setup_(std::move(fieldSetup)),
+      text_(setup_.text),
       onEvent_(std::move(onEvent)) {}
 
 SimTextInput::~SimTextInput() {
@@ -94,10 +94,10 @@ bool SimNativeUi::pressLast() {
 }
 
 std::unique_ptr<TextInput> SimNativeUi::createTextInput(
-    const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) {
+    const TextInputSetup& fieldSetup, std::function<void(const TextInputEvent&)> onEvent) {
   ++created_;
-  std::string id = fieldSpec.id.empty() ? "field" + std::to_string(created_) : fieldSpec.id;
-  auto input = std::make_unique<SimTextInput>(*this, id, fieldSpec, std::move(onEvent));
+  std::string id = fieldSetup.id.empty() ? "field" + std::to_string(created_) : fieldSetup.id;
+  auto input = std::make_unique<SimTextInput>(*this, id, fieldSetup, std::move(onEvent));
   inputs_.push_back(input.get());
   return input;
 }

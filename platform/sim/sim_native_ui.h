@@ -25,18 +25,18 @@ class SimNativeUi;
 
 class SimTextInput : public TextInput {
  public:
-  SimTextInput(SimNativeUi& ui, std::string id, TextInputSpec fieldSpec,
+  SimTextInput(SimNativeUi& ui, std::string id, TextInputSetup fieldSetup,
                std::function<void(const TextInputEvent&)> onEvent);
   ~SimTextInput() override;
 
   std::string text() const override { return text_; }
   void setText(const std::string& utf8) override { text_ = utf8; }
-  void setFrame(const CanvasRect& frame) override { spec_.frame = frame; }
+  void setFrame(const CanvasRect& frame) override { setup_.frame = frame; }
   void setVisible(bool visible) override { visible_ = visible; }
   void setFocus(bool focused) override { focused_ = focused; }
 
   const std::string& id() const { return id_; }
-  const TextInputSpec& fieldSpec() const { return spec_; }
+  const TextInputSetup& fieldSetup() const { return setup_; }
   bool visible() const { return visible_; }
   bool focused() const { return focused_; }
 
@@ -44,7 +44,7 @@ class SimTextInput : public TextInput {
   friend class SimNativeUi;
   SimNativeUi& ui_;
   std::string id_;
-  TextInputSpec spec_;
+  TextInputSetup setup_;
   std::string text_;
   bool visible_ = true;
   bool focused_ = false;
@@ -59,7 +59,8 @@ class SimNativeUi : public NativeUi {
   void cancelAlert(int alertId) override;
   bool alertShown() const override { return topAlert() != nullptr; }
   std::unique_ptr<TextInput> createTextInput(
-      const TextInputSpec& fieldSpec, std::function<void(const TextInputEvent&)> onEvent) override;
+      const TextInputSetup& fieldSetup,
+      std::function<void(const TextInputEvent&)> onEvent) override;
   void dismissKeyboard() override;
 
   // Every alert shown so far, oldest first.

@@ -23,10 +23,10 @@ void Screen::later(int ms, std::function<void()> fn) {
   timers_.insert(*id);
 }
 
-TextInput* Screen::textField(const TextInputSpec& fieldSpec,
+TextInput* Screen::textField(const TextInputSetup& fieldSetup,
                              std::function<void(const TextInputEvent&)> onEvent) {
   auto field = platform().ui->createTextInput(
-      fieldSpec, [w = watch(), onEvent = std::move(onEvent)](const TextInputEvent& event) {
+      fieldSetup, [w = watch(), onEvent = std::move(onEvent)](const TextInputEvent& event) {
         if (!w.expired() && onEvent) onEvent(event);
       });
   if (!field) return nullptr;

@@ -34,17 +34,17 @@ void QuickMessageBox::open(Group& parent, const std::string& recipientId) {
   back->setStrokeColor(kColour1);
   back->setStrokeWidth(4);
 
-  TextInputSpec spec;
-  spec.multiline = true;
-  spec.frame = {cx - kBoxW / 2, kPanelY - kPanelH / 2 + 60, kBoxW, kBoxH};
-  spec.font = state.currFont;
-  spec.fontSize = state.currFontSiz;
-  spec.rightToLeft = state.rightToLeftLayout();
-  spec.returnKey = "done";
-  spec.id = idPrefix_ + ".text";
-  spec.centred = true;
+  TextInputSetup setup;
+  setup.multiline = true;
+  setup.frame = {cx - kBoxW / 2, kPanelY - kPanelH / 2 + 60, kBoxW, kBoxH};
+  setup.font = state.currFont;
+  setup.fontSize = state.currFontSiz;
+  setup.rightToLeft = state.rightToLeftLayout();
+  setup.returnKey = "done";
+  setup.id = idPrefix_ + ".text";
+  setup.centred = true;
   field_ = ctx_.platform.ui->createTextInput(
-      spec, [this, w = life_.watch()](const TextInputEvent& event) {
+      setup, [this, w = life_.watch()](const TextInputEvent& event) {
         if (w.expired()) return;
         if (event.phase == TextInputEvent::Phase::Editing) onEdit(event.text);
         if (event.phase == TextInputEvent::Phase::Ended ||

@@ -25,19 +25,19 @@ void MessagesScreen::buildInputBar() {
   frame->setStrokeColor(kColour1);
   frame->setStrokeWidth(3);
   frame->setId("messages.boxFrame");
-  TextInputSpec spec;
-  spec.multiline = true;
+  TextInputSetup setup;
+  setup.multiline = true;
   // Inset from the frame by the same margin on both sides: right-to-left text starts at the
   // right edge and would otherwise touch the frame's border.
-  spec.frame = {45, barY - 80, boxWidth - 10, 160};
-  spec.font = state_.currFont;
-  spec.fontSize = 40;
-  spec.placeholder = caption(kCaptionScreen, 8);
-  spec.rightToLeft = state_.rightToLeftLayout();
-  spec.returnKey = "done";
-  spec.id = "messages.box";
-  spec.noBackground = true;
-  box_ = textField(spec, [this](const TextInputEvent& e) { onBoxEvent(e); });
+  setup.frame = {45, barY - 80, boxWidth - 10, 160};
+  setup.font = state_.currFont;
+  setup.fontSize = 40;
+  setup.placeholder = caption(kCaptionScreen, 8);
+  setup.rightToLeft = state_.rightToLeftLayout();
+  setup.returnKey = "done";
+  setup.id = "messages.box";
+  setup.noBackground = true;
+  box_ = textField(setup, [this](const TextInputEvent& e) { onBoxEvent(e); });
   auto control = [this](const char* image, double size, double x, double y, const char* id,
                         void (MessagesScreen::*run)()) {
     Image* made = newImage(*inputBar_, image, size, size);

@@ -49,7 +49,7 @@ void MyProfileScreen::create(Group& view) {
   backdrop_->setFillColor(Color{0, 0, 0, 0.6});
   backdrop_->setId("myprofile.backdrop");
   backdrop_->setVisible(false);
-  TextInputSpec b;
+  TextInputSetup b;
   b.multiline = true;
   b.frame = {Stage::kCanvasWidth / 8.0, state_.stBarH + kListTop + 40, Stage::kCanvasWidth * 0.75,
              500};

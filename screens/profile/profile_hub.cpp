@@ -84,7 +84,7 @@ void ProfileHubScreen::create(Group& view) {
     return true;
   });
   backdrop_->setVisible(false);
-  TextInputSpec f;
+  TextInputSetup f;
   f.frame = {Stage::kCanvasWidth / 8.0, state_.stBarH + 600, Stage::kCanvasWidth * 0.75, 110};
   f.font = state_.currFont;
   f.fontSize = state_.currFontSiz;

@@ -27,20 +27,20 @@ std::string* currentUserField(CurrentUser& user, const std::string& column) {
 
 }  // namespace
 
-StepScreen::StepScreen(AppContext& ctx, const WalkerSpec& spec)
-    : Screen(ctx), spec_(spec), walker_(spec, [this] { return state_.user.C_User_Gender; }) {}
+StepScreen::StepScreen(AppContext& ctx, const WalkerSetup& setup)
+    : Screen(ctx), setup_(setup), walker_(setup, [this] { return state_.user.C_User_Gender; }) {}
 
 void StepScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = spec_.captionScreen;
+  state_.sourceID = setup_.captionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   buildControls(view);
 
-  if (spec_.outcome == Outcome::SearchFilter) state_.searchFilter.clear();
-  if (spec_.start == StartState::StoredValues && spec_.pickWrites == PickWrites::CurrentUser) {
+  if (setup_.outcome == Outcome::SearchFilter) state_.searchFilter.clear();
+  if (setup_.start == StartState::StoredValues && setup_.pickWrites == PickWrites::CurrentUser) {
     walker_.setValues(valuesFromCurrentUser());
   }
-  if (spec_.readsPreferencesFirst) {
+  if (setup_.readsPreferencesFirst) {
     readStoredPreferences();
   } else {
     loadLookupGroups(true);
@@ -48,7 +48,7 @@ void StepScreen::create(Group& view) {
 }
 
 void StepScreen::buildControls(Group& view) {
-  const std::string name = spec_.sceneName;
+  const std::string name = setup_.sceneName;
   const double top = state_.stBarH;
   newStatusStrip(view, state_);
 
@@ -59,16 +59,16 @@ void StepScreen::buildControls(Group& view) {
 
   auto button = [&](int phrase, double y, std::function<void()> onRelease, const char* id) {
     return newCaptionButton(view, state_,
-                            {.label = caption(spec_.captionScreen, phrase),
+                            {.label = caption(setup_.captionScreen, phrase),
                              .x = kCx,
                              .y = top + y,
                              .onRelease = std::move(onRelease),
                              .id = name + id});
   };
   next_ = button(
-      spec_.nextPhrase, kNextY, [this] { onNext(); }, ".next");
+      setup_.nextPhrase, kNextY, [this] { onNext(); }, ".next");
   save_ = button(
-      spec_.savePhrase, kSaveY, [this] { finish(); }, ".save");
+      setup_.savePhrase, kSaveY, [this] { finish(); }, ".save");
 
   ScrollOptions area;
   area.x = kCx;
@@ -86,7 +86,7 @@ void StepScreen::buildControls(Group& view) {
 
 std::map<std::string, std::string> StepScreen::valuesFromCurrentUser() const {
   std::map<std::string, std::string> values;
-  for (const auto& step : spec_.steps) {
+  for (const auto& step : setup_.steps) {
     if (auto* field = currentUserField(state_.user, step.column)) values[step.column] = *field;
   }
   return values;
@@ -116,14 +116,14 @@ void StepScreen::onStoredPreferences(const Json& rows) {
 
 void StepScreen::loadLookupGroups(bool cacheFirst) {
   if (cacheFirst) {
-    if (auto groups = cachedLookupGroups(files(), spec_.lookup.cacheFile)) {
+    if (auto groups = cachedLookupGroups(files(), setup_.lookup.cacheFile)) {
       walker_.start(std::move(*groups));
       showStep();
       return;
     }
   }
   const Method method =
-      spec_.lookup.method == LookupMethod::Editor ? Method::getLookupVals : Method::getLookupVals2;
+      setup_.lookup.method == LookupMethod::Editor ? Method::getLookupVals : Method::getLookupVals2;
   // A reply that does not decode shows no step: the member can only leave.
   call(method, state_.langID, {}, {},
        {.onRowsAndText = [this](const Json&, const std::string& text) { onLookupReply(text); }});
@@ -134,11 +134,11 @@ void StepScreen::onLookupReply(const std::string& text) {
   if (!groups) return;
   walker_.start(std::move(*groups));
   showStep();
-  storeLookupCache(files(), spec_.lookup.cacheFile, text);
+  storeLookupCache(files(), setup_.lookup.cacheFile, text);
 }
 
 void StepScreen::setTitle() {
-  title_->setText(caption(spec_.captionScreen, 1) + " " + std::to_string(walker_.step()) + "/" +
+  title_->setText(caption(setup_.captionScreen, 1) + " " + std::to_string(walker_.step()) + "/" +
                   std::to_string(walker_.stepCount()));
 }
 
@@ -150,9 +150,9 @@ void StepScreen::showStep() {
 
   const bool rtl = state_.rightToLeftLayout();
   const double width = area_->width();
-  const std::string name = spec_.sceneName;
+  const std::string name = setup_.sceneName;
   Text* stepTitle = newLabel(content, state_,
-                             {.text = caption(spec_.captionScreen, walker_.step() + 1),
+                             {.text = caption(setup_.captionScreen, walker_.step() + 1),
                               .x = width / 2,
                               .y = 90,
                               .font = state_.currFont,
@@ -178,7 +178,7 @@ void StepScreen::showStep() {
     };
     newRadio(content, o)->setId(name + ".option" + std::to_string(k));
     const std::string text =
-        option.phrase ? caption(spec_.captionScreen, option.phrase) : option.text;
+        option.phrase ? caption(setup_.captionScreen, option.phrase) : option.text;
     Text* label = newLabel(content, state_,
                            {.text = text,
                             .x = 0,
@@ -200,12 +200,12 @@ void StepScreen::showRangePage() {
   area_->scrollToPosition(0, 0);
   const double width = area_->width();
   const double areaTop = state_.stBarH + kAreaTop;
-  const std::string name = spec_.sceneName;
+  const std::string name = setup_.sceneName;
   int k = 0;
-  for (const RangeField& field : spec_.rangeFields) {
+  for (const RangeField& field : setup_.rangeFields) {
     const double rowY = 80 + k * kRangeRowGap;
     newLabel(content, state_,
-             {.text = caption(spec_.captionScreen, field.labelPhrase),
+             {.text = caption(setup_.captionScreen, field.labelPhrase),
               .x = width / 2,
               .y = rowY,
               .font = state_.currFont,
@@ -213,17 +213,17 @@ void StepScreen::showRangePage() {
               .color = kColour1,
               .wrapWidth = 0,
               .id = name + ".rangeLabel" + std::to_string(k + 1)});
-    TextInputSpec f;
+    TextInputSetup f;
     f.frame = {kCx - 200, areaTop + rowY + 60, 400, 100};
     f.font = state_.currFont;
     f.fontSize = state_.currFontSiz;
     f.numeric = true;
     f.centred = true;
-    f.text = spec_.prefillRanges ? walker_.value(field.column) : "";
+    f.text = setup_.prefillRanges ? walker_.value(field.column) : "";
     f.id = name + ".range" + std::to_string(k + 1);
     rangeFields_.push_back(textField(f, {}));
     newLabel(content, state_,
-             {.text = caption(spec_.captionScreen, field.unitPhrase),
+             {.text = caption(setup_.captionScreen, field.unitPhrase),
               // The unit follows the number in reading order.
               .x = width / 2 + (state_.rightToLeftLayout() ? -300 : 300),
               .y = rowY + 110,
@@ -238,7 +238,7 @@ void StepScreen::showRangePage() {
 
 void StepScreen::onPick(const std::string& value) {
   const std::string& column = walker_.pick(value);
-  if (spec_.pickWrites == PickWrites::CurrentUser) {
+  if (setup_.pickWrites == PickWrites::CurrentUser) {
     // The pick stays in the member record even when the member then leaves without saving.
     if (auto* field = currentUserField(state_.user, column)) *field = value;
   }
@@ -262,11 +262,11 @@ void StepScreen::onNext() {
 }
 
 void StepScreen::onBack() {
-  if (spec_.outcome == Outcome::SearchFilter) {
+  if (setup_.outcome == Outcome::SearchFilter) {
     finish();  // the filter applies whichever way the member leaves
     return;
   }
-  go(spec_.doneScene);
+  go(setup_.doneScene);
 }
 
 std::vector<std::string> StepScreen::rangeTexts() const {
@@ -286,18 +286,18 @@ void StepScreen::finish() {
   area_->setVisible(false);
   spinner_->setVisible(true);
 
-  if (spec_.outcome == Outcome::SearchFilter) {
+  if (setup_.outcome == Outcome::SearchFilter) {
     state_.searchFilter = walker_.filter(texts);
-    go(spec_.doneScene);
+    go(setup_.doneScene);
     return;
   }
   auto statement =
-      statements::choicesSave(spec_.table, state_.user.C_User_ID, walker_.assignments(texts));
+      statements::choicesSave(setup_.table, state_.user.C_User_ID, walker_.assignments(texts));
   if (!statement) {
-    go(spec_.doneScene);  // nothing picked
+    go(setup_.doneScene);  // nothing picked
     return;
   }
-  update(*statement, Seal::Update, [this] { go(spec_.doneScene); },
+  update(*statement, Seal::Update, [this] { go(setup_.doneScene); },
          {.onRefused = [this] { restoreAfterRefusal(); }});
 }
 

@@ -2,7 +2,7 @@
 // The one step screen behind `updateprofile`, `interestedin` and `search`: a title with the
 // step number, Next above a scrolling step area of radio buttons, Save (or finish) below it,
 // and after the last step, where the table has one, a page of four numeric fields. Everything
-// that differs between the three is its WalkerSpec.
+// that differs between the three is its WalkerSetup.
 //
 // The lookup groups come from the screen's cache file when it decodes, else from the service,
 // whose reply text then replaces the file. Requests and timers end with the screen.
@@ -18,7 +18,7 @@ namespace velk {
 
 class StepScreen : public Screen {
  public:
-  StepScreen(AppContext& ctx, const WalkerSpec& spec);
+  StepScreen(AppContext& ctx, const WalkerSetup& setup);
   void create(Group& view) override;
   void destroy() override;
 
@@ -44,7 +44,7 @@ class StepScreen : public Screen {
   void restoreAfterRefusal();
   std::vector<std::string> rangeTexts() const;
 
-  const WalkerSpec& spec_;
+  const WalkerSetup& setup_;
   StepWalker walker_;
   Group* view_ = nullptr;
   Text* title_ = nullptr;

@@ -11,7 +11,7 @@ constexpr StepKind L = StepKind::Lookup;
 // The attribute editor walks every attribute; the partner preferences and the search filter
 // walk those marked, in the same order.
 struct Attribute {
-  StepSpec step;
+  StepSetup step;
   bool partner;
 };
 
@@ -59,7 +59,7 @@ constexpr auto stepsOf() {
     for (const Attribute& a : kAttributes) n += (!partnerOnly || a.partner) ? 1 : 0;
     return n;
   }();
-  std::array<StepSpec, count> steps{};
+  std::array<StepSetup, count> steps{};
   std::size_t i = 0;
   for (const Attribute& a : kAttributes) {
     if (!partnerOnly || a.partner) steps[i++] = a.step;
@@ -87,8 +87,8 @@ constexpr std::array<RangeField, 4> kSearchBounds = {{
 
 }  // namespace
 
-const WalkerSpec& attributeEditorSpec() {
-  static const WalkerSpec spec{
+const WalkerSetup& attributeEditorSetup() {
+  static const WalkerSetup setup{
       .sceneName = "updateprofile",
       .captionScreen = 18,
       .steps = kEditorSteps,
@@ -109,11 +109,11 @@ const WalkerSpec& attributeEditorSpec() {
       .lookup = {LookupMethod::Editor, kLookupCacheEditor},
       .doneScene = "profile",
   };
-  return spec;
+  return setup;
 }
 
-const WalkerSpec& preferencesSpec() {
-  static const WalkerSpec spec{
+const WalkerSetup& preferencesSetup() {
+  static const WalkerSetup setup{
       .sceneName = "interestedin",
       .captionScreen = 19,
       .steps = kPartnerSteps,
@@ -134,11 +134,11 @@ const WalkerSpec& preferencesSpec() {
       .lookup = {LookupMethod::Preferences, kLookupCachePreferences},
       .doneScene = "profile",
   };
-  return spec;
+  return setup;
 }
 
-const WalkerSpec& searchFilterSpec() {
-  static const WalkerSpec spec{
+const WalkerSetup& searchFilterSetup() {
+  static const WalkerSetup setup{
       .sceneName = "search",
       .captionScreen = 22,
       .steps = kPartnerSteps,
@@ -159,7 +159,7 @@ const WalkerSpec& searchFilterSpec() {
       .lookup = {LookupMethod::Preferences, kLookupCacheSearch},
       .doneScene = "home",
   };
-  return spec;
+  return setup;
 }
 
 }  // namespace velk

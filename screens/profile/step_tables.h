@@ -1,7 +1,7 @@
 #pragma once
 // The three step screens as data: the attribute editor (`updateprofile`), the partner
 // preferences (`interestedin`) and the search filter (`search`). One walker and one screen
-// serve all three; everything that differs between them is a field of WalkerSpec.
+// serve all three; everything that differs between them is a field of WalkerSetup.
 #include <span>
 #include <string>
 
@@ -9,7 +9,7 @@ namespace velk {
 
 enum class StepKind { YesNo, Lookup };
 
-struct StepSpec {
+struct StepSetup {
   const char* column;
   StepKind kind;
 };
@@ -37,10 +37,10 @@ enum class PickWrites { CurrentUser, Nothing };
 // What the walker's result becomes.
 enum class Outcome { UpdateTable, SearchFilter };
 
-struct WalkerSpec {
+struct WalkerSetup {
   const char* sceneName;
   int captionScreen;
-  std::span<const StepSpec> steps;
+  std::span<const StepSetup> steps;
   // The step passed over (its lookup group included) when the member's gender is `skipGender`;
   // "" for none.
   const char* skippedColumn;
@@ -58,9 +58,9 @@ struct WalkerSpec {
   const char* doneScene;  // where Save, Back and Next past the end lead
 };
 
-const WalkerSpec& attributeEditorSpec();
-const WalkerSpec& preferencesSpec();
-const WalkerSpec& searchFilterSpec();
+const WalkerSetup& attributeEditorSetup();
+const WalkerSetup& preferencesSetup();
+const WalkerSetup& searchFilterSetup();
 
 inline constexpr const char* kLookupCacheSearch = "lookup.vals1";
 inline constexpr const char* kLookupCachePreferences = "lookup.vals2";

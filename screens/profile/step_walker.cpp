@@ -20,8 +20,8 @@ long long positionOf(const std::string& value) {
 
 }  // namespace
 
-StepWalker::StepWalker(const WalkerSpec& spec, std::function<std::string()> memberGender)
-    : spec_(spec), memberGender_(std::move(memberGender)) {}
+StepWalker::StepWalker(const WalkerSetup& setup, std::function<std::string()> memberGender)
+    : setup_(setup), memberGender_(std::move(memberGender)) {}
 
 const std::string& StepWalker::value(const std::string& column) const {
   auto it = values_.find(column);
@@ -39,11 +39,11 @@ void StepWalker::start(std::vector<std::string> groups) {
 void StepWalker::arrive(int step) {
   // A loop rather than recursion: each skipped step moves one further.
   for (step_ = step;; ++step_) {
-    const StepSpec& s = spec_.steps[step_ - 1];
+    const StepSetup& s = setup_.steps[step_ - 1];
     if (s.kind != StepKind::Lookup) return;
     ++cursor_;
-    const bool skipped = *spec_.skippedColumn && s.column == std::string(spec_.skippedColumn) &&
-                         memberGender_ && memberGender_() == spec_.skipGender;
+    const bool skipped = *setup_.skippedColumn && s.column == std::string(setup_.skippedColumn) &&
+                         memberGender_ && memberGender_() == setup_.skipGender;
     if (!skipped || step_ == stepCount()) return;
   }
 }
@@ -51,12 +51,12 @@ void StepWalker::arrive(int step) {
 std::vector<StepOption> StepWalker::options() const {
   std::vector<StepOption> out;
   if (!started_ || rangePage_) return out;
-  const StepSpec& s = currentStep();
-  const bool stored = spec_.start == StartState::StoredValues;
+  const StepSetup& s = currentStep();
+  const bool stored = setup_.start == StartState::StoredValues;
   const std::string& current = value(s.column);
   if (s.kind == StepKind::YesNo) {
-    out.push_back({"", spec_.yesPhrase, "1", stored && current == "1"});
-    out.push_back({"", spec_.noPhrase, "0", stored && current != "1"});
+    out.push_back({"", setup_.yesPhrase, "1", stored && current == "1"});
+    out.push_back({"", setup_.noPhrase, "0", stored && current != "1"});
     return out;
   }
   if (cursor_ < 1 || cursor_ > static_cast<int>(groups_.size())) return out;
@@ -75,7 +75,7 @@ StepWalker::Next StepWalker::next() {
   if (!started_) return Next::Ignored;
   if (rangePage_) return Next::Finish;
   if (step_ >= stepCount()) {
-    if (spec_.rangeFields.empty()) return Next::Finish;
+    if (setup_.rangeFields.empty()) return Next::Finish;
     rangePage_ = rangePageShown_ = true;
     return Next::RangePage;
   }
@@ -95,8 +95,8 @@ std::vector<statements::Assignment> StepWalker::assignments(
     const std::vector<std::string>& rangeTexts) const {
   auto out = pending_;
   if (!rangePageShown_) return out;
-  for (std::size_t i = 0; i < spec_.rangeFields.size() && i < rangeTexts.size(); ++i) {
-    if (isDecimalId(rangeTexts[i])) out.emplace_back(spec_.rangeFields[i].column, rangeTexts[i]);
+  for (std::size_t i = 0; i < setup_.rangeFields.size() && i < rangeTexts.size(); ++i) {
+    if (isDecimalId(rangeTexts[i])) out.emplace_back(setup_.rangeFields[i].column, rangeTexts[i]);
   }
   return out;
 }
@@ -107,11 +107,11 @@ std::string StepWalker::filter(const std::vector<std::string>& rangeTexts) const
     if (!out.empty()) out += " And ";
     out += condition;
   };
-  const std::string prefix = spec_.columnPrefix;
+  const std::string prefix = setup_.columnPrefix;
   for (const auto& [column, v] : pending_) add(prefix + column + "=" + v);
   if (!rangePageShown_) return out;
-  for (std::size_t i = 0; i < spec_.rangeFields.size() && i < rangeTexts.size(); ++i) {
-    const RangeField& f = spec_.rangeFields[i];
+  for (std::size_t i = 0; i < setup_.rangeFields.size() && i < rangeTexts.size(); ++i) {
+    const RangeField& f = setup_.rangeFields[i];
     if (isDecimalId(rangeTexts[i])) add(prefix + f.column + f.op + rangeTexts[i]);
   }
   return out;

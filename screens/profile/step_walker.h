@@ -1,5 +1,5 @@
 #pragma once
-// The walk through the steps of one WalkerSpec, without any drawing: which step shows, which
+// The walk through the steps of one WalkerSetup, without any drawing: which step shows, which
 // lookup group it takes, which option starts on, what a pick leaves pending and what the walk
 // amounts to at the end. The step screen draws what this says; tests drive it directly.
 //
@@ -27,7 +27,7 @@ class StepWalker {
  public:
   // `memberGender` is read each time a step is reached, so a gender picked on step 1 of the
   // attribute editor already decides the skip later in the same pass.
-  StepWalker(const WalkerSpec& spec, std::function<std::string()> memberGender);
+  StepWalker(const WalkerSetup& setup, std::function<std::string()> memberGender);
 
   // The value each step starts from, by column; a missing column counts as "0".
   void setValues(std::map<std::string, std::string> values) { values_ = std::move(values); }
@@ -38,11 +38,11 @@ class StepWalker {
   bool started() const { return started_; }
 
   int step() const { return step_; }
-  int stepCount() const { return static_cast<int>(spec_.steps.size()); }
+  int stepCount() const { return static_cast<int>(setup_.steps.size()); }
   int cursor() const { return cursor_; }
   bool onRangePage() const { return rangePage_; }
   bool rangePageShown() const { return rangePageShown_; }
-  const StepSpec& currentStep() const { return spec_.steps[step_ - 1]; }
+  const StepSetup& currentStep() const { return setup_.steps[step_ - 1]; }
   // The options of the current step in order; empty for a lookup step whose group is missing.
   std::vector<StepOption> options() const;
 
@@ -63,7 +63,7 @@ class StepWalker {
  private:
   void arrive(int step);
 
-  const WalkerSpec& spec_;
+  const WalkerSetup& setup_;
   std::function<std::string()> memberGender_;
   std::map<std::string, std::string> values_;
   std::vector<std::string> groups_;

@@ -21,9 +21,9 @@ class Probe : public Screen {
   void create(Group& view) override {
     newRect(view, 540, 960, 100, 100);
     later(1000, [this] { log_.push_back("timer"); });
-    TextInputSpec fieldSpec;
-    fieldSpec.id = "probe.field";
-    textField(fieldSpec, [this](const TextInputEvent&) { log_.push_back("field"); });
+    TextInputSetup fieldSetup;
+    fieldSetup.id = "probe.field";
+    textField(fieldSetup, [this](const TextInputEvent&) { log_.push_back("field"); });
     alert("Title", "Message", {"Ok"}, [this](int) { log_.push_back("alert"); });
   }
 

@@ -67,9 +67,9 @@ def control_port(proc, log, what="the app's control port", limit=30):
 
 def load_walker(path):
     """The walker module (tools/walk_first_start.py), loaded from its path."""
-    module_spec = importlib.util.spec_from_file_location("walk_first_start", path)
-    module = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("walk_first_start", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

@@ -61,9 +61,9 @@ TEST_P(CanvasWidgetTest, ClicksTapTheCanvasPointUnderThePointer) {
   click(toWidget(830, 1700));
   EXPECT_EQ(taps, 1);
 
-  TextInputSpec fieldSpec;
-  fieldSpec.frame = {100, 200, 800, 100};
-  auto field = ui.createTextInput(fieldSpec, nullptr);
+  TextInputSetup fieldSetup;
+  fieldSetup.frame = {100, 200, 800, 100};
+  auto field = ui.createTextInput(fieldSetup, nullptr);
   auto* edit = widget.findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr);
   const QRect g = edit->geometry();

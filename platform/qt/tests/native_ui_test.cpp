@@ -95,11 +95,12 @@ TEST_F(NativeUiTest, StackedAlertsAndCancel) {
 
 TEST_F(NativeUiTest, TypingReportsBeganThenEditingWithTheChange) {
   std::vector<TextInputEvent> events;
-  TextInputSpec fieldSpec;
-  fieldSpec.frame = {100, 200, 800, 100};
-  fieldSpec.text = "Hello";
-  fieldSpec.placeholder = "Name";
-  auto field = ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) { events.push_back(e); });
+  TextInputSetup fieldSetup;
+  fieldSetup.frame = {100, 200, 800, 100};
+  fieldSetup.text = "Hello";
+  fieldSetup.placeholder = "Name";
+  auto field =
+      ui.createTextInput(fieldSetup, [&](const TextInputEvent& e) { events.push_back(e); });
   auto fields = ui.fields();
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0].text, "Hello");
@@ -132,9 +133,9 @@ TEST_F(NativeUiTest, TypingReportsBeganThenEditingWithTheChange) {
 TEST_F(NativeUiTest, SubmitEndsEditingAndTheHandlerMayDestroyTheField) {
   std::vector<Phase> phases;
   std::unique_ptr<TextInput> field;
-  TextInputSpec fieldSpec;
-  fieldSpec.frame = {100, 200, 800, 100};
-  field = ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) {
+  TextInputSetup fieldSetup;
+  fieldSetup.frame = {100, 200, 800, 100};
+  field = ui.createTextInput(fieldSetup, [&](const TextInputEvent& e) {
     phases.push_back(e.phase);
     if (e.phase == Phase::Submitted) field.reset();  // a screen that leaves on "done"
   });
@@ -151,10 +152,10 @@ TEST_F(NativeUiTest, SubmitEndsEditingAndTheHandlerMayDestroyTheField) {
 
 TEST_F(NativeUiTest, SubmitWithoutDestroyingEndsAndHiddenFieldsAreNotListed) {
   std::vector<Phase> phases;
-  TextInputSpec fieldSpec;
-  fieldSpec.multiline = true;
+  TextInputSetup fieldSetup;
+  fieldSetup.multiline = true;
   auto box =
-      ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
+      ui.createTextInput(fieldSetup, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
   const std::string id = ui.fields()[0].id;
   EXPECT_TRUE(ui.fields()[0].multiline);
   ui.typeInto(id, "line one\nline two");
@@ -169,10 +170,10 @@ TEST_F(NativeUiTest, SubmitWithoutDestroyingEndsAndHiddenFieldsAreNotListed) {
 
 TEST_F(NativeUiTest, ScreensTypingRulesSeeEveryKeyAndMayRewriteTheText) {
   std::unique_ptr<TextInput> field;
-  TextInputSpec fieldSpec;
-  fieldSpec.id = "name";
+  TextInputSetup fieldSetup;
+  fieldSetup.id = "name";
   // A screen that keeps at most three characters.
-  field = ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) {
+  field = ui.createTextInput(fieldSetup, [&](const TextInputEvent& e) {
     if (e.phase == Phase::Editing && e.text.size() > 3) field->setText(e.text.substr(0, 3));
   });
   ASSERT_TRUE(ui.typeInto("name", "abcdef"));
@@ -188,9 +189,9 @@ namespace {
 
 TEST_F(NativeUiTest, FocusChangesAskedForByTheScreenAreReportedLaterOnce) {
   std::vector<Phase> phases;
-  TextInputSpec fieldSpec;
+  TextInputSetup fieldSetup;
   auto field =
-      ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
+      ui.createTextInput(fieldSetup, [&](const TextInputEvent& e) { phases.push_back(e.phase); });
   field->setFocus(true);
   EXPECT_TRUE(phases.empty()) << "not from inside setFocus";
   testing::spin();
@@ -206,10 +207,10 @@ TEST_F(NativeUiTest, FocusChangesAskedForByTheScreenAreReportedLaterOnce) {
 // A box without a background lets what the screen drew behind it show through; an ordinary
 // one paints its own white.
 TEST_F(NativeUiTest, BoxWithoutBackgroundShowsTheCanvasBehindIt) {
-  TextInputSpec plain;
+  TextInputSetup plain;
   plain.multiline = true;
   plain.frame = {40, 200, 500, 200};
-  TextInputSpec bare = plain;
+  TextInputSetup bare = plain;
   bare.frame = {40, 800, 500, 200};
   bare.noBackground = true;
   auto a = ui.createTextInput(plain, {});
@@ -256,28 +257,28 @@ TEST_F(NativeUiTest, BoxPlaceholderStandsAtTheStartOfItsDirection) {
   };
   for (const Case& c : {Case{"Write a message", false}, Case{"اكتب رسالة", true}}) {
     SCOPED_TRACE(c.placeholder);
-    TextInputSpec spec;
-    spec.multiline = true;
-    spec.frame = {40, 800, 800, 200};
-    spec.noBackground = true;
-    spec.placeholder = c.placeholder;
-    spec.rightToLeft = c.rightToLeft;
-    auto box = ui.createTextInput(spec, {});
+    TextInputSetup setup;
+    setup.multiline = true;
+    setup.frame = {40, 800, 800, 200};
+    setup.noBackground = true;
+    setup.placeholder = c.placeholder;
+    setup.rightToLeft = c.rightToLeft;
+    auto box = ui.createTextInput(setup, {});
     testing::spin();
-    auto [first, last] = paintedColumns(ui, spec.frame);
+    auto [first, last] = paintedColumns(ui, setup.frame);
     ASSERT_GE(first, 0) << "no placeholder painted";
-    const double middle = spec.frame.x + spec.frame.w / 2;
+    const double middle = setup.frame.x + setup.frame.w / 2;
     if (c.rightToLeft) {
       EXPECT_GT(first, middle);
-      EXPECT_GT(last, spec.frame.x + spec.frame.w - 60);
+      EXPECT_GT(last, setup.frame.x + setup.frame.w - 60);
     } else {
       EXPECT_LT(last, middle);
-      EXPECT_LT(first, spec.frame.x + 60);
+      EXPECT_LT(first, setup.frame.x + 60);
     }
     // Typed text replaces it.
     box->setText("x");
     testing::spin();
-    auto [typedFirst, typedLast] = paintedColumns(ui, spec.frame);
+    auto [typedFirst, typedLast] = paintedColumns(ui, setup.frame);
     EXPECT_LT(typedLast - typedFirst, 60) << "the placeholder still shows beside the text";
   }
 }

@@ -43,10 +43,10 @@ TEST_F(QtPlatformTest, ScreenshotsShowAlertsAndFieldsOverTheCanvas) {
   EXPECT_EQ(plain.pixelColor(540, 300), QColor(255, 0, 0));
   EXPECT_EQ(plain.pixelColor(540, 1500), QColor(255, 255, 255));
 
-  TextInputSpec fieldSpec;
-  fieldSpec.frame = {100, 1400, 880, 200};
-  fieldSpec.text = "typed";
-  auto field = qp.platform().ui->createTextInput(fieldSpec, nullptr);
+  TextInputSetup fieldSetup;
+  fieldSetup.frame = {100, 1400, 880, 200};
+  fieldSetup.text = "typed";
+  auto field = qp.platform().ui->createTextInput(fieldSetup, nullptr);
   qp.platform().ui->showAlert("Title", "Message", {"OK"}, nullptr);
   testing::spin();
   QImage shot = qp.screenshot();

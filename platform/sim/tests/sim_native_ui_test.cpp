@@ -38,11 +38,11 @@ TEST(SimTextInputs, TypingDeliversEachCharacterAndHonoursHandlerRewrites) {
   SimPlatform sim;
   std::vector<TextInputEvent> events;
   std::unique_ptr<TextInput> field;
-  TextInputSpec fieldSpec;
-  fieldSpec.id = "age";
-  fieldSpec.text = "old";
+  TextInputSetup fieldSetup;
+  fieldSetup.id = "age";
+  fieldSetup.text = "old";
   // A digits-only rule, as a numeric field applies it: reject anything else.
-  field = sim.ui.createTextInput(fieldSpec, [&](const TextInputEvent& e) {
+  field = sim.ui.createTextInput(fieldSetup, [&](const TextInputEvent& e) {
     events.push_back(e);
     if (e.phase == Phase::Editing && !e.newCharacters.empty() &&
         !std::isdigit(static_cast<unsigned char>(e.newCharacters[0])))

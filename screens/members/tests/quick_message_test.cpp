@@ -83,9 +83,9 @@ class Box : public MembersFixture {
 TEST_F(Box, OpensAnEmptyCentredBoxAndSendsOnlyTextThatIsNotBlank) {
   box->open(root(), "7");
   ASSERT_TRUE(field());
-  EXPECT_TRUE(field()->fieldSpec().multiline);
-  EXPECT_TRUE(field()->fieldSpec().centred);
-  EXPECT_EQ(field()->fieldSpec().returnKey, "done");
+  EXPECT_TRUE(field()->fieldSetup().multiline);
+  EXPECT_TRUE(field()->fieldSetup().centred);
+  EXPECT_EQ(field()->fieldSetup().returnKey, "done");
   EXPECT_EQ(field()->text(), "");
   EXPECT_EQ(box->recipientId(), "7");
   sim.ui.type("home.msgbox.text", " \n\t ");

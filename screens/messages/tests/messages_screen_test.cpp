@@ -83,12 +83,12 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
 
   // The box draws no background: the framed face behind it is the screen's.
   ASSERT_TRUE(sim.ui.input("messages.box"));
-  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().multiline);
-  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSpec().noBackground);
-  EXPECT_EQ(sim.ui.input("messages.box")->fieldSpec().placeholder, "9/8");
+  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSetup().multiline);
+  EXPECT_TRUE(sim.ui.input("messages.box")->fieldSetup().noBackground);
+  EXPECT_EQ(sim.ui.input("messages.box")->fieldSetup().placeholder, "9/8");
   // The box stands inside its face with the same margin on both sides, so text that starts at
   // either edge (right to left in Arabic) keeps clear of the border.
-  const CanvasRect box = sim.ui.input("messages.box")->fieldSpec().frame;
+  const CanvasRect box = sim.ui.input("messages.box")->fieldSetup().frame;
   ASSERT_TRUE(byId("messages.boxFrame"));
   const CanvasRect face = byId("messages.boxFrame")->canvasBounds();
   EXPECT_GE(box.x - face.x, 5);

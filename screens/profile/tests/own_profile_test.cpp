@@ -30,7 +30,7 @@ TEST_F(OwnProfile, HubSavesFourColumnsWithTheEmptyPasswordThenUpdatesTheMemberAn
   EXPECT_EQ(shownText("profile.name"), "User ID. 42");
   EXPECT_EQ(shownText("profile.phone"), "0791-22");  // shown decoded
   ASSERT_TRUE(tapId("profile.edit.phone"));
-  EXPECT_TRUE(sim.ui.input("profile.field")->fieldSpec().centred);
+  EXPECT_TRUE(sim.ui.input("profile.field")->fieldSetup().centred);
   ASSERT_TRUE(sim.ui.type("profile.field", "0"));
   EXPECT_EQ(sim.ui.input("profile.field")->text(), "");  // no number begins with 0
   ASSERT_TRUE(sim.ui.type("profile.field", "10-1"));

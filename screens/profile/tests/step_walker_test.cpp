@@ -31,7 +31,7 @@ void walkTo(StepWalker& w, int step) {
 
 struct SkipCase {
   const char* name;
-  const WalkerSpec& (*spec)();
+  const WalkerSetup& (*setup)();
   const char* gender;
   int skippedStep;  // 0: none
   int groupsExpected;
@@ -41,23 +41,23 @@ class StepSkip : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(StepSkip, SkippedStepStillAdvancesTheGroupCursor) {
   const SkipCase& c = GetParam();
-  const WalkerSpec& spec = c.spec();
+  const WalkerSetup& setup = c.setup();
   std::string gender = c.gender;
-  StepWalker w(spec, [&] { return gender; });
+  StepWalker w(setup, [&] { return gender; });
   w.start(groups(c.groupsExpected));
   const auto shown = stepsShown(w);
   EXPECT_EQ(static_cast<int>(shown.size()), w.stepCount() - (c.skippedStep ? 1 : 0));
   for (int s : shown) EXPECT_NE(s, c.skippedStep);
 
   // Every lookup step takes the group of its own position, skipped step or not.
-  StepWalker again(spec, [&] { return gender; });
+  StepWalker again(setup, [&] { return gender; });
   again.start(groups(c.groupsExpected));
   int lookupSteps = 0;
   for (int step = 1; step <= again.stepCount(); ++step) {
-    if (spec.steps[step - 1].kind == StepKind::Lookup) ++lookupSteps;
+    if (setup.steps[step - 1].kind == StepKind::Lookup) ++lookupSteps;
     if (step == c.skippedStep) continue;
     walkTo(again, step);
-    if (spec.steps[step - 1].kind == StepKind::Lookup) {
+    if (setup.steps[step - 1].kind == StepKind::Lookup) {
       EXPECT_EQ(again.cursor(), lookupSteps) << "step " << step;
       EXPECT_EQ(again.options().front().text, "g" + std::to_string(lookupSteps) + "a");
     }
@@ -67,16 +67,16 @@ TEST_P(StepSkip, SkippedStepStillAdvancesTheGroupCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, StepSkip,
-    ::testing::Values(SkipCase{"EditorMale", attributeEditorSpec, "1", 13, 16},
-                      SkipCase{"EditorFemale", attributeEditorSpec, "2", 0, 16},
-                      SkipCase{"PreferencesFemale", preferencesSpec, "2", 12, 11},
-                      SkipCase{"PreferencesMale", preferencesSpec, "1", 0, 11},
-                      SkipCase{"SearchMale", searchFilterSpec, "1", 0, 11},
-                      SkipCase{"SearchFemale", searchFilterSpec, "2", 0, 11}),
+    ::testing::Values(SkipCase{"EditorMale", attributeEditorSetup, "1", 13, 16},
+                      SkipCase{"EditorFemale", attributeEditorSetup, "2", 0, 16},
+                      SkipCase{"PreferencesFemale", preferencesSetup, "2", 12, 11},
+                      SkipCase{"PreferencesMale", preferencesSetup, "1", 0, 11},
+                      SkipCase{"SearchMale", searchFilterSetup, "1", 0, 11},
+                      SkipCase{"SearchFemale", searchFilterSetup, "2", 0, 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StepWalker, MaleMemberGoesFromTwelveToFourteenAndBellyShowsGroupNine) {
-  StepWalker w(attributeEditorSpec(), [] { return std::string("1"); });
+  StepWalker w(attributeEditorSetup(), [] { return std::string("1"); });
   w.start(groups(16));
   walkTo(w, 12);
   ASSERT_EQ(w.next(), StepWalker::Next::Step);
@@ -88,7 +88,7 @@ TEST(StepWalker, MaleMemberGoesFromTwelveToFourteenAndBellyShowsGroupNine) {
 
 TEST(StepWalker, GenderPickedOnStepOneDecidesTheSkipInTheSamePass) {
   std::string gender = "2";
-  StepWalker w(attributeEditorSpec(), [&] { return gender; });
+  StepWalker w(attributeEditorSetup(), [&] { return gender; });
   w.start(groups(16));
   w.pick("1");
   gender = w.value("User_Gender");  // the screen writes the pick into CurrentUser
@@ -98,20 +98,20 @@ TEST(StepWalker, GenderPickedOnStepOneDecidesTheSkipInTheSamePass) {
 }
 
 TEST(StepWalker, NextBeforeTheGroupsHaveLoadedDoesNothing) {
-  StepWalker w(preferencesSpec(), [] { return std::string("1"); });
+  StepWalker w(preferencesSetup(), [] { return std::string("1"); });
   EXPECT_EQ(w.next(), StepWalker::Next::Ignored);
   EXPECT_EQ(w.step(), 1);
   EXPECT_TRUE(w.options().empty());
 }
 
 TEST(StepWalker, NextOnTheLastStep) {
-  StepWalker editor(attributeEditorSpec(), [] { return std::string("2"); });
+  StepWalker editor(attributeEditorSetup(), [] { return std::string("2"); });
   editor.start(groups(16));
   walkTo(editor, 34);
   EXPECT_EQ(editor.next(), StepWalker::Next::Finish);
 
-  for (auto* spec : {&preferencesSpec, &searchFilterSpec}) {
-    StepWalker w((*spec)(), [] { return std::string("1"); });
+  for (auto* setup : {&preferencesSetup, &searchFilterSetup}) {
+    StepWalker w((*setup)(), [] { return std::string("1"); });
     w.start(groups(11));
     walkTo(w, 21);
     EXPECT_EQ(w.next(), StepWalker::Next::RangePage);
@@ -122,7 +122,7 @@ TEST(StepWalker, NextOnTheLastStep) {
 }
 
 TEST(StepWalker, APickReplacesTheEarlierPickOfItsColumn) {
-  StepWalker w(attributeEditorSpec(), [] { return std::string("2"); });
+  StepWalker w(attributeEditorSetup(), [] { return std::string("2"); });
   w.start(groups(16));
   w.pick("1");
   w.pick("3");
@@ -137,7 +137,7 @@ TEST(StepWalker, APickReplacesTheEarlierPickOfItsColumn) {
 
 struct StartCase {
   const char* name;
-  const WalkerSpec& (*spec)();
+  const WalkerSetup& (*setup)();
   int step;
   const char* stored;
   int expectedOn;  // 1-based option that is on; 0 for none
@@ -147,8 +147,8 @@ class StepStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StepStart, RadioButtonsStartFromTheStoredValue) {
   const StartCase& c = GetParam();
-  StepWalker w(c.spec(), [] { return std::string("2"); });
-  w.setValues({{c.spec().steps[c.step - 1].column, c.stored}});
+  StepWalker w(c.setup(), [] { return std::string("2"); });
+  w.setValues({{c.setup().steps[c.step - 1].column, c.stored}});
   w.start(groups(16));
   walkTo(w, c.step);
   const auto options = w.options();
@@ -164,20 +164,20 @@ TEST_P(StepStart, RadioButtonsStartFromTheStoredValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StepStart,
-    ::testing::Values(StartCase{"YesNoOne", attributeEditorSpec, 3, "1", 1},
-                      StartCase{"YesNoZero", attributeEditorSpec, 3, "0", 2},
-                      StartCase{"YesNoEmpty", preferencesSpec, 3, "", 2},
-                      StartCase{"LookupSecond", attributeEditorSpec, 2, "2", 2},
-                      StartCase{"LookupBeyondOptions", attributeEditorSpec, 2, "7", 0},
-                      StartCase{"LookupZero", preferencesSpec, 2, "0", 0},
-                      StartCase{"LookupNotANumber", attributeEditorSpec, 2, "x", 0},
-                      StartCase{"LookupFraction", attributeEditorSpec, 2, "1.5", 0},
-                      StartCase{"SearchYesNoAllOff", searchFilterSpec, 3, "1", 0},
-                      StartCase{"SearchLookupAllOff", searchFilterSpec, 2, "2", 0}),
+    ::testing::Values(StartCase{"YesNoOne", attributeEditorSetup, 3, "1", 1},
+                      StartCase{"YesNoZero", attributeEditorSetup, 3, "0", 2},
+                      StartCase{"YesNoEmpty", preferencesSetup, 3, "", 2},
+                      StartCase{"LookupSecond", attributeEditorSetup, 2, "2", 2},
+                      StartCase{"LookupBeyondOptions", attributeEditorSetup, 2, "7", 0},
+                      StartCase{"LookupZero", preferencesSetup, 2, "0", 0},
+                      StartCase{"LookupNotANumber", attributeEditorSetup, 2, "x", 0},
+                      StartCase{"LookupFraction", attributeEditorSetup, 2, "1.5", 0},
+                      StartCase{"SearchYesNoAllOff", searchFilterSetup, 3, "1", 0},
+                      StartCase{"SearchLookupAllOff", searchFilterSetup, 2, "2", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StepWalker, LookupStepWithoutItsGroupShowsNoOptionsButGoesOn) {
-  StepWalker w(attributeEditorSpec(), [] { return std::string("2"); });
+  StepWalker w(attributeEditorSetup(), [] { return std::string("2"); });
   w.start({"a@b", ""});  // two groups where sixteen were expected, the second empty
   EXPECT_EQ(w.options().size(), 2u);
   walkTo(w, 2);
@@ -189,7 +189,7 @@ TEST(StepWalker, LookupStepWithoutItsGroupShowsNoOptionsButGoesOn) {
 }
 
 TEST(StepWalker, RangeFieldsAddOnlyRunsOfDigitsAndOnlyOnceShown) {
-  StepWalker w(preferencesSpec(), [] { return std::string("1"); });
+  StepWalker w(preferencesSetup(), [] { return std::string("1"); });
   w.start(groups(11));
   w.pick("2");
   const std::vector<std::string> texts = {"160", "", "6O", "90"};
@@ -203,7 +203,7 @@ TEST(StepWalker, RangeFieldsAddOnlyRunsOfDigitsAndOnlyOnceShown) {
 }
 
 TEST(StepWalker, SearchFilterConditionsInStepOrderThenBounds) {
-  StepWalker w(searchFilterSpec(), [] { return std::string("1"); });
+  StepWalker w(searchFilterSetup(), [] { return std::string("1"); });
   EXPECT_EQ(w.filter({}), "");
   w.start(groups(11));
   EXPECT_EQ(w.filter({}), "");
@@ -217,7 +217,7 @@ TEST(StepWalker, SearchFilterConditionsInStepOrderThenBounds) {
   EXPECT_EQ(w.filter({"160", "", "x", "80"}),
             "a.User_Gender=2 And a.User_Have_Kids=1 And a.User_Height>=160 And "
             "a.User_Weight<=80");
-  StepWalker bare(searchFilterSpec(), [] { return std::string("1"); });
+  StepWalker bare(searchFilterSetup(), [] { return std::string("1"); });
   bare.start(groups(11));
   walkTo(bare, 21);
   bare.next();
