@@ -12,13 +12,6 @@
 namespace velk::service::sql {
 namespace {
 
-struct AppCase {
-  Channel channel;
-  std::optional<std::string> statement;
-  std::string shape;
-  std::vector<Param> params;
-};
-
 TEST(AppSettingsStatements, MatchTheirShapes) {
   const std::vector<AppCase> cases = {
       {Channel::Update1,
@@ -28,15 +21,7 @@ TEST(AppSettingsStatements, MatchTheirShapes) {
       {Channel::Update2, velk::statements::unblockAll("42"), "unblock_all", {N(42)}},
       {Channel::Update2, velk::statements::deleteAccount("42"), "delete_account", {N(42)}},
   };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(c.statement.has_value()) << c.shape;
-    SCOPED_TRACE(*c.statement);
-    std::string why;
-    auto m = match(c.channel, *c.statement, &why);
-    ASSERT_TRUE(m.has_value()) << why;
-    EXPECT_EQ(m->shape, c.shape);
-    EXPECT_EQ(m->params, c.params);
-  }
+  expectAppCasesMatch(cases);
 }
 
 TEST(AppSettingsStatements, FavouritesSelectMatchesItsShape) {

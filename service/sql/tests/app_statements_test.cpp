@@ -12,13 +12,6 @@
 namespace velk::service::sql {
 namespace {
 
-struct AppCase {
-  Channel channel;
-  std::optional<std::string> statement;
-  std::string shape;
-  std::vector<Param> params;
-};
-
 TEST(AppStatements, MatchTheirShapes) {
   const std::vector<AppCase> cases = {
       {Channel::Select, velk::statements::unreadCount("42"), "unread_count", {N(42)}},
@@ -36,15 +29,7 @@ TEST(AppStatements, MatchTheirShapes) {
        {N(7), T("x' or '1'='1")}},
       {Channel::Update2, velk::statements::reactivateAccount("42"), "reactivation", {N(42)}},
   };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(c.statement.has_value()) << c.shape;
-    SCOPED_TRACE(*c.statement);
-    std::string why;
-    auto m = match(c.channel, *c.statement, &why);
-    ASSERT_TRUE(m.has_value()) << why;
-    EXPECT_EQ(m->shape, c.shape);
-    EXPECT_EQ(m->params, c.params);
-  }
+  expectAppCasesMatch(cases);
 }
 
 }  // namespace

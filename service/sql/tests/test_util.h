@@ -1,6 +1,9 @@
 // Small helpers shared by the matcher tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,6 +39,27 @@ inline const char* channelName(Channel c) {
       return "Update2";
   }
   return "?";
+}
+
+// A statement as the app builds it (nullopt when the app refuses to build it), the shape it
+// must match and the parameters it must bind.
+struct AppCase {
+  Channel channel;
+  std::optional<std::string> statement;
+  std::string shape;
+  std::vector<Param> params;
+};
+
+inline void expectAppCasesMatch(const std::vector<AppCase>& cases) {
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.statement.has_value()) << c.shape;
+    SCOPED_TRACE(*c.statement);
+    std::string why;
+    auto m = match(c.channel, *c.statement, &why);
+    ASSERT_TRUE(m.has_value()) << why;
+    EXPECT_EQ(m->shape, c.shape);
+    EXPECT_EQ(m->params, c.params);
+  }
 }
 
 }  // namespace velk::service::sql
