@@ -5,6 +5,7 @@
 #                   SOURCES <the entry file, then the sources it links>
 #                   [DEPENDS <headers the sources include>]
 #                   [INCLUDES <include folders>]
+#                   [LIBS <libraries to link, as the linker takes them>]
 #                   [DICT <dictionary file>]
 #                   CORPUS <folder of committed seeds>
 #                   [SECONDS <run time, default 10>])
@@ -35,7 +36,7 @@ function(_velk_fuzz_probe)
 endfunction()
 
 function(velk_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;DICT;CORPUS;SECONDS" "SOURCES;DEPENDS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;DICT;CORPUS;SECONDS" "SOURCES;DEPENDS;INCLUDES;LIBS" ${ARGN})
   if(NOT F_NAME OR NOT F_SOURCES OR NOT F_CORPUS)
     message(FATAL_ERROR "velk_add_fuzzer needs NAME, SOURCES and CORPUS")
   endif()
@@ -61,7 +62,7 @@ function(velk_add_fuzzer)
     OUTPUT ${_bin}
     COMMAND ${VELK_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=undefined -Wall -Wextra -Wpedantic -Werror
-            -Wno-missing-field-initializers ${_includes} ${F_SOURCES} -o ${_bin}
+            -Wno-missing-field-initializers ${_includes} ${F_SOURCES} ${F_LIBS} -o ${_bin}
     DEPENDS ${F_SOURCES} ${F_DEPENDS}
     COMMENT "Building ${F_NAME} with ${VELK_CLANGXX}"
     VERBATIM)

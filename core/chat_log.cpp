@@ -41,6 +41,26 @@ std::string appendByRule(std::string_view oldText, std::string_view newText) {
   return out;
 }
 
+// The rows of a text that the reply reader accepts as an array: its elements that are objects,
+// and whether it has any element at all.
+struct ScannedRows {
+  std::vector<JsonElementSpan> objects;
+  bool empty = true;
+};
+std::optional<ScannedRows> scanRows(std::string_view text) {
+  ScannedRows out;
+  if (!scanJsonArray(text, &out.objects)) return std::nullopt;
+  out.empty = out.objects.empty();
+  std::erase_if(out.objects, [](const JsonElementSpan& e) { return !e.isObject; });
+  return out;
+}
+
+std::optional<std::vector<JsonElementSpan>> objectRowSpans(std::string_view text) {
+  auto rows = scanRows(text);
+  if (!rows) return std::nullopt;
+  return std::move(rows->objects);
+}
+
 bool allDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -104,27 +124,106 @@ ChatLog readChatLog(const Files& files, const std::string& fileName) {
   return log;
 }
 
-ChatLogRows ChatLogRows::read(const Files& files, const std::string& fileName) {
+ChatLogRows ChatLogRows::read(Files& files, const std::string& fileName,
+                              std::chrono::nanoseconds trustGap) {
   ChatLogRows log;
-  auto text = files.read(Folder::Documents, chatLogPath(fileName));
+  log.files_ = &files;
+  log.fileName_ = fileName;
+  const std::string path = chatLogPath(fileName);
+  const auto before = files.stamp(Folder::Documents, path);
+  if (before) {
+    if (auto spans = recallRowSpansByStamp(files, fileName, *before, trustGap)) {
+      log.spans_ = std::move(*spans);
+      log.count_ = log.spans_.size();
+      log.stamp_ = before;
+      log.state_ = ChatLog::State::Rows;
+      if (log.count_ == 0) return log;
+      // The rows a thread shows first: the last ones, as much as a short read brings.
+      constexpr std::uint64_t kTailBytes = 64 * 1024;
+      const std::size_t last = log.count_ - 1;
+      const std::uint64_t end = std::uint64_t{log.spans_[last].offset} + log.spans_[last].length;
+      auto first = std::lower_bound(
+          log.spans_.begin(), log.spans_.end(), end > kTailBytes ? end - kTailBytes : 0,
+          [](const JsonElementSpan& s, std::uint64_t at) { return s.offset < at; });
+      const auto from = std::min<std::size_t>(first - log.spans_.begin(), last);
+      if (log.loadRange(from, last)) return log;
+      log = {};  // the file changed under the read: read it whole below
+      log.files_ = &files;
+      log.fileName_ = fileName;
+    }
+  }
+  auto text = files.read(Folder::Documents, path);
   if (!text) return log;
-  std::vector<JsonElementSpan> elements;
-  if (!scanJsonArray(*text, &elements)) {
+  const auto after = files.stamp(Folder::Documents, path);
+  const std::optional<FileStamp> steady =
+      before && after && *before == *after ? after : std::nullopt;
+  auto spans = recallRowSpans(files, fileName, *text);
+  if (!spans) spans = objectRowSpans(*text);
+  if (!spans) {
     log.state_ = ChatLog::State::Undecodable;
     return log;
   }
+  // Remembered again with the stamp, so that the next opening need not read the log whole.
+  rememberRowSpans(files, fileName, *text, *spans, steady);
   log.state_ = ChatLog::State::Rows;
+  log.count_ = spans->size();
+  log.spans_ = std::move(*spans);
   log.text_ = std::move(*text);
-  for (const JsonElementSpan& e : elements) {
-    if (e.isObject) log.spans_.push_back(e);
-  }
+  log.stamp_ = steady;
   return log;
 }
 
-std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {
-  if (index >= spans_.size()) return std::nullopt;
+bool ChatLogRows::holds(std::size_t index) const {
   const JsonElementSpan& span = spans_[index];
-  const char* at = text_.data() + span.offset;
+  return span.offset >= textFrom_ && span.offset + span.length <= textFrom_ + text_.size();
+}
+
+bool ChatLogRows::loadRange(std::size_t first, std::size_t last) const {
+  const std::string path = chatLogPath(fileName_);
+  const std::uint64_t from = spans_[first].offset;
+  const std::uint64_t to = std::uint64_t{spans_[last].offset} + spans_[last].length;
+  auto part = files_->readRange(Folder::Documents, path, from, static_cast<std::size_t>(to - from));
+  // Read from the version the spans are of, or not at all.
+  if (!part || files_->stamp(Folder::Documents, path) != stamp_) return false;
+  text_ = std::move(*part);
+  textFrom_ = from;
+  return true;
+}
+
+bool ChatLogRows::loadWhole() const {
+  const std::string path = chatLogPath(fileName_);
+  const auto before = files_->stamp(Folder::Documents, path);
+  auto text = files_->read(Folder::Documents, path);
+  if (!text) return false;
+  const auto after = files_->stamp(Folder::Documents, path);
+  auto spans = recallRowSpans(*files_, fileName_, *text);
+  if (!spans) spans = objectRowSpans(*text);
+  if (!spans) return false;
+  spans_ = std::move(*spans);
+  text_ = std::move(*text);
+  textFrom_ = 0;
+  stamp_ = before && after && *before == *after ? after : std::nullopt;
+  return true;
+}
+
+bool ChatLogRows::load(std::size_t index) const {
+  if (!files_) return false;
+  // A part around the row: the rows above it come next when the member scrolls up.
+  constexpr std::size_t kBefore = 256, kAfter = 64;
+  if (stamp_ && files_->stamp(Folder::Documents, chatLogPath(fileName_)) == stamp_ &&
+      loadRange(index > kBefore ? index - kBefore : 0,
+                std::min(index + kAfter, spans_.size() - 1))) {
+    return true;
+  }
+  // Another version: the thread's own appends keep these rows first, in order.
+  return loadWhole() && index < spans_.size() && holds(index);
+}
+
+std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {
+  if (index >= count_ || index >= spans_.size()) return std::nullopt;
+  if (!holds(index) && !load(index)) return std::nullopt;
+  const JsonElementSpan& span = spans_[index];
+  const char* at = text_.data() + (span.offset - textFrom_);
   // The whole text was checked as JSON, so each element parses on its own.
   Json row = Json::parse(at, at + span.length, nullptr, false);
   if (!row.is_object()) return std::nullopt;
@@ -136,21 +235,47 @@ std::size_t ChatLogRows::bytes(std::size_t index) const {
 }
 
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows) {
-  auto added = parseRows(newRows);
+  auto added = scanRows(newRows);
   if (!added) return false;
   const std::string path = chatLogPath(fileName);
+  // The old log's rows, from its index when it has one for these bytes; checked otherwise.
   auto oldText = files.read(Folder::Documents, path);
-  if (!oldText) return files.writeAtomic(Folder::Documents, path, std::string(newRows));
-
-  auto kept = parseRows(*oldText);
-  if (!kept) return files.writeAtomic(Folder::Documents, path, std::string(newRows));
-  if (!kept->empty() && !added->empty() && ruleFits(*oldText) && ruleFits(newRows)) {
-    return files.writeAtomic(Folder::Documents, path, appendByRule(*oldText, newRows));
+  std::optional<ScannedRows> kept;
+  if (oldText) {
+    if (auto recalled = recallRowSpans(files, fileName, *oldText)) {
+      // An index holds only the objects; an array without one needs the check to say if it is
+      // empty.
+      if (!recalled->empty()) kept = ScannedRows{std::move(*recalled), false};
+    }
+    if (!kept) kept = scanRows(*oldText);
   }
-  OrderedJson merged = parseOrdered(*oldText);
-  for (auto& row : parseOrdered(newRows)) merged.push_back(std::move(row));
-  // Texts that are not valid UTF-8 never parse, so dumping cannot meet one.
-  return files.writeAtomic(Folder::Documents, path, merged.dump());
+
+  std::string log;
+  std::vector<JsonElementSpan> spans;
+  if (!kept) {
+    log = std::string(newRows);
+    spans = std::move(added->objects);
+  } else if (!kept->empty && !added->empty && ruleFits(*oldText) && ruleFits(newRows)) {
+    log = appendByRule(*oldText, newRows);
+    // The rule drops the old text's one `]` after its rows and keeps every other byte in place.
+    spans = std::move(kept->objects);
+    const auto shift = static_cast<std::uint32_t>(oldText->size() - 1);
+    for (JsonElementSpan s : added->objects) spans.push_back({s.offset + shift, s.length, true});
+  } else {
+    OrderedJson merged = parseOrdered(*oldText);
+    for (auto& row : parseOrdered(newRows)) merged.push_back(std::move(row));
+    // Texts that are not valid UTF-8 never parse, so dumping cannot meet one.
+    log = merged.dump();
+    spans = objectRowSpans(log).value_or(std::vector<JsonElementSpan>{});
+  }
+  if (!files.writeAtomic(Folder::Documents, path, log)) return false;
+  rememberRowSpans(files, fileName, log, spans, files.stamp(Folder::Documents, path));
+  return true;
+}
+
+void removeChatLog(Files& files, const std::string& fileName) {
+  files.remove(Folder::Documents, chatLogPath(fileName));
+  forgetRowSpans(files, fileName);
 }
 
 std::string ownRowText(const std::string& content, const std::string& senderId,

@@ -6,11 +6,14 @@
 //
 // Every write replaces the file through a temporary file and a rename, so a crash during an
 // append leaves the old log or the new one, never half a file.
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/chat_log_index.h"
 #include "core/json_scan.h"
 #include "core/rows.h"
 #include "engine/platform/clock.h"
@@ -57,25 +60,49 @@ struct ChatLog {
 // deletes it); the file is never changed here.
 ChatLog readChatLog(const Files& files, const std::string& fileName);
 
-// A log read whole and checked as readChatLog would decode it, whose rows are decoded one at a
-// time when asked for: a thread opens a long conversation without decoding all of it.
+// A log checked as readChatLog would decode it, whose rows are decoded one at a time when asked
+// for: a thread opens a long conversation without decoding all of it. The check is remembered in
+// the log's index (core/chat_log_index.h): the same bytes are checked once, and a log that its
+// index vouches for by its stamp is not even read whole, only the part holding the rows asked
+// for.
 class ChatLogRows {
  public:
-  // Reads the log; the file is never changed here.
-  static ChatLogRows read(const Files& files, const std::string& fileName);
+  // Reads the log (or its index and its last rows); the log itself is never changed here, only
+  // its index. `files` must outlive the rows, which read more of the log as they are asked for.
+  static ChatLogRows read(Files& files, const std::string& fileName,
+                          std::chrono::nanoseconds trustGap = kStampTrustGap);
 
   ChatLog::State state() const { return state_; }
   // The array elements that are objects, in file order, as readChatLog gives them.
-  std::size_t size() const { return spans_.size(); }
-  // Row `index`, decoded now; nullopt for an index out of range.
+  std::size_t size() const { return count_; }
+  // Row `index`, decoded now; nullopt for an index out of range, or a row that cannot be read
+  // any more (the log gone, or cut by another writer). A log that grew since it was read (a
+  // fetch appended to it) still gives the same rows: appends only add rows after them.
   std::optional<MessageRow> row(std::size_t index) const;
   // The row's length in the file, a hint of its size before it is decoded.
   std::size_t bytes(std::size_t index) const;
+  // How much of the log's text is held now: all of it after a check, the last rows' part after
+  // an opening by the index.
+  std::size_t heldBytes() const { return text_.size(); }
 
  private:
+  bool holds(std::size_t index) const;
+  // Makes row `index` held: a part of the same version of the log around it, or the whole
+  // of a newer one.
+  bool load(std::size_t index) const;
+  bool loadRange(std::size_t first, std::size_t last) const;
+  bool loadWhole() const;
+
   ChatLog::State state_ = ChatLog::State::Missing;
-  std::string text_;
-  std::vector<JsonElementSpan> spans_;
+  std::size_t count_ = 0;
+  const Files* files_ = nullptr;
+  std::string fileName_;
+  // Where the rows lie, the part of the text held (bytes from textFrom_) and the version of the
+  // file they are of (nullopt: none that a stamp can vouch for).
+  mutable std::vector<JsonElementSpan> spans_;
+  mutable std::string text_;
+  mutable std::uint64_t textFrom_ = 0;
+  mutable std::optional<FileStamp> stamp_;
 };
 
 // Appends `newRows`, a JSON array text, to a log. A missing log is created holding exactly
@@ -86,8 +113,12 @@ class ChatLogRows {
 // inside a value (which a server reply could), or is an empty array, the two arrays are merged as
 // JSON instead, which gives the same rows. An old log that does not decode is replaced by the new
 // rows: its content cannot be read back by anyone, and opening the thread would delete it. Returns
-// false, changing nothing, when `newRows` is not a JSON array or the write fails.
+// false, changing nothing, when `newRows` is not a JSON array or the write fails. The log's index
+// is brought up to date with it.
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows);
+
+// Deletes a log (a deleted conversation, a block, a log that does not decode) and its index.
+void removeChatLog(Files& files, const std::string& fileName);
 
 // The array of one row that the app writes for a message it sent: the members ID ("0"),
 // the_Msg, Sender_ID, User_ID, Sent_Date and Msg_Type in this order, every value a JSON string,

@@ -36,9 +36,17 @@ LazyRows::~LazyRows() {
   }
 }
 
+std::uint32_t LazyRows::addRun(RunBuilder build) {
+  runs_.push_back({std::move(build), rows_.size()});
+  return static_cast<std::uint32_t>(runs_.size() - 1);
+}
+
 std::size_t LazyRows::append(double guessedHeight, Builder build, bool kept) {
   const double start = bottom();
-  rows_.push_back({std::max(0.0, guessedHeight), kept, std::move(build), {}});
+  const std::uint32_t run = addRun(
+      build ? RunBuilder([build = std::move(build)](Group& row, std::size_t) { return build(row); })
+            : RunBuilder());
+  rows_.push_back({std::max(0.0, guessedHeight), run, kept});
   tops_.push_back(start);
   const std::size_t index = rows_.size() - 1;
   if (kept && view_) {
@@ -66,12 +74,13 @@ double LazyRows::bottom() const {
 }
 
 Group* LazyRows::builtRow(std::size_t index) const {
-  return index < rows_.size() ? rows_[index].group.get() : nullptr;
+  auto it = built_.find(index);
+  return it != built_.end() ? it->second.get() : nullptr;
 }
 
 std::size_t LazyRows::builtCount() const {
   return static_cast<std::size_t>(std::count_if(
-      built_.begin(), built_.end(), [this](std::size_t i) { return rows_[i].group.get(); }));
+      built_.begin(), built_.end(), [](const auto& row) { return row.second.get() != nullptr; }));
 }
 
 void LazyRows::requestSettle() {
@@ -134,7 +143,7 @@ void LazyRows::buildWindow(double y) {
     const double from = offset - kMargin, to = offset + view->height() + kMargin;
     bool builtAny = false;
     for (std::size_t i = firstRowEndingBelow(from); i < rows_.size() && rowTop(i) < to; ++i) {
-      if (rows_[i].group) continue;
+      if (builtRow(i)) continue;
       build(i);
       builtAny = true;
     }
@@ -148,14 +157,15 @@ void LazyRows::build(std::size_t index) {
   Group* group = newGroup(view->content());
   group->setPosition(0, rowTop(index));
   group->setListed(false);
-  rows_[index].group = group;
   // Drawn (and listed) in the order of the rows, whatever the order they were built in.
   auto next = built_.upper_bound(index);
-  if (next != built_.end()) view->content().placeBelow(*group, rows_[*next].group.get());
-  built_.insert(index);
-  // Run a copy, so that the builder may replace the row's own.
-  Builder builder = rows_[index].build;
-  const double height = builder ? std::max(0.0, builder(*group)) : 0.0;
+  if (next != built_.end()) view->content().placeBelow(*group, next->second.get());
+  built_.insert_or_assign(index, group);
+  // Run a copy: a builder must not append rows, but one that did would move the runs.
+  const Run& run = runs_[rows_[index].run];
+  RunBuilder builder = run.build;
+  const std::size_t place = index - run.firstRow;
+  const double height = builder ? std::max(0.0, builder(*group, place)) : 0.0;
   if (std::fabs(height - rows_[index].height) > kSame) resize(index, height);
 }
 
@@ -166,7 +176,7 @@ void LazyRows::resize(std::size_t index, double height) {
   rows_[index].height = height;
   for (std::size_t j = index + 1; j < tops_.size(); ++j) tops_[j] += delta;
   for (auto it = built_.upper_bound(index); it != built_.end(); ++it) {
-    if (Group* g = rows_[*it].group.get()) g->setY(g->y() + delta);
+    if (Group* g = it->second.get()) g->setY(g->y() + delta);
   }
   if (!view) return;
   reserve();
@@ -193,8 +203,8 @@ void LazyRows::releaseFar() {
   const double keepFrom = offset - 4 * kMargin, keepTo = offset + view->height() + 4 * kMargin;
   const std::optional<double> target = view->scrollTargetY();
   for (auto it = built_.begin(); it != built_.end();) {
-    Row& row = rows_[*it];
-    const double top = rowTop(*it), end = top + row.height;
+    const Row& row = rows_[it->first];
+    const double top = rowTop(it->first), end = top + row.height;
     const bool near = end >= keepFrom && top <= keepTo;
     const bool nearTarget =
         target && end >= *target - kMargin && top <= *target + view->height() + kMargin;
@@ -202,8 +212,7 @@ void LazyRows::releaseFar() {
       ++it;
       continue;
     }
-    if (Group* g = row.group.get()) g->removeSelf();
-    row.group.reset();
+    if (Group* g = it->second.get()) g->removeSelf();
     it = built_.erase(it);
   }
 }

@@ -3,10 +3,11 @@
 // they lie near the visible part of the view: a list of ten thousand rows costs what the
 // twenty on screen cost to build, lay out, paint and hit.
 //
-// Each row is appended with a guess of its height and a builder. The builder runs when the
-// row comes within kMargin of the visible part (or of where a scroll is going), at the next
-// Stage::settle() (which painters, hit tests and the stage queries call first); it fills a
-// group of its own whose (0, 0) is the row's top-left corner in content coordinates, and
+// Each row is appended with a guess of its height and a builder (or many rows at once with one
+// builder taking the row's place in the run: a long history costs one builder, not one each). The
+// builder runs when the row comes within kMargin of the visible part (or of where a scroll is
+// going), at the next Stage::settle() (which painters, hit tests and the stage queries call first);
+// it fills a group of its own whose (0, 0) is the row's top-left corner in content coordinates, and
 // returns the row's real height, which replaces the guess from then on. The stage queries do
 // not list that group itself (DisplayObject::listed), only what the builder put in it. A row that
 // falls far out of view is removed again, to be built anew if it comes back; a `kept` row is built
@@ -21,11 +22,13 @@
 // (it then does nothing). Other children of the content are left where they are: keep the
 // content to the rows. Builders run on the event thread inside settle(); they must not scroll
 // the view or append rows.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "engine/display_object.h"
@@ -38,6 +41,8 @@ class ScrollView;
 class LazyRows {
  public:
   using Builder = std::function<double(Group& row)>;
+  // Builds the row at place `i` of its run.
+  using RunBuilder = std::function<double(Group& row, std::size_t i)>;
   // How far beyond the visible part rows are built, and 4 times that, how far before they go.
   static constexpr double kMargin = 600;
 
@@ -49,6 +54,23 @@ class LazyRows {
 
   // Appends a row below the others; returns its index.
   std::size_t append(double guessedHeight, Builder build, bool kept = false);
+  // Appends `count` rows below the others, row i guessed at `guess(i)` and built by
+  // `build(row, i)`. None is kept.
+  template <class Guess>
+  void appendRun(std::size_t count, Guess&& guess, RunBuilder build) {
+    const auto run = addRun(std::move(build));
+    rows_.reserve(rows_.size() + count);
+    tops_.reserve(tops_.size() + count);
+    double at = bottom();
+    for (std::size_t i = 0; i < count; ++i) {
+      const double height = std::max(0.0, static_cast<double>(guess(i)));
+      rows_.push_back({height, run, false});
+      tops_.push_back(at);
+      at += height;
+    }
+    reserve();
+    requestSettle();
+  }
   // Extra empty space below the last row, counted in the content's height.
   void setTrailingSpace(double height);
 
@@ -66,10 +88,14 @@ class LazyRows {
  private:
   struct Row {
     double height;
-    bool kept = false;
-    Builder build;
-    Ref<Group> group;
+    std::uint32_t run;  // index into runs_
+    bool kept;
   };
+  struct Run {
+    RunBuilder build;
+    std::size_t firstRow;
+  };
+  std::uint32_t addRun(RunBuilder build);
   void requestSettle();
   // Builds the rows within kMargin of the window at offset `y` (or at the scroll being
   // prepared) until none is left there.
@@ -85,9 +111,10 @@ class LazyRows {
   Ref<ScrollView> view_;
   double top_;
   std::vector<Row> rows_;
-  std::vector<double> tops_;        // content y of each row's top
-  std::optional<double> scrollTo_;  // while a scroll is being prepared: where it goes
-  std::set<std::size_t> built_;
+  std::vector<double> tops_;                 // content y of each row's top
+  std::optional<double> scrollTo_;           // while a scroll is being prepared: where it goes
+  std::map<std::size_t, Ref<Group>> built_;  // the rows on the stage, by index
+  std::vector<Run> runs_;
   double trailing_ = 0;
   bool settling_ = false, queued_ = false;
   std::shared_ptr<const char> alive_ = std::make_shared<const char>(0);

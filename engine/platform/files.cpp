@@ -1,5 +1,6 @@
 #include "engine/platform/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +62,29 @@ std::optional<std::string> Files::read(Folder folder, const std::string& name) c
     data.append(more, static_cast<std::size_t>(in.gcount()));
   }
   return data;
+}
+
+std::optional<std::string> Files::readRange(Folder folder, const std::string& name,
+                                            std::uint64_t offset, std::size_t length) const {
+  std::string p = path(folder, name);
+  if (p.empty()) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  if (!in || !in.seekg(static_cast<std::streamoff>(offset))) return std::nullopt;
+  std::string data(length, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(length));
+  if (static_cast<std::size_t>(in.gcount()) != length) return std::nullopt;
+  return data;
+}
+
+std::optional<FileStamp> Files::stamp(Folder folder, const std::string& name) const {
+  std::string p = path(folder, name);
+  struct stat st {};
+  if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  constexpr std::int64_t kNs = 1000000000;
+  return FileStamp{static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_dev),
+                   static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec,
+                   static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec};
 }
 
 std::optional<std::string> Files::readFirstLine(Folder folder, const std::string& name) const {

@@ -3,6 +3,7 @@
 // backend: the folders are plain directories given at start. Paths passed in are names
 // relative to a folder (for example "messages/12.chat.velk"); absolute paths are refused.
 // Operations never throw; failures are reported through the return value.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,19 @@
 namespace velk {
 
 enum class Folder { Documents, Temporary };
+
+// One version of a file, told apart without reading it: a file replaced through writeAtomic has
+// a new inode, and a change in place moves its change time (which no program can set back).
+// Two writes of the same size within one tick of the file system's clock can share the times:
+// see ctimeNs.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t mtimeNs = 0;
+  std::int64_t ctimeNs = 0;  // the status change time, in the file system's clock
+  bool operator==(const FileStamp&) const = default;
+};
 
 class Files {
  public:
@@ -22,6 +36,11 @@ class Files {
   bool exists(Folder folder, const std::string& name) const;
   bool isDirectory(Folder folder, const std::string& name) const;
   std::optional<std::string> read(Folder folder, const std::string& name) const;
+  // `length` bytes from `offset`; nullopt when the file is missing or holds fewer.
+  std::optional<std::string> readRange(Folder folder, const std::string& name, std::uint64_t offset,
+                                       std::size_t length) const;
+  // The stamp of a regular file; nullopt when there is none.
+  std::optional<FileStamp> stamp(Folder folder, const std::string& name) const;
   // The first line without its line end; "" for an empty file; nullopt when missing.
   std::optional<std::string> readFirstLine(Folder folder, const std::string& name) const;
   // Replaces the file as a whole: writes a temporary file beside it, then renames it over the

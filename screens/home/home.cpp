@@ -401,7 +401,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
             send(Method::blockUserByUser, *value);
           }
           cards_->setVisible(false);
-          files().remove(Folder::Documents, chatLogPath(chatLogFileName(id)));
+          removeChatLog(files(), chatLogFileName(id));
           alert(caption(kScreen, 7), caption(kScreen, 103), {caption(kScreen, 8)});
           later(kBlockReloadMs, [this] {
             closeProfile();

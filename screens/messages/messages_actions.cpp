@@ -71,7 +71,7 @@ void MessagesScreen::askDelete() {
         {caption(kCaptionScreen, 5), caption(kCaptionScreen, 6)}, [this](int button) {
           if (button != 0 || !threadOpen_) return;
           // Only the device's history goes; the service's rows are not touched.
-          files().remove(Folder::Documents, chatLogPath(logFile_));
+          removeChatLog(files(), logFile_);
           goBack();
         });
 }
@@ -96,7 +96,7 @@ void MessagesScreen::askBlock() {
           auto value = statements::blockValue(state_.user.C_User_ID, otherId_);
           if (value && state_.sceneName == "messages") send(Method::blockUserByUser, *value);
           // The thread stays open with its rows; only the stored history goes.
-          files().remove(Folder::Documents, chatLogPath(logFile_));
+          removeChatLog(files(), logFile_);
           alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 11),
                 {caption(kCaptionScreen, 12)});
         });

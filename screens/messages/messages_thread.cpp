@@ -20,6 +20,24 @@ constexpr double kSpacer = 100;
 constexpr double kBubbleWidth = Stage::kCanvasWidth - 60 - 400;
 constexpr double kBubblePadding = 30;
 constexpr int kScrollMs = 500;
+
+// A row's height before it is laid out, from the length of its text: about half an em per
+// character, lines a little taller than the font. Cheap, since a long history guesses every row.
+class RowGuess {
+ public:
+  explicit RowGuess(double dateFontSize)
+      : fixed_(1.25 * (dateFontSize - 10) + 3 * kBubblePadding + kRowGap) {}
+  double operator()(std::size_t textBytes) const {
+    const std::size_t lines = std::max<std::size_t>(1, (textBytes + kPerLine - 1) / kPerLine);
+    return static_cast<double>(lines) * kLine + fixed_;
+  }
+
+ private:
+  static constexpr double kTextSize = 45, kLine = 1.25 * kTextSize;
+  static constexpr std::size_t kPerLine =
+      static_cast<std::size_t>((kBubbleWidth - 2 * kBubblePadding) / (0.5 * kTextSize));
+  double fixed_;
+};
 }  // namespace
 
 void MessagesScreen::openThread(const std::string& memberId, const std::string& logFile) {
@@ -54,16 +72,16 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   if (history_.state() == ChatLog::State::Rows) {
     // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
     // space then.
-    for (std::size_t i = 0; i < history_.size(); ++i) {
-      rows_->append(guessedRowHeight(history_.bytes(i)),
-                    [this, i](Group& into) { return buildHistoryRow(into, i); });
-    }
+    const RowGuess guess(state_.currFontSiz);
+    rows_->appendRun(
+        history_.size(), [this, &guess](std::size_t i) { return guess(history_.bytes(i)); },
+        [this](Group& into, std::size_t i) { return buildHistoryRow(into, i); });
     addSpacerAndScroll(true);
     keepPosition_ = true;
     historyEndRow_ = rows_->size();
   } else {
     if (history_.state() == ChatLog::State::Undecodable) {
-      files().remove(Folder::Documents, chatLogPath(logFile_));
+      removeChatLog(files(), logFile_);
     }
     keepPosition_ = true;
   }
@@ -75,11 +93,7 @@ bool MessagesScreen::threadShown() const {
 }
 
 double MessagesScreen::guessedRowHeight(std::size_t textBytes) const {
-  // About half an em per character, lines a little taller than the font.
-  constexpr double kTextSize = 45, kLine = 1.25 * kTextSize;
-  const double perLine = (kBubbleWidth - 2 * kBubblePadding) / (0.5 * kTextSize);
-  const double lines = std::max(1.0, std::ceil(static_cast<double>(textBytes) / perLine));
-  return lines * kLine + 1.25 * (state_.currFontSiz - 10) + 3 * kBubblePadding + kRowGap;
+  return RowGuess(state_.currFontSiz)(textBytes);
 }
 
 double MessagesScreen::buildHistoryRow(Group& into, std::size_t index) {

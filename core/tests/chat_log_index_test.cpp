@@ -1,0 +1,206 @@
+// The chat log's index: a log the app wrote opens by its index and reads only the rows asked
+// for, and gives exactly the rows of a whole read; a log changed behind its index, or an index
+// that does not fit its log, is checked anew; appends keep the index in step; a log that grows
+// while its thread is open still gives the rows it had.
+#include "core/chat_log_index.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "core/chat_log.h"
+#include "core/local_files.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::nanoseconds;
+
+constexpr const char* kLog = "12.chat.velk";
+constexpr const char* kIndex = "chat-index/12.chat.velk";
+
+std::string rowText(int i) {
+  return ownRowText("message " + std::to_string(i) + std::string(i % 7 * 20, 'x'), "7", "12",
+                    "Mon Mar  9 14:05:30 2026", i % 5 == 3 ? "4" : "1");
+}
+
+class ChatLogIndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("velk_chat_index_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    files = std::make_unique<Files>((root / "docs").string(), (root / "tmp").string());
+    mkDirChk(*files);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Rows `from` to `to` appended as the app appends a fetch (about 140 bytes a row).
+  void appendRows(int from, int to) {
+    std::string rows = "[";
+    for (int i = from; i < to; ++i) {
+      const std::string row = rowText(i);
+      rows += (i > from ? "," : "") + row.substr(1, row.size() - 2);
+    }
+    ASSERT_TRUE(appendToChatLog(*files, kLog, rows + "]"));
+  }
+  std::string logText() const {
+    return files->read(Folder::Documents, chatLogPath(kLog)).value_or("");
+  }
+  // Every row of `rows`, asked for from the last to the first and back, is the row of a whole
+  // read of the log as it stands.
+  void expectRowsOfWholeRead(const ChatLogRows& rows) {
+    const ChatLog whole = readChatLog(*files, kLog);
+    ASSERT_EQ(rows.state(), whole.state);
+    ASSERT_EQ(rows.size(), whole.rows.size());
+    for (std::size_t n = 0; n < 2 * rows.size(); ++n) {
+      const std::size_t i = n < rows.size() ? rows.size() - 1 - n : n - rows.size();
+      auto row = rows.row(i);
+      ASSERT_TRUE(row) << "row " << i;
+      EXPECT_EQ(row->the_Msg, whole.rows[i].the_Msg) << "row " << i;
+      EXPECT_EQ(row->Msg_Type, whole.rows[i].Msg_Type) << "row " << i;
+    }
+    EXPECT_FALSE(rows.row(rows.size()));
+  }
+  void writeIndex(const std::string& bytes) {
+    ASSERT_TRUE(files->writeAtomic(Folder::Temporary, kIndex, bytes));
+  }
+
+  fs::path root;
+  std::unique_ptr<Files> files;
+};
+
+TEST_F(ChatLogIndexTest, ALogTheAppWroteOpensByItsIndexAndReadsOnlyWhatIsAskedFor) {
+  appendRows(0, 2000);
+  const std::size_t logBytes = logText().size();
+  ASSERT_GT(logBytes, 200000u);
+
+  const ChatLogRows rows = ChatLogRows::read(*files, kLog, nanoseconds(0));
+  EXPECT_EQ(rows.state(), ChatLog::State::Rows);
+  EXPECT_LE(rows.heldBytes(), 70000u) << "only the last rows are read at opening";
+  expectRowsOfWholeRead(rows);
+  EXPECT_LT(rows.heldBytes(), logBytes) << "rows far up are read in parts";
+
+  // Just written, the log's stamp cannot vouch for its bytes yet: it is read whole (and checked
+  // by its hash), with the same rows.
+  const ChatLogRows fresh = ChatLogRows::read(*files, kLog);
+  EXPECT_EQ(fresh.heldBytes(), logBytes);
+  expectRowsOfWholeRead(fresh);
+}
+
+TEST_F(ChatLogIndexTest, ALogChangedBehindItsIndexIsCheckedAnew) {
+  struct Case {
+    const char* name;
+    bool inPlace;  // rewritten in the same file (same inode), else replaced
+    std::function<std::string(std::string)> change;
+    ChatLog::State state;
+    nanoseconds trustGap;
+  };
+  const nanoseconds gap0(0), gap = kStampTrustGap;
+  const std::vector<Case> cases = {
+      {"replaced, same size, cut open", false,
+       [](std::string t) { return t.replace(t.size() - 1, 1, " "); }, ChatLog::State::Undecodable,
+       gap0},
+      {"replaced, same size, other rows", false,
+       [](std::string t) { return t.replace(t.find("message 3"), 9, "message 9"); },
+       ChatLog::State::Rows, gap0},
+      {"cut short", false, [](std::string t) { return t.substr(0, t.size() / 2); },
+       ChatLog::State::Undecodable, gap0},
+      {"a row appended by another writer", false,
+       [](std::string t) { return t.substr(0, t.size() - 1) + "," + rowText(99).substr(1); },
+       ChatLog::State::Rows, gap0},
+      // Within the clock's tick of the index the times may stay the same: the trust gap reads the
+      // log whole.
+      {"rewritten in place, same size", true,
+       [](std::string t) { return t.replace(t.find("message 3"), 9, "message\"3"); },
+       ChatLog::State::Undecodable, gap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeChatLog(*files, kLog);
+    appendRows(0, 40);
+    const std::string changed = c.change(logText());
+    if (c.inPlace) {
+      std::fstream out(files->path(Folder::Documents, chatLogPath(kLog)),
+                       std::ios::binary | std::ios::in | std::ios::out);
+      out.write(changed.data(), static_cast<std::streamsize>(changed.size()));
+    } else {
+      ASSERT_TRUE(files->writeAtomic(Folder::Documents, chatLogPath(kLog), changed));
+    }
+    const ChatLogRows rows = ChatLogRows::read(*files, kLog, c.trustGap);
+    EXPECT_EQ(rows.state(), c.state);
+    if (c.state == ChatLog::State::Rows) expectRowsOfWholeRead(rows);
+  }
+}
+
+TEST_F(ChatLogIndexTest, AnIndexThatDoesNotFitItsLogIsNotTrusted) {
+  appendRows(0, 30);
+  const std::string good = files->read(Folder::Temporary, kIndex).value_or("");
+  ASSERT_GT(good.size(), 80u);
+  std::string beyond = good;
+  beyond[beyond.size() - 5] = '\x7f';  // the last span's offset far past the log's end
+  std::string disorder = good;
+  std::swap_ranges(disorder.begin() + 80, disorder.begin() + 88, disorder.begin() + 88);
+  std::string magic = good;
+  magic[3] = 'X';
+  for (const std::string& index : {good.substr(0, 60), good.substr(0, good.size() - 3), beyond,
+                                   disorder, magic, std::string(200, '\xff'), std::string()}) {
+    writeIndex(index);
+    expectRowsOfWholeRead(ChatLogRows::read(*files, kLog, nanoseconds(0)));
+  }
+}
+
+TEST_F(ChatLogIndexTest, AppendsOfEveryKindKeepTheIndexInStep) {
+  const std::vector<std::string> appends = {
+      rowText(1),
+      R"([{"ID":40,"the_Msg":"A","Sender_ID":12,"User_ID":7},{"ID":41,"the_Msg":"B"}])",
+      // A bracket inside a value: merged as JSON, every row placed anew.
+      R"([{"ID":42,"the_Msg":"has ] and [","Sender_ID":12,"User_ID":7}])",
+      "[]",
+      R"([3,{"ID":43,"the_Msg":"after a number"}])",
+      rowText(2),
+  };
+  for (const std::string& text : appends) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(appendToChatLog(*files, kLog, text));
+    const auto stamp = files->stamp(Folder::Documents, chatLogPath(kLog));
+    ASSERT_TRUE(stamp);
+    EXPECT_TRUE(recallRowSpansByStamp(*files, kLog, *stamp, nanoseconds(0)))
+        << "the append left an index for its log";
+    expectRowsOfWholeRead(ChatLogRows::read(*files, kLog, nanoseconds(0)));
+  }
+}
+
+TEST_F(ChatLogIndexTest, ALogThatGrowsWhileItsThreadIsOpenGivesTheSameRows) {
+  // A service row with spaces, which a merge writes anew without them: every row after it moves.
+  ASSERT_TRUE(appendToChatLog(*files, kLog, R"([{"ID": 40, "the_Msg": "spaced"}])"));
+  appendRows(0, 1500);
+  const ChatLog before = readChatLog(*files, kLog);
+  const ChatLogRows rows = ChatLogRows::read(*files, kLog, nanoseconds(0));
+  ASSERT_LT(rows.heldBytes(), logText().size());
+  appendRows(1500, 1510);  // the open thread's fetches
+  ASSERT_TRUE(appendToChatLog(*files, kLog, R"([{"ID":41,"the_Msg":"merged [as JSON]"}])"));
+  ASSERT_EQ(rows.size(), before.rows.size());
+  for (std::size_t i : {std::size_t{0}, std::size_t{700}, std::size_t{1}, rows.size() - 1}) {
+    auto row = rows.row(i);
+    ASSERT_TRUE(row) << i;
+    EXPECT_EQ(row->the_Msg, before.rows[i].the_Msg) << i;
+  }
+}
+
+TEST_F(ChatLogIndexTest, RemovingALogRemovesItsIndex) {
+  appendRows(0, 3);
+  ASSERT_TRUE(files->exists(Folder::Temporary, kIndex));
+  removeChatLog(*files, kLog);
+  EXPECT_FALSE(files->exists(Folder::Documents, chatLogPath(kLog)));
+  EXPECT_FALSE(files->exists(Folder::Temporary, kIndex));
+  EXPECT_EQ(ChatLogRows::read(*files, kLog, nanoseconds(0)).state(), ChatLog::State::Missing);
+}
+
+}  // namespace
+}  // namespace velk
