@@ -139,7 +139,7 @@ ChatLogRows ChatLogRows::read(Files& files, const std::string& fileName,
       log.state_ = ChatLog::State::Rows;
       if (log.count_ == 0) return log;
       // The rows a thread shows first: the last ones, as much as a short read brings.
-      constexpr std::uint64_t kTailBytes = 64 * 1024;
+      constexpr std::uint64_t kTailBytes = 16 * 1024;
       const std::size_t last = log.count_ - 1;
       const std::uint64_t end = std::uint64_t{log.spans_[last].offset} + log.spans_[last].length;
       auto first = std::lower_bound(
@@ -228,10 +228,6 @@ std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {
   Json row = Json::parse(at, at + span.length, nullptr, false);
   if (!row.is_object()) return std::nullopt;
   return MessageRow::fromJson(row);
-}
-
-std::size_t ChatLogRows::bytes(std::size_t index) const {
-  return index < spans_.size() ? spans_[index].length : 0;
 }
 
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows) {

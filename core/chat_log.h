@@ -80,7 +80,9 @@ class ChatLogRows {
   // fetch appended to it) still gives the same rows: appends only add rows after them.
   std::optional<MessageRow> row(std::size_t index) const;
   // The row's length in the file, a hint of its size before it is decoded.
-  std::size_t bytes(std::size_t index) const;
+  std::size_t bytes(std::size_t index) const {
+    return index < spans_.size() ? spans_[index].length : 0;
+  }
   // How much of the log's text is held now: all of it after a check, the last rows' part after
   // an opening by the index.
   std::size_t heldBytes() const { return text_.size(); }

@@ -36,19 +36,26 @@ LazyRows::~LazyRows() {
   }
 }
 
-std::uint32_t LazyRows::addRun(RunBuilder build) {
-  runs_.push_back({std::move(build), rows_.size()});
-  return static_cast<std::uint32_t>(runs_.size() - 1);
+void LazyRows::addRun(RunBuilder build, bool kept) {
+  runs_.push_back({std::move(build), heights_.size(), kept});
+}
+
+const LazyRows::Run& LazyRows::runOf(std::size_t index) const {
+  // Runs start at growing rows, and every row is in one.
+  auto next = std::upper_bound(runs_.begin(), runs_.end(), index,
+                               [](std::size_t i, const Run& run) { return i < run.firstRow; });
+  return *(next - 1);
 }
 
 std::size_t LazyRows::append(double guessedHeight, Builder build, bool kept) {
   const double start = bottom();
-  const std::uint32_t run = addRun(
+  addRun(
       build ? RunBuilder([build = std::move(build)](Group& row, std::size_t) { return build(row); })
-            : RunBuilder());
-  rows_.push_back({std::max(0.0, guessedHeight), run, kept});
+            : RunBuilder(),
+      kept);
+  heights_.push_back(std::max(0.0, guessedHeight));
   tops_.push_back(start);
-  const std::size_t index = rows_.size() - 1;
+  const std::size_t index = heights_.size() - 1;
   if (kept && view_) {
     settling_ = true;
     this->build(index);
@@ -69,8 +76,8 @@ double LazyRows::rowTop(std::size_t index) const {
 }
 
 double LazyRows::bottom() const {
-  if (rows_.empty()) return top_;
-  return tops_.back() + rows_.back().height;
+  if (heights_.empty()) return top_;
+  return tops_.back() + heights_.back();
 }
 
 Group* LazyRows::builtRow(std::size_t index) const {
@@ -102,10 +109,10 @@ void LazyRows::reserve() {
 
 std::size_t LazyRows::firstRowEndingBelow(double y) const {
   // Tops grow with the index, and so do bottoms.
-  std::size_t lo = 0, hi = rows_.size();
+  std::size_t lo = 0, hi = heights_.size();
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
-    if (tops_[mid] + rows_[mid].height <= y) {
+    if (tops_[mid] + heights_[mid] <= y) {
       lo = mid + 1;
     } else {
       hi = mid;
@@ -137,12 +144,12 @@ void LazyRows::buildWindow(double y) {
   if (!view) return;
   // Each built row may move the rows after it, the bottom and the window itself: look again
   // until the window holds no row that is not built.
-  for (std::size_t pass = 0; pass <= rows_.size(); ++pass) {
+  for (std::size_t pass = 0; pass <= heights_.size(); ++pass) {
     const double asked = scrollTo_ ? *scrollTo_ : y;
     const double offset = std::clamp(asked, 0.0, maxOffset());
     const double from = offset - kMargin, to = offset + view->height() + kMargin;
     bool builtAny = false;
-    for (std::size_t i = firstRowEndingBelow(from); i < rows_.size() && rowTop(i) < to; ++i) {
+    for (std::size_t i = firstRowEndingBelow(from); i < heights_.size() && rowTop(i) < to; ++i) {
       if (builtRow(i)) continue;
       build(i);
       builtAny = true;
@@ -162,18 +169,18 @@ void LazyRows::build(std::size_t index) {
   if (next != built_.end()) view->content().placeBelow(*group, next->second.get());
   built_.insert_or_assign(index, group);
   // Run a copy: a builder must not append rows, but one that did would move the runs.
-  const Run& run = runs_[rows_[index].run];
+  const Run& run = runOf(index);
   RunBuilder builder = run.build;
   const std::size_t place = index - run.firstRow;
   const double height = builder ? std::max(0.0, builder(*group, place)) : 0.0;
-  if (std::fabs(height - rows_[index].height) > kSame) resize(index, height);
+  if (std::fabs(height - heights_[index]) > kSame) resize(index, height);
 }
 
 void LazyRows::resize(std::size_t index, double height) {
   ScrollView* view = view_.get();
-  const double delta = height - rows_[index].height;
-  const double oldBottom = rowTop(index) + rows_[index].height;
-  rows_[index].height = height;
+  const double delta = height - heights_[index];
+  const double oldBottom = rowTop(index) + heights_[index];
+  heights_[index] = height;
   for (std::size_t j = index + 1; j < tops_.size(); ++j) tops_[j] += delta;
   for (auto it = built_.upper_bound(index); it != built_.end(); ++it) {
     if (Group* g = it->second.get()) g->setY(g->y() + delta);
@@ -203,12 +210,11 @@ void LazyRows::releaseFar() {
   const double keepFrom = offset - 4 * kMargin, keepTo = offset + view->height() + 4 * kMargin;
   const std::optional<double> target = view->scrollTargetY();
   for (auto it = built_.begin(); it != built_.end();) {
-    const Row& row = rows_[it->first];
-    const double top = rowTop(it->first), end = top + row.height;
+    const double top = rowTop(it->first), end = top + heights_[it->first];
     const bool near = end >= keepFrom && top <= keepTo;
     const bool nearTarget =
         target && end >= *target - kMargin && top <= *target + view->height() + kMargin;
-    if (row.kept || near || nearTarget) {
+    if (runOf(it->first).kept || near || nearTarget) {
       ++it;
       continue;
     }

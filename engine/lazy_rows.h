@@ -24,7 +24,6 @@
 // the view or append rows.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,13 +57,14 @@ class LazyRows {
   // `build(row, i)`. None is kept.
   template <class Guess>
   void appendRun(std::size_t count, Guess&& guess, RunBuilder build) {
-    const auto run = addRun(std::move(build));
-    rows_.reserve(rows_.size() + count);
+    if (count == 0) return;
+    addRun(std::move(build), false);
+    heights_.reserve(heights_.size() + count);
     tops_.reserve(tops_.size() + count);
     double at = bottom();
     for (std::size_t i = 0; i < count; ++i) {
       const double height = std::max(0.0, static_cast<double>(guess(i)));
-      rows_.push_back({height, run, false});
+      heights_.push_back(height);
       tops_.push_back(at);
       at += height;
     }
@@ -74,7 +74,7 @@ class LazyRows {
   // Extra empty space below the last row, counted in the content's height.
   void setTrailingSpace(double height);
 
-  std::size_t size() const { return rows_.size(); }
+  std::size_t size() const { return heights_.size(); }
   // Content y of a row's top, and of the end of the last row (where the next one goes).
   double rowTop(std::size_t index) const;
   double bottom() const;
@@ -86,16 +86,14 @@ class LazyRows {
   void settle();
 
  private:
-  struct Row {
-    double height;
-    std::uint32_t run;  // index into runs_
-    bool kept;
-  };
+  // Rows appended together: one builder, and whether they stay built.
   struct Run {
     RunBuilder build;
     std::size_t firstRow;
+    bool kept;
   };
-  std::uint32_t addRun(RunBuilder build);
+  void addRun(RunBuilder build, bool kept);
+  const Run& runOf(std::size_t index) const;
   void requestSettle();
   // Builds the rows within kMargin of the window at offset `y` (or at the scroll being
   // prepared) until none is left there.
@@ -110,7 +108,7 @@ class LazyRows {
 
   Ref<ScrollView> view_;
   double top_;
-  std::vector<Row> rows_;
+  std::vector<double> heights_;              // of each row: its guess until it is built
   std::vector<double> tops_;                 // content y of each row's top
   std::optional<double> scrollTo_;           // while a scroll is being prepared: where it goes
   std::map<std::size_t, Ref<Group>> built_;  // the rows on the stage, by index

@@ -41,10 +41,13 @@ std::string chatLogOf(int rows) {
       "Thank you, that is kind"};
   std::string out = "[";
   for (int i = 0; i < rows; ++i) {
-    const bool mine = i % 3 == 1;
-    std::string kind = "1", content = kTexts[i % 6];
-    if (i % 10 == 7) kind = "4", content = std::to_string(i % 31 + 1);
-    if (i % 50 == 33) kind = "6", content = "room" + std::to_string(i);
+    // Counted from the last row, so that the rows on screen are the same in every log: what
+    // differs is only how much history lies above them.
+    const int k = rows - 1 - i;
+    const bool mine = k % 3 == 1;
+    std::string kind = "1", content = kTexts[k % 6];
+    if (k % 10 == 7) kind = "4", content = std::to_string(k % 31 + 1);
+    if (k % 50 == 33) kind = "6", content = "room" + std::to_string(k);
     std::string row =
         ownRowText(content, mine ? "1" : "12", mine ? "12" : "1", "Mon Mar  9 14:05:30 2026", kind);
     if (i > 0) out += ',';
