@@ -140,6 +140,20 @@ void BM_ReadAndDecodeChatLog(benchmark::State& state) {
 BENCHMARK(BM_ReadAndIndexChatLog)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndDecodeChatLog)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A fetch of one row appended to a long log, as the open thread does with every reply that
+// carries rows (the log read, checked and written anew).
+void BM_AppendFetchToChatLog(benchmark::State& state) {
+  SimPlatform sim(SimOptions{SimOptions::generatedAssets(), 1});
+  sim.files.makeDirectory(Folder::Documents, "messages");
+  sim.files.writeAtomic(Folder::Documents, "messages/12.chat.velk",
+                        chatLogOf(static_cast<int>(state.range(0))));
+  const std::string fetched =
+      R"([{"ID":41,"the_Msg":"Yes","Sender_ID":12,"User_ID":1,"Sent_Date":"2026-03-09 14:05","Msg_Type":1}])";
+  appendToChatLog(sim.files, "12.chat.velk", fetched);  // as the app wrote the log before
+  for (auto _ : state) appendToChatLog(sim.files, "12.chat.velk", fetched);
+}
+BENCHMARK(BM_AppendFetchToChatLog)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 struct HeapFigures {
   std::size_t peak = 0, held = 0;
 };
