@@ -120,6 +120,22 @@ std::string QtControl::handleLine(const std::string& line) {
     platform_.queuedPicks().append(QFileInfo(path).absoluteFilePath());
     return dumpReply({{"ok", true}});
   }
+  // Where the top alert's texts are drawn and which way it is laid out: what the plain alert
+  // reply leaves out, for tests of the real window.
+  if (stringField("op") == "alertLayout") {
+    const AlertInfo* top = platform_.ui().topAlert();
+    if (!top) return dumpReply({{"ok", true}, {"layout", nullptr}});
+    nlohmann::json texts = nlohmann::json::array();
+    for (const AlertText& t : platform_.ui().topAlertTexts())
+      texts.push_back({{"role", t.role},
+                       {"text", t.text},
+                       {"x", t.frame.x},
+                       {"y", t.frame.y},
+                       {"w", t.frame.w},
+                       {"h", t.frame.h}});
+    return dumpReply(
+        {{"ok", true}, {"layout", {{"rightToLeft", top->rightToLeft}, {"texts", texts}}}});
+  }
   std::string reply = lines_.handleLine(line);
   while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.pop_back();
   return reply;

@@ -34,9 +34,11 @@ class QtControlBackend : public ControlBackend {
 };
 
 // The protocol, its backend and the TCP listener together. Beyond the protocol's operations it
-// serves {"op":"screenshot","path","scale"} (another size than 1080 x 1920) and
+// serves {"op":"screenshot","path","scale"} (another size than 1080 x 1920),
 // {"op":"pick","path"}: the next camera capture or library pick takes that image file instead
-// of showing a dialog (picks queue up, oldest first).
+// of showing a dialog (picks queue up, oldest first), and {"op":"alertLayout"}: the top alert's
+// "rightToLeft" and its "texts" (role "title", "message" or "button" in the alert's order, the
+// text, and x, y, w, h in canvas units where the whole text is drawn), or a null "layout".
 class QtControl {
  public:
   QtControl(QtPlatform& platform, std::function<std::string()> sceneName);

@@ -164,6 +164,40 @@ std::vector<QPushButton*> QtNativeUi::topAlertButtons() const {
   return out;
 }
 
+std::vector<AlertText> QtNativeUi::topAlertTexts() const {
+  std::vector<AlertText> out;
+  if (alerts_.empty() || !host_) return out;
+  const Alert& top = *alerts_.back();
+  const WidgetLetterbox box = WidgetLetterbox::of(host_->size());
+  // `drawn` is in `widget`'s own pixels.
+  auto add = [&](const char* role, QWidget* widget, const QString& text, QRect drawn) {
+    if (!widget) return;
+    const QPointF topLeft = box.toCanvas(QPointF(widget->mapTo(host_, drawn.topLeft())));
+    out.push_back(
+        {role,
+         text.toStdString(),
+         {topLeft.x(), topLeft.y(), drawn.width() / box.scale(), drawn.height() / box.scale()}});
+  };
+  for (auto [role, label] : {std::pair{"title", top.title}, std::pair{"message", top.message}}) {
+    if (!label) continue;
+    // Wrapped at the label's width and centred as the label draws it; a word too long for the
+    // width makes the rectangle wider than the label.
+    add(role, label, label->text(),
+        label->fontMetrics().boundingRect(label->rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                                          label->text()));
+  }
+  for (const auto& button : top.buttons) {
+    if (!button) continue;
+    const QFontMetrics metrics = button->fontMetrics();
+    const int width = metrics.horizontalAdvance(button->text());
+    const QRect whole = button->rect();
+    add("button", button, button->text(),
+        QRect(whole.center().x() - width / 2, whole.center().y() - metrics.height() / 2, width,
+              metrics.height()));
+  }
+  return out;
+}
+
 void QtNativeUi::press(int alertId, int index) {
   for (auto it = alerts_.begin(); it != alerts_.end(); ++it) {
     if ((*it)->info.id != alertId) continue;

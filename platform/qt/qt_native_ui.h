@@ -31,6 +31,14 @@ struct AlertInfo {
   bool rightToLeft = false;
 };
 
+// Where one text of an alert is drawn, in canvas units: the whole text as laid out in its
+// widget, so that a frame reaching past the widget or the window shows a cut text.
+struct AlertText {
+  std::string role;  // "title", "message" or "button"
+  std::string text;
+  CanvasRect frame;
+};
+
 struct FieldInfo {
   std::string id;
   std::string text;
@@ -64,6 +72,9 @@ class QtNativeUi : public NativeUi {
   bool pressTopLast();
   // The top alert's buttons in the window, in the order of the alert's buttons (for tests).
   std::vector<QPushButton*> topAlertButtons() const;
+  // The top alert's texts as drawn: title, message, then the buttons in the alert's order.
+  // Empty when no alert is shown or it has no widgets.
+  std::vector<AlertText> topAlertTexts() const;
 
   // The shown (visible) fields, oldest first.
   std::vector<FieldInfo> fields() const;

@@ -3,10 +3,14 @@
 on two private X servers: A in English, B in Arabic. B opens the thread with A, types an Arabic
 text into the window's message box and sends it; B also invites A to a video room through the
 web service, with B's own token. A opens the thread from the unread list: B's text stands on
-the left marked "New" and the invitation alert shows. A types an English text and sends it:
-its echo stands on the right at once. A opens the emote picker. B's thread then fetches A's
-text, on the left, with B's own on the right and Arabic laid out right to left. A screenshot
-of each step.
+the left marked "New" and the invitation alert shows, its first button on the left. A types an
+English text and sends it: its echo stands on the right at once. A opens the emote picker. B's
+thread then fetches A's text, on the left, with B's own on the right and Arabic laid out right
+to left. A then invites B, with A's own token: B's open thread fetches the invitation within
+its poll cycle and the alert shows in Arabic, laid out right to left (the first button on the
+right, as the control's "alertLayout" reports where each text is drawn), every text inside the
+window; B declines it with Escape and nothing is opened. B opens the emote picker: it hides the
+thread and its thumbnails stand inside it. A screenshot of each step.
 
 Usage: messages_window_test.py --app PATH --service PATH --config INI --walker PATH
                                [--shots DIR] [--keep]
@@ -14,6 +18,7 @@ Exit status 0 passed, 1 failed.
 """
 import json
 import os
+import re
 import sys
 import time
 
@@ -27,6 +32,9 @@ from xvfb_common import Window, XServer
 ENGLISH = "Shall we meet for coffee on Friday?"
 ARABIC = "مرحبا، كيف حالك اليوم؟"
 ROOM = "velkroom42"
+ROOM_B = "velkroom43"
+ARABIC_LETTER = re.compile("[\u0600-\u06ff]")
+PICK = re.compile(r"^messages\.pick\.\d+$")
 
 
 def texts(c):
@@ -122,7 +130,7 @@ class MessagesWindow(WindowRun):
         self.open_thread(c, win, b.id, stored=False)
         alert = wait_until("the invitation alert", c.alert, 10)
         self.shot("messages-1-invitation")
-        check(len(alert.get("buttons", [])) == 2, "the invitation alert is %r" % alert)
+        self.check_alert(c, alert, right_to_left=False)
         win.key("Escape")  # declined: no browser opens here
         wait_until("the alert to close", lambda: not c.alert(), 5)
         with open(os.path.join(self.docs, "messages", b.id + ".chat.velk"),
@@ -139,15 +147,75 @@ class MessagesWindow(WindowRun):
         wait_until("the emote picker", lambda: self.shown(c, "messages.pick.1"), 5)
         self.shot("messages-3-emote-picker")
         check(not self.shown(c, "messages.thread"), "the picker shows over the thread")
+        self.check_picker(c, "A's picker")
 
         # B: the poll cycle brings A's text into the open thread.
         wait_until("A's text in B's thread", lambda: text_object(b.control, ENGLISH), 20)
         time.sleep(0.6)  # the scroll to the bottom
         self.shot_b("messages-4-arabic-thread")
         self.check_sides(b.control, ARABIC, ENGLISH, "B's thread")
+
+        # A invites B, with A's own token: B's open thread fetches it within its poll cycle.
+        with open(os.path.join(self.docs, "token.velk"), encoding="utf-8") as f:
+            token = f.read().strip()
+        reply = post(self.settings, "insertMsg", "I_U_C", "%s#%s#%s#6" % (a, b.id, ROOM_B),
+                     "sealService", token)
+        check(str((reply or [{}])[0].get("F1")) == "1", "A's invitation was refused: %r" % reply)
+        alert = wait_until("the invitation alert in B's thread", b.control.alert, 15)
+        self.shot_b("messages-5-arabic-invitation")
+        for text in [alert["title"], alert["message"]] + alert["buttons"]:
+            check(ARABIC_LETTER.search(text), "B's alert text %r is not in Arabic" % text)
+        self.check_alert(b.control, alert, right_to_left=True)
+        links = b.control.ok(op="opened")["links"]
+        bwin.key("Escape")  # declined
+        wait_until("B's alert to close", lambda: not b.control.alert(), 5)
+        check(b.control.ok(op="opened")["links"] == links, "declining opened a link")
+        with open(os.path.join(b.docs, "messages", a + ".chat.velk"), encoding="utf-8") as f:
+            stored = json.load(f)
+        check(stored and str(stored[-1].get("Msg_Type")) == "6" and
+              stored[-1].get("the_Msg") == ROOM_B, "B's chat log holds %r" % stored)
+
+        self.click_id(b.control, bwin, "messages.emoteButton")
+        wait_until("B's emote picker", lambda: self.shown(b.control, "messages.pick.1"), 5)
+        self.shot_b("messages-6-arabic-emote-picker")
+        check(not self.shown(b.control, "messages.thread"), "B's picker shows over the thread")
+        self.check_picker(b.control, "B's picker")
         b.stop()
         print("members %s (English) and %s (Arabic) wrote in the real window; the invitation "
-              "alert and the emote picker showed" % (a, b.id))
+              "alert and the emote picker showed on both sides" % (a, b.id))
+
+    def check_picker(self, c, what):
+        """The thumbnails in sight stand wholly inside the picker's width, the picker inside
+        the window; only its scrolling clips them, at its top and bottom edges."""
+        tree = c.tree()
+        panel = next((o for o in tree if o.get("id") == "messages.picker"), None)
+        check(panel and panel["x"] >= 0 and panel["x"] + panel["w"] <= 1080,
+              "%s is not inside the window: %r" % (what, panel))
+        picks = [o for o in tree if PICK.match(o.get("id", ""))]
+        check(picks, "%s shows no thumbnails" % what)
+        for o in picks:
+            check(panel["x"] <= o["x"] and o["x"] + o["w"] <= panel["x"] + panel["w"],
+                  "%s cuts thumbnail %s: %r" % (what, o["id"], o))
+        first = min(o["y"] for o in picks)
+        check(first >= panel["y"], "%s's first row is cut at the top" % what)
+
+    def check_alert(self, c, alert, right_to_left):
+        """Two buttons, every text wholly inside the window, the first button on the left, or
+        on the right when laid out right to left."""
+        check(len(alert.get("buttons", [])) == 2, "the invitation alert is %r" % alert)
+        layout = c.ok(op="alertLayout")["layout"]
+        check(layout and layout["rightToLeft"] == right_to_left,
+              "the alert's direction is wrong: %r" % layout)
+        for t in layout["texts"]:
+            check(t["w"] > 0 and t["x"] >= 0 and t["x"] + t["w"] <= 1080,
+                  "the alert's %s %r is cut: x %.0f, w %.0f" % (t["role"], t["text"], t["x"],
+                                                               t["w"]))
+        buttons = [t for t in layout["texts"] if t["role"] == "button"]
+        left, right = (buttons[1], buttons[0]) if right_to_left else (buttons[0], buttons[1])
+        check([t["text"] for t in buttons] == alert["buttons"] and
+              left["x"] + left["w"] < right["x"],
+              "the first button is not on the %s: %r" % ("right" if right_to_left else "left",
+                                                         buttons))
 
     def close(self):
         for m in getattr(self, "members", []):

@@ -150,6 +150,11 @@ TEST_F(AlertModalityTest, ControlInputWaitsForTheAlertAndTheBackKeyAnswersIt) {
 }
 
 TEST_F(AlertModalityTest, TheButtonRowIsMirroredRightToLeftAndNothingIsCut) {
+  QtControl control(*qp, [] { return std::string("home"); });
+  auto layout = [&] {
+    return nlohmann::json::parse(control.handleLine(R"({"op":"alertLayout"})"))["layout"];
+  };
+  EXPECT_TRUE(layout().is_null()) << "no alert, no layout";
   for (const bool rightToLeft : {false, true}) {
     qp->ui().setRightToLeftSource([rightToLeft] { return rightToLeft; });
     qp->ui().showAlert(
@@ -169,6 +174,23 @@ TEST_F(AlertModalityTest, TheButtonRowIsMirroredRightToLeftAndNothingIsCut) {
       EXPECT_TRUE(qp->window().rect().contains(inWindow)) << rightToLeft;
       EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << rightToLeft;
     }
+    // The control interface reports the same layout, in canvas units, texts wholly inside.
+    const nlohmann::json shown = layout();
+    ASSERT_TRUE(shown.is_object());
+    EXPECT_EQ(shown["rightToLeft"], rightToLeft);
+    std::vector<std::string> roles;
+    for (const auto& t : shown["texts"]) {
+      roles.push_back(t["role"]);
+      EXPECT_GE(t["x"].get<double>(), 0) << t.dump();
+      EXPECT_LE(t["x"].get<double>() + t["w"].get<double>(), 1080) << t.dump();
+      EXPECT_GT(t["w"].get<double>(), 0) << t.dump();
+    }
+    EXPECT_EQ(roles, (std::vector<std::string>{"title", "message", "button", "button"}));
+    ASSERT_EQ(shown["texts"].size(), 4u);
+    EXPECT_EQ(shown["texts"][2]["text"], rightToLeft ? "نعم" : "Yes");
+    EXPECT_EQ(shown["texts"][2]["x"].get<double>() > shown["texts"][3]["x"].get<double>(),
+              rightToLeft)
+        << shown.dump();
     qp->ui().pressTopAlert(0);
     testing::spin();
   }
