@@ -17,6 +17,15 @@
 
 namespace velk::testing {
 
+// The app's two folders (documents, temporary) inside a temporary folder of their own, removed
+// with it: for tests of the files themselves, without the rest of the sim backend.
+class TempAppFolders {
+  SimTempFolder root_{"files"};  // first: the folders live in it
+
+ public:
+  Files files{root_.path() + "/docs", root_.path() + "/tmp"};
+};
+
 // A canned reply from a fixture folder, as the service sends it.
 inline std::string readFixture(const std::string& folder, const std::string& name) {
   std::ifstream in(folder + "/" + name, std::ios::binary);

@@ -13,6 +13,7 @@
 
 #include "core/chat_log.h"
 #include "core/local_files.h"
+#include "core/testkit/core_testkit.h"
 
 namespace velk {
 namespace {
@@ -30,15 +31,7 @@ std::string rowText(int i) {
 
 class ChatLogIndexTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("velk_chat_index_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    files = std::make_unique<Files>((root / "docs").string(), (root / "tmp").string());
-    mkDirChk(*files);
-  }
-  void TearDown() override { fs::remove_all(root); }
+  void SetUp() override { mkDirChk(*files); }
 
   // Rows `from` to `to` appended as the app appends a fetch (about 140 bytes a row).
   void appendRows(int from, int to) {
@@ -71,8 +64,8 @@ class ChatLogIndexTest : public ::testing::Test {
     ASSERT_TRUE(files->writeAtomic(Folder::Temporary, kIndex, bytes));
   }
 
-  fs::path root;
-  std::unique_ptr<Files> files;
+  testing::TempAppFolders folders;
+  Files* files = &folders.files;
 };
 
 TEST_F(ChatLogIndexTest, ALogTheAppWroteOpensByItsIndexAndReadsOnlyWhatIsAskedFor) {

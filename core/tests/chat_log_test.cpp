@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/local_files.h"
+#include "core/testkit/core_testkit.h"
 
 namespace velk {
 namespace {
@@ -22,15 +23,7 @@ constexpr const char* kLog = "12.chat.velk";
 
 class ChatLogFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("velk_chat_log_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    files = std::make_unique<Files>((root / "docs").string(), (root / "tmp").string());
-    mkDirChk(*files);
-  }
-  void TearDown() override { fs::remove_all(root); }
+  void SetUp() override { mkDirChk(*files); }
 
   std::string logText() const {
     return files->read(Folder::Documents, chatLogPath(kLog)).value_or("<missing>");
@@ -44,8 +37,8 @@ class ChatLogFiles : public ::testing::Test {
     return out;
   }
 
-  fs::path root;
-  std::unique_ptr<Files> files;
+  testing::TempAppFolders folders;
+  Files* files = &folders.files;
 };
 
 const std::string kRowA = R"({"ID":40,"the_Msg":"A","Sender_ID":12,"User_ID":7})";

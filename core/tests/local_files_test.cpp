@@ -1,5 +1,6 @@
 // The small local files: bad contents, atomic replacement and the cache clearing.
 #include "core/local_files.h"
+#include "core/testkit/core_testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,8 @@ namespace fs = std::filesystem;
 
 class LocalFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("velk_core_files_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    files = std::make_unique<Files>((root / "docs").string(), (root / "tmp").string());
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  fs::path root;
-  std::unique_ptr<Files> files;
+  testing::TempAppFolders folders;
+  Files* files = &folders.files;
 };
 
 TEST_F(LocalFiles, LastBroadcastReadsOnlyAWholeNumber) {
