@@ -1,7 +1,12 @@
 // A thread whose log is long: only the rows near the view exist, it opens on its last rows,
 // earlier rows come back as the member drags up to them, and a tap reaches the row under the
-// finger. Checked on what the control interface lists (the shown objects).
+// finger. Checked on what the control interface lists (the shown objects), for a log read and
+// checked whole and for one its index vouches for (only its last rows read at opening, the rest
+// in parts as they come into view).
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "core/chat_log.h"
 #include "engine/engine.h"
@@ -12,7 +17,7 @@ namespace {
 
 constexpr int kRows = 3000;
 
-class LongThreadTest : public SimApp {
+class LongThreadTest : public SimApp, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     start();
@@ -32,6 +37,12 @@ class LongThreadTest : public SimApp {
       log.append(row, 1, row.size() - 2);
     }
     writeDoc("messages/12.chat.velk", log + "]");
+    if (GetParam()) {
+      // A log older than its index, as after an earlier opening: the index vouches for it.
+      std::this_thread::sleep_for(kStampTrustGap + std::chrono::milliseconds(50));
+      ChatLogRows::read(sim.files, "12.chat.velk");
+      ASSERT_LT(ChatLogRows::read(sim.files, "12.chat.velk").heldBytes(), log.size() / 10);
+    }
     service.serve("from MsgsV", R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
     service.serve("Msg_Type from User_Messages", "[]");
     sim.scenes.gotoScene("messages");
@@ -75,7 +86,7 @@ class LongThreadTest : public SimApp {
   ScrollView* thread = nullptr;
 };
 
-TEST_F(LongThreadTest, OpensOnTheLastRowsWithOnlyTheRowsNearTheViewBuilt) {
+TEST_P(LongThreadTest, OpensOnTheLastRowsWithOnlyTheRowsNearTheViewBuilt) {
   const std::vector<int> rows = shownRows();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back(), kRows - 1) << "scrolled to the bottom";
@@ -93,7 +104,7 @@ TEST_F(LongThreadTest, OpensOnTheLastRowsWithOnlyTheRowsNearTheViewBuilt) {
   EXPECT_LT(last->canvasBounds().y + last->canvasBounds().h, view.y + view.h - 100);
 }
 
-TEST_F(LongThreadTest, EarlierRowsComeBackInOrderAsTheMemberDragsUpAndTapsHitThem) {
+TEST_P(LongThreadTest, EarlierRowsComeBackInOrderAsTheMemberDragsUpAndTapsHitThem) {
   int earliest = kRows;
   for (int step = 0; step < 60; ++step) {
     dragDown(900);
@@ -118,6 +129,11 @@ TEST_F(LongThreadTest, EarlierRowsComeBackInOrderAsTheMemberDragsUpAndTapsHitThe
   ASSERT_TRUE(sim.stage.tap(box.x + box.w / 2, box.y + box.h / 2));
   EXPECT_TRUE(byId("messages.emoteAnimation"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Logs, LongThreadTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "ByItsIndex" : "ReadWhole";
+                         });
 
 }  // namespace
 }  // namespace velk::testing
