@@ -175,7 +175,8 @@ ChatLogRows ChatLogRows::read(Files& files, const std::string& fileName,
 
 bool ChatLogRows::holds(std::size_t index) const {
   const JsonElementSpan& span = spans_[index];
-  return span.offset >= textFrom_ && span.offset + span.length <= textFrom_ + text_.size();
+  return span.offset >= textFrom_ &&
+         std::uint64_t{span.offset} + span.length <= textFrom_ + text_.size();
 }
 
 bool ChatLogRows::loadRange(std::size_t first, std::size_t last) const {
@@ -224,7 +225,8 @@ std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {
   if (!holds(index) && !load(index)) return std::nullopt;
   const JsonElementSpan& span = spans_[index];
   const char* at = text_.data() + (span.offset - textFrom_);
-  // The whole text was checked as JSON, so each element parses on its own.
+  // The log was checked as JSON (now or when its index was made), so each element parses on its
+  // own.
   Json row = Json::parse(at, at + span.length, nullptr, false);
   if (!row.is_object()) return std::nullopt;
   return MessageRow::fromJson(row);
