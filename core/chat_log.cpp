@@ -129,48 +129,47 @@ ChatLogRows ChatLogRows::read(Files& files, const std::string& fileName,
   ChatLogRows log;
   log.files_ = &files;
   log.fileName_ = fileName;
-  const std::string path = chatLogPath(fileName);
-  const auto before = files.stamp(Folder::Documents, path);
-  if (before) {
-    if (auto spans = recallRowSpansByStamp(files, fileName, *before, trustGap)) {
-      log.spans_ = std::move(*spans);
-      log.count_ = log.spans_.size();
-      log.stamp_ = before;
-      log.state_ = ChatLog::State::Rows;
-      if (log.count_ == 0) return log;
-      // The rows a thread shows first: the last ones, as much as a short read brings.
-      constexpr std::uint64_t kTailBytes = 16 * 1024;
-      const std::size_t last = log.count_ - 1;
-      const std::uint64_t end = std::uint64_t{log.spans_[last].offset} + log.spans_[last].length;
-      auto first = std::lower_bound(
-          log.spans_.begin(), log.spans_.end(), end > kTailBytes ? end - kTailBytes : 0,
-          [](const JsonElementSpan& s, std::uint64_t at) { return s.offset < at; });
-      const auto from = std::min<std::size_t>(first - log.spans_.begin(), last);
-      if (log.loadRange(from, last)) return log;
-      log = {};  // the file changed under the read: read it whole below
-      log.files_ = &files;
-      log.fileName_ = fileName;
-    }
-  }
-  auto text = files.read(Folder::Documents, path);
-  if (!text) return log;
-  const auto after = files.stamp(Folder::Documents, path);
-  const std::optional<FileStamp> steady =
-      before && after && *before == *after ? after : std::nullopt;
-  auto spans = recallRowSpans(files, fileName, *text);
-  if (!spans) spans = objectRowSpans(*text);
-  if (!spans) {
-    log.state_ = ChatLog::State::Undecodable;
-    return log;
+  const auto stamp = files.stamp(Folder::Documents, chatLogPath(fileName));
+  if (stamp && log.openByIndex(*stamp, trustGap)) return log;
+  switch (log.loadWhole()) {
+    case ChatLog::State::Missing:
+      return log;
+    case ChatLog::State::Undecodable:
+      log.state_ = ChatLog::State::Undecodable;
+      return log;
+    case ChatLog::State::Rows:
+      break;
   }
   // Remembered again with the stamp, so that the next opening need not read the log whole.
-  rememberRowSpans(files, fileName, *text, *spans, steady);
+  rememberRowSpans(files, fileName, log.text_, log.spans_, log.stamp_);
   log.state_ = ChatLog::State::Rows;
-  log.count_ = spans->size();
-  log.spans_ = std::move(*spans);
-  log.text_ = std::move(*text);
-  log.stamp_ = steady;
+  log.count_ = log.spans_.size();
   return log;
+}
+
+bool ChatLogRows::openByIndex(const FileStamp& stamp, std::chrono::nanoseconds trustGap) {
+  auto spans = recallRowSpansByStamp(*files_, fileName_, stamp, trustGap);
+  if (!spans) return false;
+  spans_ = std::move(*spans);
+  stamp_ = stamp;
+  if (!spans_.empty()) {
+    // The rows a thread shows first: the last ones, as much as a short read brings.
+    constexpr std::uint64_t kTailBytes = 16 * 1024;
+    const std::size_t last = spans_.size() - 1;
+    const std::uint64_t end = std::uint64_t{spans_[last].offset} + spans_[last].length;
+    auto first =
+        std::lower_bound(spans_.begin(), spans_.end(), end > kTailBytes ? end - kTailBytes : 0,
+                         [](const JsonElementSpan& s, std::uint64_t at) { return s.offset < at; });
+    // A file changed under the read is read whole instead.
+    if (!loadRange(std::min<std::size_t>(first - spans_.begin(), last), last)) {
+      spans_.clear();
+      stamp_.reset();
+      return false;
+    }
+  }
+  state_ = ChatLog::State::Rows;
+  count_ = spans_.size();
+  return true;
 }
 
 bool ChatLogRows::holds(std::size_t index) const {
@@ -191,33 +190,33 @@ bool ChatLogRows::loadRange(std::size_t first, std::size_t last) const {
   return true;
 }
 
-bool ChatLogRows::loadWhole() const {
+ChatLog::State ChatLogRows::loadWhole() const {
   const std::string path = chatLogPath(fileName_);
   const auto before = files_->stamp(Folder::Documents, path);
   auto text = files_->read(Folder::Documents, path);
-  if (!text) return false;
+  if (!text) return ChatLog::State::Missing;
   const auto after = files_->stamp(Folder::Documents, path);
   auto spans = recallRowSpans(*files_, fileName_, *text);
   if (!spans) spans = objectRowSpans(*text);
-  if (!spans) return false;
+  if (!spans) return ChatLog::State::Undecodable;
   spans_ = std::move(*spans);
   text_ = std::move(*text);
   textFrom_ = 0;
+  // A stamp vouches for these bytes only when the file did not change during the read.
   stamp_ = before && after && *before == *after ? after : std::nullopt;
-  return true;
+  return ChatLog::State::Rows;
 }
 
 bool ChatLogRows::load(std::size_t index) const {
   if (!files_) return false;
   // A part around the row: the rows above it come next when the member scrolls up.
   constexpr std::size_t kBefore = 256, kAfter = 64;
-  if (stamp_ && files_->stamp(Folder::Documents, chatLogPath(fileName_)) == stamp_ &&
-      loadRange(index > kBefore ? index - kBefore : 0,
-                std::min(index + kAfter, spans_.size() - 1))) {
+  if (stamp_ && loadRange(index > kBefore ? index - kBefore : 0,
+                          std::min(index + kAfter, spans_.size() - 1))) {
     return true;
   }
   // Another version: the thread's own appends keep these rows first, in order.
-  return loadWhole() && index < spans_.size() && holds(index);
+  return loadWhole() == ChatLog::State::Rows && index < spans_.size() && holds(index);
 }
 
 std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {

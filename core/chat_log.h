@@ -88,12 +88,18 @@ class ChatLogRows {
   std::size_t heldBytes() const { return text_.size(); }
 
  private:
+  // Takes the rows from the index when it vouches for the file's version `stamp`, and holds
+  // the last of them; false, when it does not or the file changed meanwhile.
+  bool openByIndex(const FileStamp& stamp, std::chrono::nanoseconds trustGap);
   bool holds(std::size_t index) const;
   // Makes row `index` held: a part of the same version of the log around it, or the whole
   // of a newer one.
   bool load(std::size_t index) const;
+  // Holds rows `first` to `last` of the version the spans are of; false when the file changed.
   bool loadRange(std::size_t first, std::size_t last) const;
-  bool loadWhole() const;
+  // Reads the whole log and finds its rows (by its index or a check); Missing or Undecodable
+  // change nothing held.
+  ChatLog::State loadWhole() const;
 
   ChatLog::State state_ = ChatLog::State::Missing;
   std::size_t count_ = 0;

@@ -35,15 +35,11 @@ std::string indexPath(const std::string& logFileName) {
   return std::string(kIndexFolder) + "/" + logFileName;
 }
 
-// Each span an object inside the text, after the one before it: whatever the index file holds,
-// a recalled span never reaches outside the log.
-bool spansFit(const std::vector<JsonElementSpan>& spans, std::string_view text) {
-  std::uint64_t end = 0;
+// Each span an object of the text. readIndex has bounded the spans by the length the index was
+// made for, which the caller has compared with the text's.
+bool spansAreObjects(const std::vector<JsonElementSpan>& spans, std::string_view text) {
   for (const JsonElementSpan& s : spans) {
-    const std::uint64_t from = s.offset, to = from + s.length;
-    if (from < end || s.length < 2 || to > text.size() || text[from] != '{' || text[to - 1] != '}')
-      return false;
-    end = to;
+    if (text[s.offset] != '{' || text[s.offset + std::size_t{s.length} - 1] != '}') return false;
   }
   return true;
 }
@@ -53,8 +49,9 @@ struct Index {
   std::vector<JsonElementSpan> spans;
 };
 
-// The index as stored, its spans in order and inside the log's length; nullopt for a missing
-// file or one of another layout.
+// The index as stored, its spans in order and inside the log's length (whatever the file holds,
+// a recalled span never reaches outside the log); nullopt for a missing file or one of another
+// layout.
 std::optional<Index> readIndex(const Files& files, const std::string& logFileName) {
   const auto stored = files.read(Folder::Temporary, indexPath(logFileName));
   if (!stored || stored->size() < sizeof(Header)) return std::nullopt;
@@ -91,7 +88,7 @@ std::optional<std::vector<JsonElementSpan>> recallRowSpans(const Files& files,
                                                            std::string_view text) {
   auto index = readIndex(files, logFileName);
   if (!index || index->header.logSize != text.size() ||
-      index->header.logHash != chatLogHash(text) || !spansFit(index->spans, text)) {
+      index->header.logHash != chatLogHash(text) || !spansAreObjects(index->spans, text)) {
     return std::nullopt;
   }
   return std::move(index->spans);
@@ -103,9 +100,8 @@ std::optional<std::vector<JsonElementSpan>> recallRowSpansByStamp(
   const auto indexStamp = files.stamp(Folder::Temporary, indexPath(logFileName));
   if (!indexStamp || indexStamp->ctimeNs - log.ctimeNs < trustGap.count()) return std::nullopt;
   auto index = readIndex(files, logFileName);
-  if (!index || !(index->header.logStamp == log) || index->header.logSize != log.size) {
-    return std::nullopt;
-  }
+  // The stamp holds the size too, which bounded the spans.
+  if (!index || !(index->header.logStamp == log)) return std::nullopt;
   return std::move(index->spans);
 }
 
@@ -117,9 +113,7 @@ void rememberRowSpans(Files& files, const std::string& logFileName, std::string_
     forgetRowSpans(files, logFileName);
     return;
   }
-  if (!files.isDirectory(Folder::Temporary, kIndexFolder)) {
-    files.makeDirectory(Folder::Temporary, kIndexFolder);
-  }
+  files.makeDirectory(Folder::Temporary, kIndexFolder);  // keeps an existing one
   Header header{};
   std::memcpy(header.magic, kMagic, sizeof kMagic);
   header.logSize = text.size();
