@@ -296,7 +296,7 @@ void HomeScreen::getProfile0(const MemberListEntry& entry) {
 
 void HomeScreen::getProfile() {
   if (state_.sceneName != "home") return;
-  requestViewedMember(requests(), ctx_, viewedId_,
+  requestViewedMember(profileRequests_.next(), ctx_, viewedId_,
                       {.captionScreen = kScreen,
                        .phrases = ProfilePhrases::homeAndFavourites(),
                        .onFilled = [this] { showProfile(); },
