@@ -259,14 +259,14 @@ void WebService::update2OnceWithReply(const Sender& from, std::string statement,
                                       RequestOptions options) {
   if (from.expired() || !onScreen(from.screen)) return;
   const bool mirror = options.updatedF;
-  post(urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
-       [this, from, client = self_.watch(), mirror,
-        done = std::move(done)](const HttpReply& reply) {
-         if (from.expired() || client.expired()) return;
-         const bool ok = reply.transportOk && isSuccess(reply.status);
-         if (mirror) state_.updatedF = sharedSlotText(reply);
-         if (done) done(ok, ok ? unwrapReply(reply.body) : "");
-       });
+  post(
+      urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
+      [this, from, client = self_.watch(), mirror, done = std::move(done)](const HttpReply& reply) {
+        if (from.expired() || client.expired()) return;
+        const bool ok = reply.transportOk && isSuccess(reply.status);
+        if (mirror) state_.updatedF = sharedSlotText(reply);
+        if (done) done(ok, ok ? unwrapReply(reply.body) : "");
+      });
 }
 
 HttpHeaders WebService::withToken(HttpHeaders base) const {
