@@ -151,8 +151,18 @@ std::int64_t Transitions::step(std::int64_t nowMs) {
   }
   std::erase_if(items_, [](const Item& i) { return i.cancelled; });
   std::int64_t next = -1;
+  waitingUnseen_ = false;
   for (const auto& item : items_) {
-    std::int64_t due = nowMs < item.beginMs ? item.beginMs : std::min(item.endMs, nowMs + kFrameMs);
+    std::int64_t due = item.beginMs;
+    if (nowMs >= item.beginMs) {
+      // A fade of the object itself must not count its own alpha of 0 as unseen.
+      if (item.object->canBeSeen(item.target.alpha.has_value())) {
+        due = std::min(item.endMs, nowMs + kFrameMs);
+      } else {
+        due = item.endMs;
+        waitingUnseen_ = true;
+      }
+    }
     if (next < 0 || due < next) next = due;
   }
   return next;

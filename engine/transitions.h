@@ -46,8 +46,13 @@ class Transitions {
   bool empty() const;
 
   // Applies every transition at `nowMs`, runs due completions. Returns the next time a step is
-  // due (the earliest start or end, or now + one frame), -1 when nothing is left.
+  // due (the earliest start or end, or now + one frame), -1 when nothing is left. A running
+  // transition of an object that cannot be seen asks for no frame before its end: its steps
+  // would show nothing.
   std::int64_t step(std::int64_t nowMs);
+  // Whether the last step left a running transition waiting unseen for its end (the stage steps
+  // again when something seen changes, as that may uncover it).
+  bool waitingUnseen() const { return waitingUnseen_; }
 
  private:
   struct Values {
@@ -71,6 +76,7 @@ class Transitions {
   std::vector<Item> items_;
   std::vector<Item> finishing_;  // ended in the current step, completions not yet run
   TransitionId nextId_ = 1;
+  bool waitingUnseen_ = false;
 };
 
 }  // namespace velk
