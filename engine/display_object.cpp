@@ -59,8 +59,17 @@ void DisplayObject::changedFrom(bool wasSeen) {
 
 namespace {
 
-// An opaque layer over the whole canvas hides everything drawn before it.
-bool coversCanvas(const DisplayObject& o) {
+// An opaque layer over the whole canvas hides everything drawn before it: such a rect, or a
+// group that holds one near its top (a screen's view with its background). Deeper layers are not
+// looked for, so that the test stays cheap.
+bool coversCanvas(const DisplayObject& o, int depth = 0) {
+  if (o.kind() == Kind::Group && depth < 2 && o.isVisible() && o.alpha() >= 1) {
+    const auto& group = static_cast<const Group&>(o);
+    for (std::size_t i = 0; i < group.numChildren(); ++i) {
+      if (coversCanvas(*group.child(i), depth + 1)) return true;
+    }
+    return false;
+  }
   if (o.kind() != Kind::Rect) return false;
   const auto& rect = static_cast<const Rect&>(o);
   if (rect.fillColor().a < 1 || rect.cornerRadius() > 0) return false;

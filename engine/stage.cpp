@@ -271,14 +271,16 @@ void Stage::frame() {
       sprites_.erase(s);
       continue;
     }
-    if (s->isPlaying() && !s->canBeSeen()) {
+    const bool seen = s->canBeSeen();
+    std::int64_t due = s->advanceTo(now);
+    if (!sprites_.count(s)) continue;  // its end handler destroyed it
+    if (!seen && s->isPlaying()) {
+      // Held on the frame it has now, so that it goes on from the frame it stood on.
       s->holdAt(now);
       sprites_.erase(s);
       held_.insert(s);
       continue;
     }
-    std::int64_t due = s->advanceTo(now);
-    if (!sprites_.count(s)) continue;  // its end handler destroyed it
     if (due < 0 && !s->isPlaying()) {
       sprites_.erase(s);
     } else if (due >= 0 && (next < 0 || due < next)) {
