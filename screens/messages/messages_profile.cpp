@@ -1,8 +1,8 @@
 // The profile of a member from the chat: the shared profile page of the member screens, with
 // this screen's captions and style, opened from a list row or from the thread. The back action
 // closes it (messages_list.cpp).
-#include "screens/members/photo_cache.h"
-#include "screens/members/viewed_member_request.h"
+#include "screens/components/photo_cache.h"
+#include "screens/components/viewed_member_request.h"
 #include "screens/messages/messages_screen.h"
 
 namespace velk {

@@ -19,7 +19,7 @@
 
 #include "core/chat_log.h"
 #include "screens/common/screen.h"
-#include "screens/members/profile_page.h"
+#include "screens/components/profile_page.h"
 #include "screens/messages/conversations.h"
 #include "screens/messages/media_names.h"
 

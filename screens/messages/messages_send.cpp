@@ -3,7 +3,7 @@
 // echo row that shows and is stored at once.
 #include "core/statements_messages.h"
 #include "screens/common/widgets.h"
-#include "screens/members/name_cut.h"
+#include "screens/components/name_cut.h"
 #include "screens/messages/messages_screen.h"
 #include "screens/messages/send_rules.h"
 

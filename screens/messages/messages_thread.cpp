@@ -7,7 +7,7 @@
 #include "core/statements_messages.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
-#include "screens/members/photo_cache.h"
+#include "screens/components/photo_cache.h"
 #include "screens/messages/messages_screen.h"
 #include "screens/messages/thread_rows.h"
 
