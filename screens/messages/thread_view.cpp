@@ -1,5 +1,7 @@
 // The chat thread: the history from the chat log, the fetch of the other member's unread rows,
 // marking them read, and the poll cycle that fetches again while the counter reports new ones.
+#include "screens/messages/thread_view.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/components/photo_cache.h"
-#include "screens/messages/messages_screen.h"
 #include "screens/messages/thread_rows.h"
 
 namespace velk {
@@ -20,7 +21,6 @@ constexpr double kSpacer = 100;
 constexpr double kBubbleWidth = Stage::kCanvasWidth - 60 - 400;
 constexpr double kBubblePadding = 30;
 constexpr int kScrollMs = 500;
-
 // A row's height before it is laid out, from the length of its text: about half an em per
 // character, lines a little taller than the font. Cheap, since a long history guesses every row.
 class RowGuess {
@@ -40,39 +40,40 @@ class RowGuess {
 };
 }  // namespace
 
-void MessagesScreen::openThread(const std::string& memberId, const std::string& logFile) {
-  threadOpen_ = true;
-  title_->setText("ID. " + memberId);
-  listButton_->setVisible(false);
-  listButtonLabel_->setVisible(false);
-  list_->setVisible(false);
-  showInputBar(true);
-  showThreadActions(true);
+ThreadView::ThreadView(AppContext& ctx, ChatHost& host, ThreadActions actions)
+    : ctx_(ctx), host_(host), actions_(std::move(actions)) {}
 
-  const double top = state_.stBarH + messages::kThreadTop;
-  const double height = state_.bottomRuleY - messages::kInputBarHeight - top;
-  thread_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
-                                   .y = top + height / 2,
-                                   .width = Stage::kCanvasWidth - 60,
-                                   .height = height,
-                                   .horizontalScrollDisabled = true,
-                                   .backgroundColor = kColourTint});
-  thread_->setId("messages.thread");
-  rows_ = std::make_unique<LazyRows>(*thread_, kFirstRowTop);
+ThreadView::~ThreadView() = default;
+
+void ThreadView::open(Group& parent, const std::string& memberId, const std::string& logFile) {
+  parent_ = &parent;
+  open_ = true;
+  const AppState& state = ctx_.state;
+  const double top = state.stBarH + messages::kThreadTop;
+  const double height = state.bottomRuleY - messages::kInputBarHeight - top;
+  view_ = newScrollView(parent, {.x = Stage::kCanvasWidth / 2,
+                                 .y = top + height / 2,
+                                 .width = Stage::kCanvasWidth - 60,
+                                 .height = height,
+                                 .horizontalScrollDisabled = true,
+                                 .backgroundColor = kColourTint});
+  view_->setId("messages.thread");
+  rows_ = std::make_unique<LazyRows>(*view_, kFirstRowTop);
   if (auto photo = cachedMemberPhoto(ctx_, memberId)) {
     PhotoSize size = fitToBox(photo->naturalWidth, photo->naturalHeight, 225, 225, FitMode::Shrink);
-    threadPhoto_ = newImage(*view_, photo->logical, size.width, size.height);
-    threadPhoto_->setPosition(Stage::kCanvasWidth / 2, top - 130);
+    photo_ = newImage(parent, photo->logical, size.width, size.height);
+    photo_->setPosition(Stage::kCanvasWidth / 2, top - 130);
   }
   otherId_ = memberId;
   logFile_ = logFile;
   historyEndRow_.reset();
 
-  history_ = ChatLogRows::read(files(), logFile_);
+  Files& files = *ctx_.platform.files;
+  history_ = ChatLogRows::read(files, logFile_);
   if (history_.state() == ChatLog::State::Rows) {
     // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
     // space then.
-    const RowGuess guess(state_.currFontSiz);
+    const RowGuess guess(state.currFontSiz);
     rows_->appendRun(
         history_.size(), [this, &guess](std::size_t i) { return guess(history_.bytes(i)); },
         [this](Group& into, std::size_t i) { return buildHistoryRow(into, i); });
@@ -80,23 +81,25 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
     keepPosition_ = true;
     historyEndRow_ = rows_->size();
   } else {
-    if (history_.state() == ChatLog::State::Undecodable) {
-      removeChatLog(files(), logFile_);
-    }
+    if (history_.state() == ChatLog::State::Undecodable) removeChatLog(files, logFile_);
     keepPosition_ = true;
   }
-  getChat2();
+  fetch();
 }
 
-bool MessagesScreen::threadShown() const {
-  return thread_ && thread_->isVisible();
+void ThreadView::setVisible(bool shown) {
+  if (view_) view_->setVisible(shown);
 }
 
-double MessagesScreen::guessedRowHeight(std::size_t textBytes) const {
-  return RowGuess(state_.currFontSiz)(textBytes);
+bool ThreadView::isShown() const {
+  return view_ && view_->isVisible();
 }
 
-double MessagesScreen::buildHistoryRow(Group& into, std::size_t index) {
+CanvasRect ThreadView::area() const {
+  return view_ ? view_->localBox() : CanvasRect{0, 0, 1000, 1000};
+}
+
+double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
   const std::optional<MessageRow> row = history_.row(index);
   if (!row) return 0;
   switch (messages::historyDrawing(*row, photoInTemp(row->the_Msg))) {
@@ -115,26 +118,26 @@ double MessagesScreen::buildHistoryRow(Group& into, std::size_t index) {
   return 0;
 }
 
-void MessagesScreen::drawTextRow(const MessageRow& row, bool isNew) {
-  rows_->append(guessedRowHeight(row.the_Msg.size()),
+void ThreadView::drawTextRow(const MessageRow& row, bool isNew) {
+  rows_->append(RowGuess(ctx_.state.currFontSiz)(row.the_Msg.size()),
                 [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
 }
-
-double MessagesScreen::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
+double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
+  const AppState& state = ctx_.state;
   const bool other = messages::isOtherMembersRow(row, otherId_);
   const double width = kBubbleWidth;
   Group* bubble = newGroup(into);
   Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
                                  .width = width - 2 * kBubblePadding,
-                                 .font = state_.currFont,
+                                 .font = state.currFont,
                                  .fontSize = 45,
                                  .align = other ? TextAlign::Left : TextAlign::Right,
-                                 .rightToLeft = state_.rightToLeftLayout(),
+                                 .rightToLeft = state.rightToLeftLayout(),
                                  .color = colors::white});
   const double textHeight = text->height();
   Text* date = newText(*bubble, {.text = row.Sent_Date,
-                                 .font = state_.currFontE,
-                                 .fontSize = state_.currFontSiz - 10,
+                                 .font = state.currFontE,
+                                 .fontSize = state.currFontSiz - 10,
                                  .color = colors::white});
   const double height = textHeight + date->height() + 3 * kBubblePadding;
   const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
@@ -150,7 +153,7 @@ double MessagesScreen::buildTextRow(Group& into, const MessageRow& row, bool isN
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
                       .y = height / 2,
-                      .font = state_.currFontE,
+                      .font = state.currFontE,
                       .fontSize = 40,
                       .color = Color{1, 0, 0, 1}});
   }
@@ -158,33 +161,53 @@ double MessagesScreen::buildTextRow(Group& into, const MessageRow& row, bool isN
   return height + kRowGap;
 }
 
-// The empty spacer below the last row keeps it clear of the view's bottom edge.
-void MessagesScreen::addSpacerAndScroll(bool scroll) {
-  rows_->setTrailingSpace(kSpacer);
-  if (scroll) thread_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
+void ThreadView::appendOwn(const MessageRow& echo) {
+  if (!view_) return;
+  switch (echo.kind()) {
+    case MessageKind::Emote:
+      drawEmoteRow(echo, false);
+      break;
+    case MessageKind::VoiceRaised:
+    case MessageKind::VoiceNote:
+      appendVoiceRow(echo);
+      break;
+    case MessageKind::Photo:
+      if (photoInTemp(echo.the_Msg)) appendPhotoRow(echo);
+      break;
+    default:
+      drawTextRow(echo, false);
+      break;
+  }
+  addSpacerAndScroll(true);
 }
 
-void MessagesScreen::getChat2() {
-  if (state_.sceneName != "messages" || fetchUnderWay_) return;
-  auto statement = statements::threadUnread(otherId_, state_.user.C_User_ID);
+// The empty spacer below the last row keeps it clear of the view's bottom edge.
+void ThreadView::addSpacerAndScroll(bool scroll) {
+  rows_->setTrailingSpace(kSpacer);
+  if (scroll) view_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
+}
+
+void ThreadView::fetch() {
+  if (!host_.current() || fetchUnderWay_) return;
+  auto statement = statements::threadUnread(otherId_, ctx_.state.user.C_User_ID);
   if (!statement) return;
   fetchUnderWay_ = true;
   const std::string member = otherId_;
-  select(*statement, Seal::SelectMsg, {},
-         [this] {
-           fetchUnderWay_ = false;
-           startPollCycle();
-         },
-         {.onRowsAndText = [this, member](const Json& rows, const std::string& text) {
-           onFetchRows(member, rows, text);
-         }});
+  host_.requests().select(
+      *statement, Seal::SelectMsg, {},
+      [this] {
+        fetchUnderWay_ = false;
+        startPollCycle();
+      },
+      {.onRowsAndText = [this, member](const Json& rows, const std::string& text) {
+        onFetchRows(member, rows, text);
+      }});
 }
 
-void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
-                                 const std::string& text) {
+void ThreadView::onFetchRows(const std::string& member, const Json& rows, const std::string& text) {
   fetchUnderWay_ = false;
   // A reply for a thread that has been left stays unread on the service and comes again.
-  if (messages::fetchCarriesRows(rows) && threadOpen_ && member == otherId_) {
+  if (messages::fetchCarriesRows(rows) && open_ && member == otherId_) {
     std::vector<MessageRow> fetched;
     for (const Json& row : rows) {
       if (row.is_object()) fetched.push_back(MessageRow::fromJson(row));
@@ -204,46 +227,46 @@ void MessagesScreen::onFetchRows(const std::string& member, const Json& rows,
           fetchPhotoRow(row);
           break;
         case messages::FetchAction::OfferInvitation:
-          offerInvitation(row.the_Msg);
+          actions_.onInvitation(row.the_Msg);
           break;
         case messages::FetchAction::Skip:
           break;  // stored only
       }
     }
     // Stored exactly as received, so the log holds the service's own rows.
-    appendToChatLog(files(), logFile_, text);
-    if (auto highest = messages::highestFetchedId(fetched)) updateMsgStatus(*highest);
+    appendToChatLog(*ctx_.platform.files, logFile_, text);
+    if (auto highest = messages::highestFetchedId(fetched)) markRead(*highest);
     addSpacerAndScroll(!keepPosition_);
     if (historyEndRow_) {
-      thread_->scrollToPosition(0, std::max(0.0, rows_->rowTop(*historyEndRow_) - 300), kScrollMs);
+      view_->scrollToPosition(0, std::max(0.0, rows_->rowTop(*historyEndRow_) - 300), kScrollMs);
       historyEndRow_.reset();
     }
   }
   startPollCycle();
 }
 
-void MessagesScreen::updateMsgStatus(const std::string& highestId) {
-  auto statement = statements::markThreadRead(highestId, otherId_, state_.user.C_User_ID);
-  if (statement) update(*statement, Seal::UpdateMsg, [] {});
+void ThreadView::markRead(const std::string& highestId) {
+  auto statement = statements::markThreadRead(highestId, otherId_, ctx_.state.user.C_User_ID);
+  if (statement) host_.requests().update(*statement, Seal::UpdateMsg, [] {});
 }
 
 // One cycle for the screen: a new thread or a second reply joins the running one.
-void MessagesScreen::startPollCycle() {
+void ThreadView::startPollCycle() {
   if (pollRunning_) return;
   pollRunning_ = true;
-  later(messages::kPollPeriodMs, [this] { pollNewMessages(); });
+  host_.after(messages::kPollPeriodMs, [this] { pollNewMessages(); });
 }
 
-void MessagesScreen::pollNewMessages() {
-  switch (messages::nextPollTurn(state_.newMsgCount, threadShown() && threadOpen_)) {
+void ThreadView::pollNewMessages() {
+  switch (messages::nextPollTurn(ctx_.state.newMsgCount, isShown() && open_)) {
     case messages::PollTurn::WaitAgain:
-      later(messages::kPollPeriodMs, [this] { pollNewMessages(); });
+      host_.after(messages::kPollPeriodMs, [this] { pollNewMessages(); });
       return;
     case messages::PollTurn::Fetch:
       keepPosition_ = false;
       pollRunning_ = false;
-      later(messages::kFetchDelayMs, [this] {
-        if (threadOpen_) getChat2();
+      host_.after(messages::kFetchDelayMs, [this] {
+        if (open_) fetch();
       });
       return;
     case messages::PollTurn::End:
@@ -252,24 +275,17 @@ void MessagesScreen::pollNewMessages() {
   }
 }
 
-void MessagesScreen::closeThread() {
-  transitions().cancelAll();
-  title_->setAlpha(1);  // a title still fading in stays readable
-  if (viewer_) viewer_->removeSelf();
-  viewer_ = nullptr;
-  if (thread_) thread_->removeSelf();
+void ThreadView::close() {
+  ctx_.stage.transitions().cancelAll();
+  if (view_) view_->removeSelf();
   if (emoteSprite_) emoteSprite_->removeSelf();
+  if (photo_) photo_->removeSelf();
   emoteSprite_ = nullptr;
-  picker_->setVisible(false);
-  emoteButton_->setVisible(true);
-  if (threadPhoto_) threadPhoto_->removeSelf();
   rows_.reset();
   history_ = {};
-  thread_ = nullptr;
-  threadPhoto_ = nullptr;
-  showInputBar(false);
-  showThreadActions(false);
-  threadOpen_ = false;
+  view_ = nullptr;
+  photo_ = nullptr;
+  open_ = false;
 }
 
 }  // namespace velk

@@ -1,9 +1,12 @@
 // Voice-note and photo rows of the thread, and the downloads of the ones another member sent:
 // a fetched row keeps its place while its file comes, and is drawn there once it is in the
 // temporary folder. Names that are not plain file names are never downloaded or played.
+#include "screens/messages/thread_view.h"
+
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
-#include "screens/messages/messages_screen.h"
+#include "screens/messages/media_names.h"
+#include "screens/messages/send_rules.h"
 #include "screens/messages/thread_rows.h"
 
 namespace velk {
@@ -22,25 +25,26 @@ struct Pending {
 };
 }  // namespace
 
-bool MessagesScreen::photoInTemp(const std::string& name) const {
-  return messages::isPlainMediaName(name) && files().exists(Folder::Temporary, name);
+bool ThreadView::photoInTemp(const std::string& name) const {
+  return messages::isPlainMediaName(name) && ctx_.platform.files->exists(Folder::Temporary, name);
 }
 
-void MessagesScreen::appendVoiceRow(const MessageRow& row) {
+void ThreadView::appendVoiceRow(const MessageRow& row) {
   rows_->append(kPlayIcon + kDateGap + kRowGap,
                 [this, row](Group& into) { return drawVoiceRow(into, row) + kRowGap; });
 }
 
-void MessagesScreen::appendPhotoRow(const MessageRow& row) {
+void ThreadView::appendPhotoRow(const MessageRow& row) {
   // Guessed at half the view; the photo's size is known once it is drawn.
-  rows_->append(thread_->localBox().h / 2, [this, row](Group& into) {
+  rows_->append(view_->localBox().h / 2, [this, row](Group& into) {
     const double height = drawPhotoRow(into, row, false);
     return height > 0 ? height + kRowGap : 0;
   });
 }
 
-double MessagesScreen::drawVoiceRow(Group& into, const MessageRow& row) {
+double ThreadView::drawVoiceRow(Group& into, const MessageRow& row) {
   const double y = 0;
+  const AppState& state = ctx_.state;
   const bool other = messages::isOtherMembersRow(row, otherId_);
   Group* group = newGroup(into);
   group->setId("messages.voiceRow");
@@ -55,19 +59,19 @@ double MessagesScreen::drawVoiceRow(Group& into, const MessageRow& row) {
     return true;
   });
   Text* date = newText(
-      *group,
-      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
-  date->setPosition(messages::dateCentreX(x, date->width(), thread_->localBox().w),
+      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
+  date->setPosition(messages::dateCentreX(x, date->width(), view_->localBox().w),
                     y + kPlayIcon + kDateGap / 2);
   return kPlayIcon + kDateGap;
 }
 
-double MessagesScreen::drawPhotoRow(Group& into, const MessageRow& row, bool dateLeft) {
+double ThreadView::drawPhotoRow(Group& into, const MessageRow& row, bool dateLeft) {
   const double y = 0;
-  AssetRef asset = resolveAsset(platform(), files().path(Folder::Temporary, row.the_Msg));
+  AssetRef asset =
+      resolveAsset(ctx_.platform, ctx_.platform.files->path(Folder::Temporary, row.the_Msg));
   // Shown at its own size, but never wider or taller than the thread: a photo from another
   // member may be any size.
-  const CanvasRect area = thread_->localBox();
+  const CanvasRect area = view_->localBox();
   const PhotoSize size = fitToBox(asset.naturalWidth, asset.naturalHeight, area.w - kPhotoMargin,
                                   area.h - kPhotoMargin, FitMode::Shrink);
   if (size.width <= 0 || size.height <= 0) return 0;  // not an image: nothing is drawn
@@ -78,62 +82,60 @@ double MessagesScreen::drawPhotoRow(Group& into, const MessageRow& row, bool dat
   photo->setId("messages.photo." + row.the_Msg);
   const std::string file = row.the_Msg;
   photo->setOnTap([this, file] {
-    openPhotoViewer(file);
+    actions_.onPhotoTapped(file);
     return true;
   });
+  const AppState& state = ctx_.state;
   Text* date = newText(
-      *group,
-      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
+      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
   const double dateX = dateLeft ? (area.w - size.width) / 2 + date->width() / 2 : area.w / 2;
   date->setPosition(dateX, y + size.height + kDateGap / 2);
   return size.height + kDateGap;
 }
 
-void MessagesScreen::fetchVoiceRow(const MessageRow& row) {
-  spinner_->setVisible(true);
-  showSendControls(false);
-  stopButton_->setVisible(false);
+void ThreadView::downloadStarted() {
+  ++downloadsUnderWay_;
+  actions_.onDownloadStarted();
+}
+
+void ThreadView::fetchVoiceRow(const MessageRow& row) {
   const std::size_t index = rows_->append(
       kPlayIcon + kDateGap + kRowGap,
       [this](Group& into) {
+        const AppState& state = ctx_.state;
         newText(into, {.text = "New audio tap to play",
                        .x = 520,
                        .y = kPlayIcon / 2,
-                       .font = state_.currFontE,
+                       .font = state.currFontE,
                        .fontSize = 40,
                        .color = Color{1, 0, 0, 1}})
             ->setId("messages.newAudio");
         return kPlayIcon + kDateGap + kRowGap;
       },
       /*kept=*/true);
-  ++downloadsUnderWay_;
-  download<Pending>(
+  downloadStarted();
+  host_.requests().download<Pending>(
       MediaBase::mainURL3, row.the_Msg, {row, rows_->builtRow(index)},
       [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
 }
 
-void MessagesScreen::fetchPhotoRow(const MessageRow& row) {
-  spinner_->setVisible(true);
-  showSendControls(false);
-  stopButton_->setVisible(false);
+void ThreadView::fetchPhotoRow(const MessageRow& row) {
   // The space the photo will take: the height of the view.
-  const double space = thread_->localBox().h;
+  const double space = view_->localBox().h;
   const std::size_t index = rows_->append(
       space, [space](Group&) { return space; }, /*kept=*/true);
-  ++downloadsUnderWay_;
-  download<Pending>(
+  downloadStarted();
+  host_.requests().download<Pending>(
       MediaBase::mainURL4, row.the_Msg, {row, rows_->builtRow(index)},
       [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
 }
 
-void MessagesScreen::onMediaDownloaded(const MessageRow& row, Group* slot, bool ok) {
-  if (state_.sceneName != "messages") return;
+void ThreadView::onMediaDownloaded(const MessageRow& row, Group* slot, bool ok) {
+  if (!host_.current()) return;
   if (downloadsUnderWay_ > 0) --downloadsUnderWay_;
-  if (downloadsUnderWay_ == 0) spinner_->setVisible(false);
-  // The controls come back unless a send of the member's own is on its way.
-  if (!sendUnderWay_) showSendControls(true);
+  actions_.onDownloadEnded(downloadsUnderWay_ == 0);
   // A thread closed or changed meanwhile (no slot): the file stays for the next opening.
-  if (!ok || !thread_ || !slot) return;
+  if (!ok || !view_ || !slot) return;
   const bool photo = row.kind() == MessageKind::Photo;
   if (photo && !photoInTemp(row.the_Msg)) return;
   if (photo) {
@@ -141,7 +143,19 @@ void MessagesScreen::onMediaDownloaded(const MessageRow& row, Group* slot, bool 
   } else {
     drawVoiceRow(*slot, row);
   }
-  if (!keepPosition_) thread_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
+  if (!keepPosition_) view_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
+}
+
+void ThreadView::playVoiceNote(DisplayObject& icon, const std::string& file,
+                               const std::string& kind) {
+  ctx_.platform.audio->stopAll();
+  icon.setAlpha(0.5);
+  // A name from another member's message plays only as a plain file of the temporary folder.
+  if (!messages::isPlainMediaName(file) || !ctx_.platform.files->exists(Folder::Temporary, file))
+    return;
+  constexpr double kRaisedPitch = 1.6;
+  const double pitch = kind == messages::kKindVoiceRaised ? kRaisedPitch : 1;
+  ctx_.platform.audio->play(ctx_.platform.files->path(Folder::Temporary, file), pitch, {});
 }
 
 }  // namespace velk
