@@ -5,7 +5,7 @@
 
 #include "core/statements_messages.h"
 #include "screens/common/widgets.h"
-#include "screens/members/name_cut.h"
+#include "screens/components/name_cut.h"
 #include "screens/messages/send_rules.h"
 
 namespace velk {

@@ -6,7 +6,7 @@
 #include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
-#include "screens/members/photo_cache.h"
+#include "screens/components/photo_cache.h"
 
 namespace velk {
 

@@ -4,8 +4,8 @@
 //
 // Only the profile tapped last is awaited: a reply for an earlier one, or for one tapped
 // before the member opened a thread or went back, is dropped.
-#include "screens/members/photo_cache.h"
-#include "screens/members/viewed_member_request.h"
+#include "screens/components/photo_cache.h"
+#include "screens/components/viewed_member_request.h"
 #include "screens/messages/messages_screen.h"
 
 namespace velk {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "screens/common/screen.h"
-#include "screens/members/profile_page.h"
+#include "screens/components/profile_page.h"
 #include "screens/messages/chat_host.h"
 #include "screens/messages/composer.h"
 #include "screens/messages/conversation_list.h"
