@@ -32,11 +32,11 @@ void MessagesScreen::buildThreadActions() {
     Group* control = newGroup(*actions_);
     control->setId(a.id);
     Image* icon = newImage(*control, a.image, 90, 90);
-    icon->setPosition(a.x, state_.stBarH + kActionsY);
+    icon->setPosition(a.x, state_.statusBarHeight + kActionsY);
     newLabel(*control, state_,
              {.text = caption(kCaptionScreen, a.phrase),
               .x = a.x,
-              .y = state_.stBarH + kActionsY + 75,
+              .y = state_.statusBarHeight + kActionsY + 75,
               .size = 36,
               .color = a.phrase == 83 ? colors::black : Color{1, 0, 0, 1}});
     auto run = a.run;
@@ -82,7 +82,7 @@ void MessagesScreen::askReport() {
           if (button != 0 || !threadOpen_) return;
           hideAction("messages.report");
           auto value = statements::reportValue(otherId_);
-          if (value && state_.sceneName == "messages") send(Method::reportUserSpam, *value);
+          if (value && state_.currentScreen == "messages") send(Method::reportUserSpam, *value);
           alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 13),
                 {caption(kCaptionScreen, 12)});
         });
@@ -94,7 +94,7 @@ void MessagesScreen::askBlock() {
           if (button != 0 || !threadOpen_) return;
           hideAction("messages.block");
           auto value = statements::blockValue(state_.user.C_User_ID, otherId_);
-          if (value && state_.sceneName == "messages") send(Method::blockUserByUser, *value);
+          if (value && state_.currentScreen == "messages") send(Method::blockUserByUser, *value);
           // The thread stays open with its rows; only the stored history goes.
           removeChatLog(files(), logFile_);
           alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 11),

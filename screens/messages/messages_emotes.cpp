@@ -41,8 +41,7 @@ double MessagesScreen::buildEmoteRow(Group& into, const MessageRow& row, bool is
     return true;
   });
   Text* date = newText(
-      *group,
-      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
+      *group, {.text = row.Sent_Date, .font = state_.latinFont, .fontSize = state_.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), thread_->localBox().w),
                     kThumbWidth + 30);
   Image* pointer = newImage(
@@ -53,7 +52,7 @@ double MessagesScreen::buildEmoteRow(Group& into, const MessageRow& row, bool is
     newText(*group, {.text = "New emote tap to play",
                      .x = x + 420,
                      .y = kThumbWidth / 2,
-                     .font = state_.currFontE,
+                     .font = state_.latinFont,
                      .fontSize = 40,
                      .color = Color{1, 0, 0, 1}});
   }
@@ -61,7 +60,7 @@ double MessagesScreen::buildEmoteRow(Group& into, const MessageRow& row, bool is
 }
 
 void MessagesScreen::buildEmotePicker() {
-  const double top = state_.stBarH + messages::kThreadTop;
+  const double top = state_.statusBarHeight + messages::kThreadTop;
   const double height = state_.bottomRuleY - messages::kInputBarHeight - top;
   picker_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
                                    .y = top + height / 2,

@@ -21,12 +21,11 @@ constexpr int kProfileHintBlinkMs = 2000;
 
 void MessagesScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   mkDirChk(files());
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);
-  back->setPosition(80, state_.stBarH + kHeaderHeight / 2);
+  back->setPosition(80, state_.statusBarHeight + kHeaderHeight / 2);
   back->setId("messages.back");
   back->setOnTap([this] {
     goBack();
@@ -35,13 +34,13 @@ void MessagesScreen::create(Group& view) {
   title_ = newLabel(view, state_,
                     {.text = caption(kCaptionScreen, 1),
                      .x = Stage::kCanvasWidth / 2,
-                     .y = state_.stBarH + kHeaderHeight / 2,
+                     .y = state_.statusBarHeight + kHeaderHeight / 2,
                      .color = kColour1,
                      .id = "messages.title"});
   title_->setAlpha(0);
   transitions().to(*title_, {.alpha = 1}, 1000);
 
-  const double buttonY = state_.stBarH + kHeaderHeight + 90;
+  const double buttonY = state_.statusBarHeight + kHeaderHeight + 90;
   listButton_ = newImage(view, "images/basket/bt1.png", 400, 120);
   listButton_->setPosition(Stage::kCanvasWidth / 2, buttonY);
   listButton_->setId("messages.listButton");
@@ -65,7 +64,7 @@ void MessagesScreen::create(Group& view) {
 }
 
 void MessagesScreen::getChat() {
-  if (state_.sceneName != "messages") return;
+  if (state_.currentScreen != "messages") return;
   auto statement = statements::unreadConversations(state_.user.C_User_ID);
   if (!statement) return;
   select(
@@ -91,7 +90,7 @@ void MessagesScreen::scanChatLogs(bool afterUnreadableReply) {
 
 void MessagesScreen::newListView() {
   if (list_) list_->removeSelf();
-  const double top = state_.stBarH + kListTop;
+  const double top = state_.statusBarHeight + kListTop;
   const double height = state_.bottomRuleY - top;
   list_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
                                  .y = top + height / 2,

@@ -55,8 +55,7 @@ double MessagesScreen::drawVoiceRow(Group& into, const MessageRow& row) {
     return true;
   });
   Text* date = newText(
-      *group,
-      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
+      *group, {.text = row.Sent_Date, .font = state_.latinFont, .fontSize = state_.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), thread_->localBox().w),
                     y + kPlayIcon + kDateGap / 2);
   return kPlayIcon + kDateGap;
@@ -82,8 +81,7 @@ double MessagesScreen::drawPhotoRow(Group& into, const MessageRow& row, bool dat
     return true;
   });
   Text* date = newText(
-      *group,
-      {.text = row.Sent_Date, .font = state_.currFontE, .fontSize = state_.currFontSiz - 10});
+      *group, {.text = row.Sent_Date, .font = state_.latinFont, .fontSize = state_.fontSize - 10});
   const double dateX = dateLeft ? (area.w - size.width) / 2 + date->width() / 2 : area.w / 2;
   date->setPosition(dateX, y + size.height + kDateGap / 2);
   return size.height + kDateGap;
@@ -99,7 +97,7 @@ void MessagesScreen::fetchVoiceRow(const MessageRow& row) {
         newText(into, {.text = "New audio tap to play",
                        .x = 520,
                        .y = kPlayIcon / 2,
-                       .font = state_.currFontE,
+                       .font = state_.latinFont,
                        .fontSize = 40,
                        .color = Color{1, 0, 0, 1}})
             ->setId("messages.newAudio");
@@ -127,7 +125,7 @@ void MessagesScreen::fetchPhotoRow(const MessageRow& row) {
 }
 
 void MessagesScreen::onMediaDownloaded(const MessageRow& row, Group* slot, bool ok) {
-  if (state_.sceneName != "messages") return;
+  if (state_.currentScreen != "messages") return;
   if (downloadsUnderWay_ > 0) --downloadsUnderWay_;
   if (downloadsUnderWay_ == 0) spinner_->setVisible(false);
   // The controls come back unless a send of the member's own is on its way.

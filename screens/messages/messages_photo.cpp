@@ -86,7 +86,7 @@ void MessagesScreen::openPhotoViewer(const std::string& file) {
   const PhotoSize size =
       fitToBox(asset.naturalWidth, asset.naturalHeight, Stage::kCanvasWidth, 1e9, FitMode::Fit);
   Image* photo = newImage(*view_, asset.logical, size.width, size.height);
-  photo->setPosition(Stage::kCanvasWidth / 2, state_.stBarH + size.height / 2);
+  photo->setPosition(Stage::kCanvasWidth / 2, state_.statusBarHeight + size.height / 2);
   photo->setId("messages.viewer");
   photo->setOnTap([this] {
     closePhotoViewer();

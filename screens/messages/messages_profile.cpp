@@ -13,7 +13,7 @@ constexpr double kProfileTop = 300;  // below the list button's place
 }  // namespace
 
 void MessagesScreen::openProfileFromList(const std::string& memberId) {
-  if (state_.sceneName != "messages" || profileRequested_) return;
+  if (state_.currentScreen != "messages" || profileRequested_) return;
   spinner_->setVisible(true);
   profileFromThread_ = false;
   profileRequested_ = true;
@@ -22,7 +22,7 @@ void MessagesScreen::openProfileFromList(const std::string& memberId) {
 }
 
 void MessagesScreen::openProfileFromThread() {
-  if (state_.sceneName != "messages" || !threadOpen_ || profileRequested_) return;
+  if (state_.currentScreen != "messages" || !threadOpen_ || profileRequested_) return;
   spinner_->setVisible(true);
   if (thread_) thread_->setVisible(false);
   picker_->setVisible(false);
@@ -35,7 +35,7 @@ void MessagesScreen::openProfileFromThread() {
 }
 
 void MessagesScreen::getProfile() {
-  if (state_.sceneName != "messages") return;
+  if (state_.currentScreen != "messages") return;
   // Nothing to show: the spinner goes; a thread stays hidden until the back action.
   requestViewedMember(requests(), ctx_, profileId_,
                       {.captionScreen = kCaptionScreen,
@@ -53,7 +53,7 @@ void MessagesScreen::showProfile() {
   listButtonLabel_->setVisible(false);
   list_->setVisible(false);
   if (thread_) thread_->setVisible(false);
-  const double top = state_.stBarH + kProfileTop;
+  const double top = state_.statusBarHeight + kProfileTop;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, profileId_, "");
   spinner_->setVisible(false);
 }

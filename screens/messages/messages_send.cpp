@@ -30,7 +30,7 @@ void MessagesScreen::buildInputBar() {
   // Inset from the frame by the same margin on both sides: right-to-left text starts at the
   // right edge and would otherwise touch the frame's border.
   setup.frame = {45, barY - 80, boxWidth - 10, 160};
-  setup.font = state_.currFont;
+  setup.font = state_.fontFamily;
   setup.fontSize = 40;
   setup.placeholder = caption(kCaptionScreen, 8);
   setup.rightToLeft = state_.rightToLeftLayout();

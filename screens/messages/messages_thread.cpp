@@ -49,7 +49,7 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   showInputBar(true);
   showThreadActions(true);
 
-  const double top = state_.stBarH + messages::kThreadTop;
+  const double top = state_.statusBarHeight + messages::kThreadTop;
   const double height = state_.bottomRuleY - messages::kInputBarHeight - top;
   thread_ = newScrollView(*view_, {.x = Stage::kCanvasWidth / 2,
                                    .y = top + height / 2,
@@ -72,7 +72,7 @@ void MessagesScreen::openThread(const std::string& memberId, const std::string& 
   if (history_.state() == ChatLog::State::Rows) {
     // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
     // space then.
-    const RowGuess guess(state_.currFontSiz);
+    const RowGuess guess(state_.fontSize);
     rows_->appendRun(
         history_.size(), [this, &guess](std::size_t i) { return guess(history_.bytes(i)); },
         [this](Group& into, std::size_t i) { return buildHistoryRow(into, i); });
@@ -93,7 +93,7 @@ bool MessagesScreen::threadShown() const {
 }
 
 double MessagesScreen::guessedRowHeight(std::size_t textBytes) const {
-  return RowGuess(state_.currFontSiz)(textBytes);
+  return RowGuess(state_.fontSize)(textBytes);
 }
 
 double MessagesScreen::buildHistoryRow(Group& into, std::size_t index) {
@@ -126,15 +126,15 @@ double MessagesScreen::buildTextRow(Group& into, const MessageRow& row, bool isN
   Group* bubble = newGroup(into);
   Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
                                  .width = width - 2 * kBubblePadding,
-                                 .font = state_.currFont,
+                                 .font = state_.fontFamily,
                                  .fontSize = 45,
                                  .align = other ? TextAlign::Left : TextAlign::Right,
                                  .rightToLeft = state_.rightToLeftLayout(),
                                  .color = colors::white});
   const double textHeight = text->height();
   Text* date = newText(*bubble, {.text = row.Sent_Date,
-                                 .font = state_.currFontE,
-                                 .fontSize = state_.currFontSiz - 10,
+                                 .font = state_.latinFont,
+                                 .fontSize = state_.fontSize - 10,
                                  .color = colors::white});
   const double height = textHeight + date->height() + 3 * kBubblePadding;
   const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
@@ -150,7 +150,7 @@ double MessagesScreen::buildTextRow(Group& into, const MessageRow& row, bool isN
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
                       .y = height / 2,
-                      .font = state_.currFontE,
+                      .font = state_.latinFont,
                       .fontSize = 40,
                       .color = Color{1, 0, 0, 1}});
   }
@@ -165,7 +165,7 @@ void MessagesScreen::addSpacerAndScroll(bool scroll) {
 }
 
 void MessagesScreen::getChat2() {
-  if (state_.sceneName != "messages" || fetchUnderWay_) return;
+  if (state_.currentScreen != "messages" || fetchUnderWay_) return;
   auto statement = statements::threadUnread(otherId_, state_.user.C_User_ID);
   if (!statement) return;
   fetchUnderWay_ = true;
@@ -235,7 +235,7 @@ void MessagesScreen::startPollCycle() {
 }
 
 void MessagesScreen::pollNewMessages() {
-  switch (messages::nextPollTurn(state_.newMsgCount, threadShown() && threadOpen_)) {
+  switch (messages::nextPollTurn(state_.unreadMessageCount, threadShown() && threadOpen_)) {
     case messages::PollTurn::WaitAgain:
       later(messages::kPollPeriodMs, [this] { pollNewMessages(); });
       return;

@@ -41,7 +41,7 @@ void MessagesScreen::buildVoiceControls(double barY) {
                         {.text = std::to_string(kCountdownFrom),
                          .x = x - 140,
                          .y = barY,
-                         .font = state_.currFontE,
+                         .font = state_.latinFont,
                          .size = 60,
                          .color = Color{1, 0, 0, 1},
                          .id = "messages.countdown"});
