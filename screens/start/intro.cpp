@@ -1,11 +1,11 @@
 #include "screens/start/intro.h"
 
-#include "core/codec.h"
 #include "core/local_files.h"
-#include "core/settings.h"
 #include "core/statements.h"
 #include "core/wire/records.h"
 #include "screens/common/widgets.h"
+#include "shared/codec.h"
+#include "shared/settings.h"
 
 namespace velk {
 
