@@ -1,6 +1,6 @@
 #include "core/wire/records.h"
 
-#include "core/codec.h"
+#include "shared/codec.h"
 #include "core/sql.h"
 
 namespace velk::wire {
