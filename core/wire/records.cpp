@@ -1,7 +1,7 @@
 #include "core/wire/records.h"
 
-#include "shared/codec.h"
 #include "core/sql.h"
+#include "shared/codec.h"
 
 namespace velk::wire {
 
