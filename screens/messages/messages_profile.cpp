@@ -54,7 +54,7 @@ void MessagesScreen::showProfile() {
   listButtonLabel_->setVisible(false);
   list_.setVisible(false);
   thread_.setVisible(false);
-  const double top = state_.stBarH + kProfileTop;
+  const double top = state_.statusBarHeight + kProfileTop;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, profileId_, "");
   busy(false);
 }
