@@ -258,7 +258,7 @@ TEST_F(MessagesViewsTest, PollCycleGoesOnOnceTheThreadShowsAgain) {
   openThread12(kOneText);
   ASSERT_TRUE(tapId("messages.profileIcon"));
   sim.clock.advance(600);
-  state().newMsgCount = 1;
+  state().unreadMessageCount = 1;
   sim.clock.advance(6000);  // a turn while the profile covers the thread
   const auto before = requestsWith(kThreadFetch).size();
   back();
