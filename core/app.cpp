@@ -6,8 +6,8 @@
 #include "core/local_files.h"
 #include "core/settings.h"
 #include "engine/engine.h"
-#include "engine/platform/files.h"
-#include "engine/platform/platform.h"
+#include "platform/api/files.h"
+#include "platform/api/platform.h"
 
 namespace velk {
 namespace {

@@ -21,7 +21,7 @@
 #include "core/sql.h"
 #include "core/state.h"
 #include "core/web_service.h"
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
 
 namespace {
 

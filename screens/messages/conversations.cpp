@@ -3,7 +3,7 @@
 #include "core/chat_log.h"
 #include "core/codec.h"
 #include "core/local_files.h"
-#include "screens/members/photo_cache.h"
+#include "screens/components/photo_cache.h"
 
 namespace velk::messages {
 

@@ -7,17 +7,12 @@
 
 namespace velk {
 
-namespace {
-constexpr int kCaptionScreen = 9;
-}  // namespace
-
 // Each offer replaces the pending room; with two in one fetch both alerts accept the later one.
 void MessagesScreen::offerInvitation(const std::string& roomName) {
   pendingRoom_ = roomName;
-  alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 98),
-        {caption(kCaptionScreen, 5), caption(kCaptionScreen, 6)}, [this](int button) {
-          if (button == 0) acceptChat();
-        });
+  alert(caption(3), caption(98), {caption(5), caption(6)}, [this](int button) {
+    if (button == 0) acceptChat();
+  });
 }
 
 void MessagesScreen::acceptChat() {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/codec.h"
-#include "screens/members/member_list.h"
+#include "screens/components/member_list.h"
 
 namespace velk {
 namespace {
