@@ -14,7 +14,6 @@
 
 #include "core/captions.h"
 #include "core/chat_log.h"
-#include "core/codec.h"
 #include "core/json_scan.h"
 #include "core/local_files.h"
 #include "core/rows.h"
@@ -22,6 +21,7 @@
 #include "core/state.h"
 #include "core/web_service.h"
 #include "platform/api/files.h"
+#include "shared/codec.h"
 
 namespace {
 

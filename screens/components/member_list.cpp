@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/codec.h"
 #include "core/sql.h"
+#include "shared/codec.h"
 
 namespace velk {
 std::string lowerAscii(std::string text) {

@@ -1,9 +1,9 @@
 #include "screens/components/quick_message_box.h"
 
-#include "core/codec.h"
 #include "core/state.h"
 #include "screens/components/name_cut.h"
 #include "screens/components/quick_message.h"
+#include "shared/codec.h"
 
 namespace velk {
 

@@ -1,7 +1,7 @@
 #include "screens/components/viewed_member_fill.h"
 
-#include "core/codec.h"
 #include "screens/components/member_list.h"
+#include "shared/codec.h"
 
 namespace velk {
 

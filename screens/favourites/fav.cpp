@@ -1,6 +1,5 @@
 #include "screens/favourites/fav.h"
 
-#include "core/codec.h"
 #include "core/local_files.h"
 #include "core/statements_favourites.h"
 #include "core/statements_home.h"
@@ -9,6 +8,7 @@
 #include "screens/components/member_list.h"
 #include "screens/components/quick_message.h"
 #include "screens/components/viewed_member_request.h"
+#include "shared/codec.h"
 
 namespace velk {
 

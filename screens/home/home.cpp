@@ -1,7 +1,6 @@
 #include "screens/home/home.h"
 
 #include "core/chat_log.h"
-#include "core/codec.h"
 #include "core/local_files.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
@@ -9,6 +8,7 @@
 #include "screens/components/quick_message.h"
 #include "screens/components/viewed_member_request.h"
 #include "screens/home/back_key.h"
+#include "shared/codec.h"
 
 namespace velk {
 

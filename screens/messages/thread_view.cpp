@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/codec.h"
 #include "core/statements_messages.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/components/photo_cache.h"
 #include "screens/messages/thread_rows.h"
+#include "shared/codec.h"
 
 namespace velk {
 

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "core/app_work.h"
-#include "core/codec.h"
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/camera_permissions.h"
@@ -14,6 +13,7 @@
 #include "screens/profile/own_photo.h"
 #include "screens/profile/profile_controls.h"
 #include "screens/profile/profile_text.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

@@ -1,9 +1,9 @@
 // login: the blocked check, the device sign-in and every outcome of its reply.
 #include <gtest/gtest.h>
 
-#include "core/codec.h"
 #include "screens/signin/login.h"
 #include "screens/testkit/sim_app.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

@@ -8,10 +8,10 @@
 #include <tuple>
 
 #include "core/captions.h"
-#include "core/codec.h"
 #include "core/members.h"
 #include "core/sql.h"
 #include "screens/testkit/sim_app.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

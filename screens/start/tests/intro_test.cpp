@@ -1,10 +1,10 @@
 // intro: the settings row, the version test and the routing by the local files.
 #include <gtest/gtest.h>
 
-#include "core/codec.h"
 #include "core/statements.h"
 #include "engine/text.h"
 #include "screens/testkit/sim_app.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

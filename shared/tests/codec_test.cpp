@@ -1,5 +1,5 @@
 // The codec's table and the cases where its ordered passes interact.
-#include "core/codec.h"
+#include "shared/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "shared/settings.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 // Reading the settings file: the shipped file, comments, missing keys and malformed input.
-#include "core/settings.h"
+#include "shared/settings.h"
 
 #include <gtest/gtest.h>
 
