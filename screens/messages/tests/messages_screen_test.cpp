@@ -128,6 +128,33 @@ TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
   EXPECT_EQ(requestsWith(kUnreadList).size(), 1u);
 }
 
+// Several unread lists in flight (the list button tapped twice, back while one is pending):
+// the list is the last reply's, each member once.
+TEST_F(MessagesScreenTest, ListIsRebuiltFromTheLastReplyNotAddedTo) {
+  auto countIds = [this](const std::string& id) {
+    std::function<int(const Group&)> count = [&](const Group& group) {
+      int n = 0;
+      for (std::size_t i = 0; i < group.numChildren(); ++i) {
+        DisplayObject* child = group.child(i);
+        if (child->id() == id) ++n;
+        if (auto* g = dynamic_cast<const Group*>(child)) n += count(*g);
+      }
+      return n;
+    };
+    sim.stage.settle();
+    return count(sim.stage.root());
+  };
+  auto& lists = sim.http.expectPost("/GeneralSQL").bodyContains(kUnreadList).hold().always();
+  open();
+  ASSERT_TRUE(tapId("messages.listButton"));
+  ASSERT_TRUE(tapId("messages.listButton"));
+  ASSERT_EQ(requestsWith(kUnreadList).size(), 3u);
+  lists.release(R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  sim.clock.advance(1200);
+  EXPECT_EQ(countIds("messages.row.12"), 1);
+  EXPECT_FALSE(shown("messages.spinner"));
+}
+
 TEST_F(MessagesScreenTest, ReportBlockAndDeleteFromTheThread) {
   service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
   service.serve(kThreadFetch, kTwoRows);
