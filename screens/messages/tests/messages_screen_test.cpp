@@ -116,6 +116,29 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
   EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.size(), 1u) << "nothing stored";
 }
 
+// The member sends and leaves the chat before the reply: the echo still goes into the log.
+TEST_F(MessagesScreenTest, SentMessageReachesTheLogWhenTheMemberLeftBeforeTheReply) {
+  auto& insert = sim.http.expectPost("/insertMsg").hold();
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, "[]");
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  ASSERT_TRUE(sim.ui.type("messages.box", "see you"));
+  ASSERT_TRUE(tapId("messages.send"));
+  sim.clock.advance(100);
+  sim.scenes.gotoScene("home");
+  sim.clock.advance(600);
+  ASSERT_EQ(scene(), "home");
+  insert.release(R"([{"F1":1}])");
+  sim.clock.advance(1200);
+  ChatLog stored = readChatLog(sim.files, "12.chat.velk");
+  ASSERT_EQ(stored.rows.size(), 1u);
+  EXPECT_EQ(stored.rows[0].the_Msg, "see you");
+  EXPECT_EQ(stored.rows[0].Sender_ID, "42");
+  EXPECT_EQ(stored.rows[0].User_ID, "12");
+}
+
 TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
   service.serve(kUnreadList, "<html>500</html>");
   writeDoc("messages/5.chat.velk", "[]");
