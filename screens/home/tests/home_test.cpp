@@ -83,9 +83,14 @@ TEST_P(HomeDirection, HeaderBoxesFollowTheLanguagesDirection) {
     DisplayObject* box = byId(id);
     DisplayObject* label = byId(std::string(id) + ".label");
     ASSERT_TRUE(box && label);
-    EXPECT_EQ(box->x() > label->x(), rightToLeft) << "the box stands on the wrong side";
-    EXPECT_EQ(box->x() < previous, rightToLeft) << "out of reading order";
-    previous = box->x();
+    // Where they are shown: a right-to-left screen is mirrored on the canvas.
+    const auto shownX = [](const DisplayObject* o) {
+      const CanvasRect b = o->canvasBounds();
+      return b.x + b.w / 2;
+    };
+    EXPECT_EQ(shownX(box) > shownX(label), rightToLeft) << "the box stands on the wrong side";
+    EXPECT_EQ(shownX(box) < previous, rightToLeft) << "out of reading order";
+    previous = shownX(box);
   }
 }
 
