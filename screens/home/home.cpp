@@ -172,6 +172,7 @@ void HomeScreen::buildHeader(Group& view) {
             .wrapWidth = 176,
             .id = "home.allowmessages.label"});
   back_ = icon("images/home/back.png", 80, kHeaderHeight + 70, "home.back");
+  back_->setTurnsWithMirror(true);  // points back, along the reading direction
   back_->setVisible(false);
   back_->setOnTap([this] {
     closeProfile();

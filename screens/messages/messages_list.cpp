@@ -26,6 +26,7 @@ void MessagesScreen::create(Group& view) {
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.stBarH + kHeaderHeight / 2);
   back->setId("messages.back");
   back->setOnTap([this] {

@@ -52,6 +52,7 @@ void MessagesScreen::buildInputBar() {
   const double rowY = barY - 165;  // the row of smaller controls above the box
   sendButton_ = control("images/messeges/send.png", 130, Stage::kCanvasWidth - 230, barY,
                         "messages.send", &MessagesScreen::onSendTapped);
+  sendButton_->setTurnsWithMirror(true);  // the arrow points the way the text runs
   sendSpinner_ = newSpinner(*inputBar_, Stage::kCanvasWidth - 230, barY, "messages.sendSpinner");
   sendSpinner_->setScale(0.5, 0.5);
   sendSpinner_->setVisible(false);

@@ -210,6 +210,7 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
   Rect* band =
       newRect(content, kSideMargin + 20 + width / 2, y + bandHeight / 2, width + 40, bandHeight);
   band->setFillColor(kColourTint);
+  band->setId(id + ".band");
   band->toBack();
 
   Image* edit =

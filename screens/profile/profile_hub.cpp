@@ -139,6 +139,7 @@ void ProfileHubScreen::loadProfilePhoto() {
 Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double x, double y,
                                  const std::string& id) {
   Image* hint = hints_.add(transitions(), parent, image, x, y, id);
+  hint->setTurnsWithMirror(true);  // points at its control, wherever the mirror put it
   hint->setOnTap([this, hint] {
     hints_.stop(transitions(), *hint, false);
     return true;

@@ -29,6 +29,7 @@ void ContactScreen::create(Group& view) {
   transitions().from(*logo, {.xScale = 0.1, .yScale = 0.1}, kLogoGrowMs);
 
   Image* back = newImage(view, "images/home/back.png");
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.stBarH + 80);
   back->setId("contactus.back");
   back->setOnTap([this] {

@@ -28,6 +28,7 @@ void SettingsScreen::create(Group& view) {
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png");
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.stBarH + kTitleY);
   back->setId("settings.back");
   back->setOnTap([this] {
