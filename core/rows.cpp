@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/codec.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/colour.h"
 #include "engine/geometry.h"
 #include "engine/group.h"
-#include "engine/platform/platform.h"
 #include "engine/transitions.h"
+#include "platform/api/platform.h"
 
 namespace velk {
 
