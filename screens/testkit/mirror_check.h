@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
+#include "core/testkit/core_testkit.h"  // the sim backend
 #include "engine/engine.h"
 #include "engine/stage_query.h"
-#include "platform/sim/sim_platform.h"
 
 namespace velk::testing {
 
