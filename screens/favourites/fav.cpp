@@ -35,18 +35,18 @@ FavouritesScreen::FavouritesScreen(AppContext& ctx)
 
 void FavouritesScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   mkDirChk(files());
   const double cx = Stage::kCanvasWidth / 2;
 
   Rect* strip = newStatusStrip(view, state_);
   strip->setFillColor(kColour2);
-  Rect* band = newRect(view, cx, state_.stBarH + kBandHeight / 2, Stage::kCanvasWidth, kBandHeight);
+  Rect* band =
+      newRect(view, cx, state_.statusBarHeight + kBandHeight / 2, Stage::kCanvasWidth, kBandHeight);
   band->setFillColor(kHeaderOrange);
   band->setId("fav.header");
   back_ = newImage(view, "images/home/back.png");
   back_->setTurnsWithMirror(true);  // points back, along the reading direction
-  back_->setPosition(80, state_.stBarH + kBandHeight / 2);
+  back_->setPosition(80, state_.statusBarHeight + kBandHeight / 2);
   back_->setId("fav.back");
   back_->setOnTap([this] {
     go("home");
@@ -55,7 +55,7 @@ void FavouritesScreen::create(Group& view) {
   Text* title = newLabel(view, state_,
                          {.text = caption(kCaptionScreen, 1),
                           .x = cx,
-                          .y = state_.stBarH + kBandHeight / 2,
+                          .y = state_.statusBarHeight + kBandHeight / 2,
                           .color = colors::white,
                           .id = "fav.title"});
   transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
@@ -76,7 +76,7 @@ void FavouritesScreen::create(Group& view) {
 }
 
 CanvasRect FavouritesScreen::contentArea() const {
-  const double top = state_.stBarH + kBandHeight;
+  const double top = state_.statusBarHeight + kBandHeight;
   return {0, top, static_cast<double>(Stage::kCanvasWidth), state_.bottomRuleY - top};
 }
 
@@ -84,7 +84,7 @@ CanvasRect FavouritesScreen::contentArea() const {
 
 void FavouritesScreen::loadFavUsers() {
   if (!onThisScreen()) return;
-  auto statement = statements::favourites(state_.user.C_User_ID, state_.langID);
+  auto statement = statements::favourites(state_.user.C_User_ID, state_.languageId);
   if (!statement) {
     spinner_->setVisible(false);  // nobody to list favourites for
     return;

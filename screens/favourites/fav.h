@@ -35,7 +35,7 @@ class FavouritesScreen : public Screen {
   void onQuickMessageReply(const Json& rows);
   void closeQuickMessage();
 
-  bool onThisScreen() const { return state_.sceneName == "fav"; }
+  bool onThisScreen() const { return state_.currentScreen == "fav"; }
   CanvasRect contentArea() const;
 
   Group* view_ = nullptr;

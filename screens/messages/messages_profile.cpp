@@ -12,7 +12,7 @@ constexpr double kProfileTop = 300;  // below the list button's place
 }  // namespace
 
 void MessagesScreen::openProfileFromList(const std::string& memberId) {
-  if (state_.sceneName != "messages" || profileRequested_) return;
+  if (state_.currentScreen != "messages" || profileRequested_) return;
   busy(true);
   profileFromThread_ = false;
   profileRequested_ = true;
@@ -21,7 +21,7 @@ void MessagesScreen::openProfileFromList(const std::string& memberId) {
 }
 
 void MessagesScreen::openProfileFromThread() {
-  if (state_.sceneName != "messages" || !thread_.isOpen() || profileRequested_) return;
+  if (state_.currentScreen != "messages" || !thread_.isOpen() || profileRequested_) return;
   busy(true);
   composer_.hidePicker();
   showThread(false);
@@ -32,7 +32,7 @@ void MessagesScreen::openProfileFromThread() {
 }
 
 void MessagesScreen::getProfile() {
-  if (state_.sceneName != "messages") return;
+  if (state_.currentScreen != "messages") return;
   // Nothing to show: the spinner goes; a thread stays hidden until the back action.
   requestViewedMember(requests(), ctx_, profileId_,
                       {.captionScreen = messages::kCaptionScreen,
@@ -50,7 +50,7 @@ void MessagesScreen::showProfile() {
   listButtonLabel_->setVisible(false);
   list_.setVisible(false);
   thread_.setVisible(false);
-  const double top = state_.stBarH + kProfileTop;
+  const double top = state_.statusBarHeight + kProfileTop;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, profileId_, "");
   busy(false);
 }

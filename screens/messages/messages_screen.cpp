@@ -61,13 +61,12 @@ MessagesScreen::~MessagesScreen() = default;
 
 void MessagesScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = messages::kCaptionScreen;
   mkDirChk(files());
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);
   back->setTurnsWithMirror(true);  // points back, along the reading direction
-  back->setPosition(80, state_.stBarH + kHeaderHeight / 2);
+  back->setPosition(80, state_.statusBarHeight + kHeaderHeight / 2);
   back->setId("messages.back");
   back->setOnTap([this] {
     goBack();
@@ -76,13 +75,13 @@ void MessagesScreen::create(Group& view) {
   title_ = newLabel(view, state_,
                     {.text = caption(1),
                      .x = Stage::kCanvasWidth / 2,
-                     .y = state_.stBarH + kHeaderHeight / 2,
+                     .y = state_.statusBarHeight + kHeaderHeight / 2,
                      .color = kColour1,
                      .id = "messages.title"});
   title_->setAlpha(0);
   transitions().to(*title_, {.alpha = 1}, 1000);
 
-  const double buttonY = state_.stBarH + kHeaderHeight + 90;
+  const double buttonY = state_.statusBarHeight + kHeaderHeight + 90;
   listButton_ = newImage(view, "images/basket/bt1.png", 400, 120);
   listButton_->setPosition(Stage::kCanvasWidth / 2, buttonY);
   listButton_->setId("messages.listButton");

@@ -44,7 +44,7 @@ class MessagesScreen : public Screen, private ChatHost {
     return textField(setup, std::move(onEvent));
   }
   Watch liveness() const override { return watch(); }
-  bool current() const override { return state_.sceneName == "messages"; }
+  bool current() const override { return state_.currentScreen == "messages"; }
   void busy(bool shown) override;
 
   // --- the views (messages_screen.cpp) ---

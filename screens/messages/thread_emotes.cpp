@@ -39,7 +39,7 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
     return true;
   });
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
+      *group, {.text = row.Sent_Date, .font = state.latinFont, .fontSize = state.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), view_->localBox().w), kThumbWidth + 30);
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);
@@ -50,7 +50,7 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
     newText(*group, {.text = "New emote tap to play",
                      .x = x + 420,
                      .y = kThumbWidth / 2,
-                     .font = state.currFontE,
+                     .font = state.latinFont,
                      .fontSize = 40,
                      .color = Color{1, 0, 0, 1}});
   }

@@ -49,7 +49,7 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
   parent_ = &parent;
   open_ = true;
   const AppState& state = ctx_.state;
-  const double top = state.stBarH + messages::kThreadTop;
+  const double top = state.statusBarHeight + messages::kThreadTop;
   const double height = state.bottomRuleY - messages::kInputBarHeight - top;
   view_ = newScrollView(parent, {.x = Stage::kCanvasWidth / 2,
                                  .y = top + height / 2,
@@ -73,7 +73,7 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
   if (history_.state() == ChatLog::State::Rows) {
     // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
     // space then.
-    const RowGuess guess(state.currFontSiz);
+    const RowGuess guess(state.fontSize);
     rows_->appendRun(
         history_.size(), [this, &guess](std::size_t i) { return guess(history_.bytes(i)); },
         [this](Group& into, std::size_t i) { return buildHistoryRow(into, i); });
@@ -119,7 +119,7 @@ double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
 }
 
 void ThreadView::drawTextRow(const MessageRow& row, bool isNew) {
-  rows_->append(RowGuess(ctx_.state.currFontSiz)(row.the_Msg.size()),
+  rows_->append(RowGuess(ctx_.state.fontSize)(row.the_Msg.size()),
                 [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
 }
 double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
@@ -129,15 +129,15 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
   Group* bubble = newGroup(into);
   Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
                                  .width = width - 2 * kBubblePadding,
-                                 .font = state.currFont,
+                                 .font = state.fontFamily,
                                  .fontSize = 45,
                                  .align = other ? TextAlign::Left : TextAlign::Right,
                                  .rightToLeft = state.rightToLeftLayout(),
                                  .color = colors::white});
   const double textHeight = text->height();
   Text* date = newText(*bubble, {.text = row.Sent_Date,
-                                 .font = state.currFontE,
-                                 .fontSize = state.currFontSiz - 10,
+                                 .font = state.latinFont,
+                                 .fontSize = state.fontSize - 10,
                                  .color = colors::white});
   const double height = textHeight + date->height() + 3 * kBubblePadding;
   const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
@@ -154,7 +154,7 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
                       .y = height / 2,
-                      .font = state.currFontE,
+                      .font = state.latinFont,
                       .fontSize = 40,
                       .color = Color{1, 0, 0, 1}});
   }
@@ -259,7 +259,7 @@ void ThreadView::startPollCycle() {
 }
 
 void ThreadView::pollNewMessages() {
-  switch (messages::nextPollTurn(ctx_.state.newMsgCount, isShown() && open_)) {
+  switch (messages::nextPollTurn(ctx_.state.unreadMessageCount, isShown() && open_)) {
     case messages::PollTurn::WaitAgain:
       host_.after(messages::kPollPeriodMs, [this] { pollNewMessages(); });
       return;

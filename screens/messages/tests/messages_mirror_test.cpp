@@ -13,7 +13,7 @@ class MessagesMirrorTest : public MessagesScreenTest {
  protected:
   // The list and then the thread with member 12, as laid out in the language `langId`.
   std::pair<ShownLayout, ShownLayout> listAndThread(const char* langId) {
-    state().langID = langId;
+    state().languageId = langId;
     service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
     service.serve(kThreadFetch, "[]");
     service.serve(kMarkRead, "ok");
