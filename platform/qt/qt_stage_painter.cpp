@@ -155,7 +155,7 @@ void StagePainter::paintOwn(QPainter& painter, const DisplayObject& object) {
       if (text.text().empty()) break;
       const CanvasRect box = text.localBox();
       const TextBlock& block = textBlock(text.text(), text.font(), text.fontSize(),
-                                         text.wrapWidth(), text.align(), text.rightToLeft());
+                                         text.wrapWidth(), text.shownAlign(), text.rightToLeft());
       painter.setPen(qcolor(text.color()));
       block.draw(painter, box.x, box.y);
       break;
