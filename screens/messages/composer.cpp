@@ -57,6 +57,7 @@ void Composer::build(Group& parent) {
   const double rowY = barY - 165;  // the row of smaller controls above the box
   sendButton_ = control("images/messeges/send.png", 130, Stage::kCanvasWidth - 230, barY,
                         "messages.send", &Composer::onSendTapped);
+  sendButton_->setTurnsWithMirror(true);  // the arrow points the way the text runs
   sendSpinner_ = newSpinner(*inputBar_, Stage::kCanvasWidth - 230, barY, "messages.sendSpinner");
   sendSpinner_->setScale(0.5, 0.5);
   sendSpinner_->setVisible(false);

@@ -65,6 +65,7 @@ void MessagesScreen::create(Group& view) {
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.statusBarHeight + kHeaderHeight / 2);
   back->setId("messages.back");
   back->setOnTap([this] {
