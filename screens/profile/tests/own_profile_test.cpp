@@ -354,6 +354,59 @@ TEST_F(OwnProfile, DetailsInArabicAreMirroredWithEachValueInsideItsBand) {
                  {"myprofile.save", "field:myprofile.box"});
 }
 
+// A box saved as it opened changes nothing, though it opens cleaned: the unit dropped from a
+// height, the spaces around a note trimmed. Nothing is rewritten.
+TEST_F(OwnProfile, AnUntouchedBoxSavesNothing) {
+  service.serve("/getUserProfile2",
+                R"([{"U_User_Name":"Sara","U_User_Notes":"  two words ","U_User_Height":170}])");
+  for (const char* column : {"User_Notes", "User_Height", "User_Name"}) {
+    open("myprofile");
+    sim.ui.pressFirst();
+    ASSERT_TRUE(tapId(std::string("myprofile.row.") + column + ".edit")) << column;
+    ASSERT_TRUE(tapId("myprofile.save")) << column;
+    sim.clock.advance(1000);
+    EXPECT_TRUE(updates().empty()) << column << ": " << updates().front();
+  }
+  // A real change is still saved.
+  ASSERT_TRUE(tapId("myprofile.row.User_Notes.edit"));
+  ASSERT_TRUE(sim.ui.type("myprofile.box", "three words here"));
+  ASSERT_TRUE(tapId("myprofile.save"));
+  sim.clock.advance(1000);
+  EXPECT_EQ(updates(),
+            (std::vector<std::string>{
+                "Update Users_Info set User_Notes='three words here' where User_ID=42"}));
+}
+
+// The birth-year row holds a year: an age or any other number that no member can have been
+// born in is refused with an alert, and a plausible year is saved (the sim's year is 2026).
+TEST_F(OwnProfile, TheBirthYearRowTakesOnlyAPlausibleYear) {
+  struct Case {
+    const char* typed;
+    bool saved;
+  } cases[] = {{"33", false},  {"0033", false}, {"1925", false}, {"1926", true},
+               {"2008", true}, {"2009", false}, {"19a4", false}, {"1994", true}};
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    open("myprofile");
+    sim.ui.pressFirst();
+    ASSERT_TRUE(tapId("myprofile.row.User_Birth_Year.edit"));
+    ASSERT_TRUE(sim.ui.type("myprofile.box", c.typed));
+    const std::size_t alertsBefore = sim.ui.alerts().size();
+    ASSERT_TRUE(tapId("myprofile.save"));
+    sim.clock.advance(1000);
+    if (c.saved) {
+      ASSERT_EQ(updates().size(), ++sent) << c.typed;
+      EXPECT_EQ(updates().back().rfind("Update Users_Info set User_Birth_Year='", 0), 0u);
+    } else {
+      EXPECT_EQ(updates().size(), sent) << c.typed << " was saved";
+      ASSERT_GT(sim.ui.alerts().size(), alertsBefore) << c.typed;
+      EXPECT_EQ(sim.ui.topAlert()->message,
+                "Please enter the year you were born, for example 1994.");
+      sim.ui.pressFirst();
+    }
+  }
+}
+
 TEST_F(OwnProfile, EachFlagAndItsEditIconOpenThePickerForItsAttribute) {
   for (const char* natId : {"1", "2", "3"}) {
     for (const std::string prefix : {"myprofile.flag", "myprofile.editFlag"}) {
