@@ -215,8 +215,8 @@ void HomeScreen::getBroadCast() {
     if (a->kind == Announcement::Kind::Text) {
       const std::string link = a->url;
       Platform& p = ctx.platform;
-      // The button in the member's language (the home alerts' OK), "Ok" before captions load.
-      p.ui->showAlert(a->title, a->content, {s.captionOr(3, 8, "Ok")}, [&p, link](int) {
+      // The button in the member's language (a caption of our own), "Ok" while there is none.
+      p.ui->showAlert(a->title, a->content, {s.captionOr(3, 110, "Ok")}, [&p, link](int) {
         if (!link.empty() && openableLink(link) && p.system->canOpenUrl(link)) {
           p.system->openUrl(link);
         }

@@ -170,6 +170,27 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Refused", {SimResponse::text("", 400)}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The position label and the refused-change alert are captions of our own: an Arabic member
+// reads them in Arabic (without captions the English texts stand in, as the tests above show).
+TEST_F(OwnProfile, PositionLabelAndRefusedChangeAlertAreInTheMembersLanguage) {
+  state().languageId = kLangRightToLeft;
+  state().captions.build(Json::parse(R"([
+      {"Lua_ID":1,"Phrase_ID":30,"Phrase_Content":"لم يتم الحفظ"},
+      {"Lua_ID":1,"Phrase_ID":31,"Phrase_Content":"لم يتم حفظ التغيير."},
+      {"Lua_ID":1,"Phrase_ID":32,"Phrase_Content":"موافق"},
+      {"Lua_ID":6,"Phrase_ID":24,"Phrase_Content":"الموقع"}])"));
+  service.serve("/generalUpdate1", std::vector<SimResponse>{SimResponse::text("", 400)});
+  sim.location.setFix({true, 31.95391, 35.91056});
+  open("profile");
+  EXPECT_EQ(shownText("profile.gpsLabel"), "الموقع");
+  ASSERT_TRUE(tapId("profile.gps"));
+  sim.clock.advance(1000);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->title, "لم يتم الحفظ");
+  EXPECT_EQ(sim.ui.topAlert()->message, "لم يتم حفظ التغيير.");
+  EXPECT_EQ(sim.ui.topAlert()->buttons, std::vector<std::string>{"موافق"});
+}
+
 TEST_F(OwnProfile, RefusedPositionClosesTheMapAndAllowsAnotherTry) {
   service.serve("/generalUpdate1", std::vector<SimResponse>{SimResponse::text("", 400)});
   sim.location.setFix({true, 31.95391, 35.91056});
@@ -448,6 +469,25 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
           &CurrentUser::C_User_Other_Citizenships}) {
       EXPECT_EQ(state().user.*f, f == c.field ? "10" : "7") << c.natId;
     }
+  }
+}
+
+// In Arabic the list asks for the Arabic names too and shows them; a country without one shows
+// its English name. In English the list is asked for and shown as before.
+TEST_F(OwnProfile, NationalityNamesFollowTheLanguage) {
+  service.serve("from Countries",
+                R"([{"Country_ID":10,"Country_NameE":"Jordan","Country_NameA":"الأردن",)"
+                R"("Country_Symbol":"JO"},{"Country_ID":12,"Country_NameE":"Egypt",)"
+                R"("Country_NameA":"","Country_Symbol":"EG"}])");
+  state().currNatID = "1";
+  for (const char* langId : {kLangEnglish, kLangRightToLeft}) {
+    const bool arabic = std::string(langId) == kLangRightToLeft;
+    state().languageId = langId;
+    open("nats");
+    const std::string body = sim.http.requestsTo("/GeneralSQL").back().body;
+    EXPECT_EQ(body.find("Country_NameA") != std::string::npos, arabic) << body;
+    EXPECT_EQ(shownText("nats.name10"), arabic ? "الأردن" : "Jordan");
+    EXPECT_EQ(shownText("nats.name12"), "Egypt");
   }
 }
 
