@@ -298,7 +298,8 @@ put(3, 96, ("Online now", "المتصلون الآن"))
 put(3, 97, ("My nationality", "من جنسيتي"))
 put(3, 98, REFUSED[4])
 put(3, 99, REFUSED[5])
-put(3, 110, OK)  # a number of our own: the button of a text announcement
+# A number of our own: the button of a text announcement, "Ok" in English as before.
+put(3, 110, ("Ok", "موافق"))
 put(3, 102, ("Block this member? You will no longer see each other, and neither of you can "
              "send messages to the other.",
              "هل تريد حظر هذا العضو؟ لن يرى أحدكما الآخر ولن تتمكنا من تبادل الرسائل."))
