@@ -110,7 +110,7 @@ void FavouritesScreen::openProfile(const MemberListEntry& entry) {
 
 void FavouritesScreen::getProfileFav() {
   if (!onThisScreen()) return;
-  requestViewedMember(requests(), ctx_, profileId_,
+  requestViewedMember(profileRequests_.next(), ctx_, profileId_,
                       {.captionScreen = kCaptionScreen,
                        .phrases = ProfilePhrases::homeAndFavourites(),
                        .readJoinDate = false,

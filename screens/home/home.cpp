@@ -295,7 +295,7 @@ void HomeScreen::openProfile(const MemberListEntry& entry) {
 
 void HomeScreen::getProfile() {
   if (state_.currentScreen != "home") return;
-  requestViewedMember(requests(), ctx_, viewedId_,
+  requestViewedMember(profileRequests_.next(), ctx_, viewedId_,
                       {.captionScreen = kScreen,
                        .phrases = ProfilePhrases::homeAndFavourites(),
                        .onFilled = [this] { showProfile(); },

@@ -53,7 +53,7 @@ MessagesScreen::MessagesScreen(AppContext& ctx)
                  .onProfile = [this] { openProfileFromThread(); },
                  .photoArea = [this] { return thread_.area(); }}),
       viewer_(ctx, *this, [this] {
-        if (!thread_.isOpen() || profileRequested_) return;
+        if (!thread_.isOpen() || profileView_ != ProfileView::None) return;
         showThread(true);
       }) {}
 
@@ -115,6 +115,7 @@ void MessagesScreen::showList() {
 }
 
 void MessagesScreen::openThread(const std::string& memberId, const std::string& logFile) {
+  closeProfile();  // a profile asked for from the list is no longer awaited
   title_->setText("ID. " + memberId);
   listButton_->setVisible(false);
   listButtonLabel_->setVisible(false);
@@ -146,14 +147,14 @@ void MessagesScreen::openPhoto(const std::string& file) {
 }
 
 void MessagesScreen::goBack() {
-  if (profileRequested_ && profileFromThread_ && thread_.isOpen()) {
+  if (profileView_ == ProfileView::FromThread && thread_.isOpen()) {
     closeProfile();
     title_->setText("ID. " + thread_.memberId());
     showThread(true);
     busy(false);
     return;
   }
-  if (profileRequested_ && !profileFromThread_) {
+  if (profileView_ == ProfileView::FromList) {
     closeProfile();
     showList();
     return;
@@ -164,6 +165,7 @@ void MessagesScreen::goBack() {
     showList();
     return;
   }
+  closeProfile();
   go("home");
 }
 

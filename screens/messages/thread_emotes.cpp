@@ -59,7 +59,6 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
 void ThreadView::playEmote(int number) {
   const messages::Emote* emote = messages::emote(number);
   if (!emote || !view_) return;
-  view_->setVisible(false);
   if (emoteSprite_) emoteSprite_->removeSelf();
   SpriteSheet sheet;
   sheet.path = emote->sheetImage();
@@ -79,6 +78,7 @@ void ThreadView::playEmote(int number) {
   emoteSprite_->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
   if (emote->doubled) emoteSprite_->setScale(2, 2);
   emoteSprite_->play();
+  applyVisibility();
   ctx_.platform.audio->stopAll();
   ctx_.platform.audio->play(resolveAssetPath(ctx_.platform, emote->soundFile()), 1, {});
   const int token = ++emoteToken_;
@@ -86,7 +86,7 @@ void ThreadView::playEmote(int number) {
     if (token != emoteToken_ || !emoteSprite_) return;  // a later emote took over
     emoteSprite_->removeSelf();
     emoteSprite_ = nullptr;
-    if (view_) view_->setVisible(true);
+    applyVisibility();  // back only if nothing else covers the thread meanwhile
   });
 }
 
