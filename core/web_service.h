@@ -83,10 +83,15 @@ struct RequestOptions {
 };
 
 // Who sends: the owner's liveness, and the screen whose departure ends the request ("" for
-// none).
+// none). A request for one thing awaited at a time (AwaitedRequests) also holds that thing's
+// ticket: once it is stale, the request ends as if its owner had gone.
 struct Sender {
   Watch watch;
   std::string screen;
+  Watch ticket;
+  bool ticketed = false;
+
+  bool expired() const { return watch.expired() || (ticketed && ticket.expired()); }
 };
 
 class WebService {
