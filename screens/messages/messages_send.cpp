@@ -11,7 +11,6 @@ namespace velk {
 
 namespace {
 constexpr int kCaptionScreen = 9;
-constexpr double kRowGap = 100;
 }  // namespace
 
 void MessagesScreen::buildInputBar() {
