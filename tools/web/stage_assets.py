@@ -75,7 +75,8 @@ def main():
     for root, _, files in os.walk(dest):
         for name in files:
             rel = os.path.relpath(os.path.join(root, name), dest).replace(os.sep, "/")
-            if rel not in wanted:
+            # Gzip twins (tools/web/compress.py) stay while their file does.
+            if rel not in wanted and not (rel.endswith(".gz") and rel[:-3] in wanted):
                 os.remove(os.path.join(root, name))
     index = "\n".join(lines) + ("\n" if lines else "")
     path = os.path.join(dest, "index.tsv")
