@@ -127,6 +127,14 @@ var Module = (function (page) {
   };
   window.velkFrames = function () { return page.canvas.frames; };
 
+  // The installed app starts without a connection from its service worker's cache. Browsers
+  // offer service workers only over https and on localhost.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('velk_sw.js').catch(function (e) {
+      console.warn('velk: no offline start: ' + e);
+    });
+  }
+
   return {
     preRun: [prepare],
     onRuntimeInitialized: listen,
