@@ -11,7 +11,6 @@
 #include "app/startup_clock.h"
 #include "core/app.h"
 #include "core/calls.h"
-#include "core/settings.h"
 #include "engine/scene_manager.h"
 #include "platform/qt/qt_canvas_widget.h"
 #include "platform/qt/qt_options.h"
@@ -19,6 +18,7 @@
 #include "platform/qt/qt_system.h"
 #include "platform/qt/qt_text.h"
 #include "screens/registry.h"
+#include "shared/settings.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
                    [&platform]() { platform.system().exiting(); });
 
   if (options.controlPort >= 0) {
-    if (!platform.startControl(options.controlPort, [&app]() { return app.state().sceneName; })) {
+    if (!platform.startControl(options.controlPort,
+                               [&app]() { return app.state().currentScreen; })) {
       std::fprintf(stderr, "velk: cannot listen on 127.0.0.1:%d for control\n",
                    options.controlPort);
       return 3;

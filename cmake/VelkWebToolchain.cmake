@@ -30,11 +30,25 @@ macro(add_subdirectory _velk_dir)
   endif()
 endmacro()
 
-# Stand-ins for the test helpers that layer folders call outside their tests folder.
+# Stand-ins for the test helpers that layer folders call outside their tests folder: a test
+# binary declared there is left out of the build (its test framework is not in this one).
 function(velk_add_fuzzer)
 endfunction()
+function(velk_discover_tests target)
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+endfunction()
+function(velk_test_build target)
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+endfunction()
+foreach(_gtest GTest::gtest GTest::gtest_main GTest::gmock GTest::gmock_main)
+  add_library(${_gtest} INTERFACE IMPORTED)
+endforeach()
 
 # The layers catch what the JSON reader and the standard library throw; emscripten leaves
 # exception catching off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# Where the page is put together, and the glue it is made of.
+set(VELK_WEB_APP_DIR ${CMAKE_BINARY_DIR}/app)
+set(VELK_WEB_GLUE_DIR ${CMAKE_SOURCE_DIR}/platform/web/glue)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "core/number_text.h"
 
-#include "core/codec.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/statements_home.h"
 
-#include "core/codec.h"
 #include "core/sql.h"
 #include "core/state.h"
+#include "shared/codec.h"
 
 namespace velk::statements {
 namespace {
@@ -32,13 +32,13 @@ std::optional<std::string> memberListValue(const AppState& state, const ListOpti
   const CurrentUser& user = state.user;
   if (user.C_User_ID.empty()) return "all";
   auto id = sqlId(user.C_User_ID);
-  auto lang = sqlId(state.langID);
+  auto lang = sqlId(state.languageId);
   if (!id || !lang) return std::nullopt;
   const std::string sep = ",@,";
   return std::string(word(options.option1)) + sep + word(options.option2) + sep +
          genderFragment(user.C_Opp_Gender_Search, user.C_User_Gender) + sep + user.C_User_GPS1 +
-         sep + user.C_User_GPS2 + sep + state.userEm + sep + state.searchFilter + sep + "40" + sep +
-         *lang + sep + *id + sep + user.C_User_Citizenship + sep + user.C_User_Country + sep +
+         sep + user.C_User_GPS2 + sep + state.userEmail + sep + state.searchFilter + sep + "40" +
+         sep + *lang + sep + *id + sep + user.C_User_Citizenship + sep + user.C_User_Country + sep +
          word(options.option3);
 }
 

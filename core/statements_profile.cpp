@@ -4,8 +4,8 @@
 #include <cmath>
 #include "core/number_text.h"
 
-#include "core/codec.h"
 #include "core/sql.h"
+#include "shared/codec.h"
 
 namespace velk::statements {
 namespace {

@@ -1,9 +1,9 @@
 #include "core/web_service.h"
 
-#include "core/codec.h"
-#include "core/settings.h"
 #include "core/state.h"
 #include "core/url.h"
+#include "shared/codec.h"
+#include "shared/settings.h"
 
 namespace velk {
 
@@ -85,7 +85,7 @@ void WebService::later(std::int64_t ms, std::function<void()> fn) {
 }
 
 bool WebService::onScreen(const std::string& screen) const {
-  return screen.empty() || state_.sceneName == screen;
+  return screen.empty() || state_.currentScreen == screen;
 }
 
 void WebService::select(const Sender& from, std::string statement, Seal seal, OnRows onRows,
@@ -160,7 +160,7 @@ void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
     }
     if (p->isStatus && p->options.updatedF) state_.updatedF = sharedSlotText(reply);
   });
-  later(state_.timerTimeWS, [this, pending] { poll(pending); });
+  later(state_.pollIntervalMs, [this, pending] { poll(pending); });
 }
 
 void WebService::poll(const std::shared_ptr<Pending>& pending) {
@@ -175,7 +175,7 @@ void WebService::poll(const std::shared_ptr<Pending>& pending) {
 void WebService::pollStatus(const std::shared_ptr<Pending>& pending) {
   Pending& p = *pending;
   if (p.slot == Pending::Slot::Empty) {
-    later(state_.timerTimeWS, [this, pending] { poll(pending); });
+    later(state_.pollIntervalMs, [this, pending] { poll(pending); });
     return;
   }
   if (p.options.updatedF) state_.updatedF.clear();
@@ -209,7 +209,7 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
       if (p.onFailed) p.onFailed();
       return;
     }
-    later(state_.timerTimeWS, [this, pending] { poll(pending); });
+    later(state_.pollIntervalMs, [this, pending] { poll(pending); });
     return;
   }
   if (p.slot == Pending::Slot::NoConnection) {

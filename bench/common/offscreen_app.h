@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/app.h"
-#include "core/settings.h"
 #include "platform/qt/qt_stage_painter.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sim/sim_platform.h"
 #include "screens/registry.h"
+#include "shared/settings.h"
 
 namespace velk::bench {
 
@@ -27,9 +27,9 @@ struct OffscreenApp {
   void signedInEnglish() {
     AppState& s = app->state();
     s.user.C_User_ID = "1";
-    s.langID = "229";
-    s.currFont = "calibrib";
-    s.currFontSiz = 52;
+    s.languageId = "229";
+    s.fontFamily = "calibrib";
+    s.fontSize = 52;
   }
   void paint() {
     QPainter p(&image);

@@ -209,7 +209,7 @@ TEST_F(WebServiceTest, NonArrayRepliesAreFailures) {
 }
 
 TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
-  state.sceneName = "intro";
+  state.currentScreen = "intro";
   sim.http.expectPost("/GeneralSQL").reply("");
   select("s", Retry::AtOnce, "intro");
   sim.clock.advance(10000);
@@ -217,21 +217,21 @@ TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
   EXPECT_EQ(failures + noConnections, 0);
   EXPECT_EQ(sim.http.requests().size(), 1u);
   EXPECT_GT(sim.clock.pendingTimers(), 0u);  // still polling
-  state.sceneName = "language";
+  state.currentScreen = "language";
   sim.clock.advance(500);
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);  // the poll stopped at its screen test
 }
 
 TEST_F(WebServiceTest, ScreenTestStopsSendingAndPolling) {
-  state.sceneName = "home";
+  state.currentScreen = "home";
   select("s", Retry::AtOnce, "intro");
   EXPECT_TRUE(sim.http.requests().empty());
 
   // Left while the reply was on its way: nobody is called.
-  state.sceneName = "intro";
+  state.currentScreen = "intro";
   sim.http.expectPost("/GeneralSQL").reply("[]").latency(100);
   select("s", Retry::AtOnce, "intro");
-  state.sceneName = "home";
+  state.currentScreen = "home";
   sim.clock.advance(2000);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "engine/platform/clock.h"
+#include "platform/api/clock.h"
 
 namespace velk {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/clock.h"
-#include "engine/platform/http.h"
+#include "platform/api/clock.h"
+#include "platform/api/http.h"
 
 namespace velk {
 

@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "engine/platform/location.h"
-#include "engine/platform/media.h"
-#include "engine/platform/push.h"
+#include "platform/api/location.h"
+#include "platform/api/media.h"
+#include "platform/api/push.h"
 
 namespace velk {
 

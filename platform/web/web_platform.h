@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/control/control_backend.h"
-#include "engine/control/control_protocol.h"
-#include "engine/platform/files.h"
-#include "engine/platform/platform.h"
+#include "control/control_backend.h"
+#include "control/control_protocol.h"
 #include "engine/stage.h"
+#include "platform/api/files.h"
+#include "platform/api/platform.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_http.h"
 #include "platform/web/web_media.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/renderer.h"
-#include "engine/platform/text_metrics.h"
+#include "platform/api/renderer.h"
+#include "platform/api/text_metrics.h"
 
 namespace velk {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
 #include "platform/web/web_glue.h"
 
 namespace velk {

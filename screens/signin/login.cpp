@@ -20,7 +20,6 @@ bool isOne(const Json& row, const char* key) {
 
 void LoginScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   const double cx = Stage::kCanvasWidth / 2;
 
@@ -51,7 +50,7 @@ void LoginScreen::create(Group& view) {
 }
 
 void LoginScreen::checkBlocked() {
-  auto statement = statements::blockedCheck(state_.user.C_User_ID, state_.device_ID);
+  auto statement = statements::blockedCheck(state_.user.C_User_ID, state_.deviceId);
   if (!statement) {
     // A stored id that is not digits cannot be asked about; the device sign-in decides.
     loginWithUDID();
@@ -82,7 +81,7 @@ void LoginScreen::onBlockedRows(const Json& rows) {
 void LoginScreen::loginWithUDID() {
   call(
       Method::getLoginData2,
-      statements::loginValue(state_.device_ID, state_.modelName, state_.platformName,
+      statements::loginValue(state_.deviceId, state_.modelName, state_.platformName,
                              state_.user.C_User_Gender),
       [this](const Json& rows) { onLoginRows(rows); }, [this] { loginFailed(); },
       {.onNoConnection = [this] {

@@ -51,8 +51,7 @@ class Favourites : public SignedInApp {
 
 TEST_F(Favourites, SendsItsSelectAndDrawsACardPerFavourite) {
   openWith(screenFixture("fav_list.txt"));
-  EXPECT_EQ(state().sceneName, "fav");
-  EXPECT_EQ(state().sourceID, 11);
+  EXPECT_EQ(state().currentScreen, "fav");
   EXPECT_TRUE(sim.files.exists(Folder::Documents, "messages"));
   auto sent = requestsWith(kFavSelect);
   ASSERT_EQ(sent.size(), 1u);

@@ -198,7 +198,7 @@ TEST_F(Home, MenuEntriesLeadToTheirScreens) {
 
 TEST_F(Home, PushIdIsRegisteredOnceItIsKnown) {
   startAtHome();
-  state().googleRegistrationId = "fcm:A-1";
+  state().pushRegistrationId = "fcm:A-1";
   sim.clock.advance(6000);
   auto sent = requestsWith("/generalUpdate3");
   ASSERT_EQ(sent.size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(Home, TextAnnouncementShowsOnceOpensItsWebLinkAfterTheAlertAndIsRecorded)
   ASSERT_TRUE(sim.ui.press(0));
   EXPECT_EQ(sim.system.openedLinks(), std::vector<std::string>{"https://velk.app/n"});
   EXPECT_EQ(*readDoc("br.br"), "12");
-  EXPECT_EQ(state().lastBroadCast1, 12);
+  EXPECT_EQ(state().lastAnnouncementId, 12);
 }
 
 TEST_F(Home, AnnouncementMediaWithAPathIsNotFetchedButRecorded) {

@@ -148,7 +148,7 @@ TEST_F(MessagesViewsTest, ABackKeyWithinASecondIsIgnoredAndTheKeyStillWorksAfter
 
 TEST_F(MessagesViewsTest, ProfileFromTheListUsesTheSharedPageWithThisScreensStyle) {
   service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
-  state().langID = "229";
+  state().languageId = "229";
   open();
   ASSERT_TRUE(tapId("messages.rowProfile.12"));
   sim.clock.advance(600);
@@ -211,7 +211,7 @@ TEST_F(MessagesViewsTest, ANewThreadJoinsTheRunningPollCycleAndFetchesOneAtATime
   sim.clock.advance(600);
   ASSERT_TRUE(tapId("messages.row.13"));
   sim.clock.advance(1200);
-  state().newMsgCount = 1;
+  state().unreadMessageCount = 1;
   const auto before = requestsWith(kThreadFetch).size();
   sim.clock.advance(11000);
   // One cycle: one fetch every 5.5 s, not two.
