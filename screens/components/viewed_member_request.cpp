@@ -24,7 +24,7 @@ void requestViewedMember(RequestSender& requests, AppContext& ctx, const std::st
       Method::getUserProfile, *value,
       [&ctx, shared](const Json& rows) {
         const Json* row = firstRow(rows);
-        if (!row || (shared->wanted && !shared->wanted())) {
+        if (!row) {
           if (shared->onNothing) shared->onNothing();
           return;
         }

@@ -31,7 +31,7 @@ class FavouritesScreen : public Screen {
   // The quick message.
   void openQuickMessage(const std::string& recipientId);
   void sendQuickMessage(const std::string& text);
-  void submitMsgF();
+  void postQuickMessage();
   void onQuickMessageReply(const Json& rows);
   void closeQuickMessage();
 
@@ -47,6 +47,7 @@ class FavouritesScreen : public Screen {
   QuickMessageBox box_;
   bool profileMode_ = false;
   std::string profileId_;
+  AwaitedRequests profileRequests_{requests()};  // for the member tapped last
   std::string profileGender_;
   // The quick message being sent: its payload, its text in codec form and its recipient.
   std::string payload_;

@@ -53,7 +53,7 @@ MessagesScreen::MessagesScreen(AppContext& ctx)
                  .onProfile = [this] { openProfileFromThread(); },
                  .photoArea = [this] { return thread_.area(); }}),
       viewer_(ctx, *this, [this] {
-        if (!thread_.isOpen() || profileRequested_) return;
+        if (!thread_.isOpen() || profileView_ != ProfileView::None) return;
         showThread(true);
       }) {}
 
@@ -65,6 +65,7 @@ void MessagesScreen::create(Group& view) {
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.statusBarHeight + kHeaderHeight / 2);
   back->setId("messages.back");
   back->setOnTap([this] {
@@ -110,11 +111,13 @@ void MessagesScreen::showList() {
   listButton_->setVisible(true);
   listButtonLabel_->setVisible(true);
   list_.setVisible(true);
+  list_.clearStored();
   list_.build(*view_);
   list_.load();
 }
 
 void MessagesScreen::openThread(const std::string& memberId, const std::string& logFile) {
+  closeProfile();  // a profile asked for from the list is no longer awaited
   title_->setText("ID. " + memberId);
   listButton_->setVisible(false);
   listButtonLabel_->setVisible(false);
@@ -146,14 +149,14 @@ void MessagesScreen::openPhoto(const std::string& file) {
 }
 
 void MessagesScreen::goBack() {
-  if (profileRequested_ && profileFromThread_ && thread_.isOpen()) {
+  if (profileView_ == ProfileView::FromThread && thread_.isOpen()) {
     closeProfile();
     title_->setText("ID. " + thread_.memberId());
     showThread(true);
     busy(false);
     return;
   }
-  if (profileRequested_ && !profileFromThread_) {
+  if (profileView_ == ProfileView::FromList) {
     closeProfile();
     showList();
     return;
@@ -164,6 +167,7 @@ void MessagesScreen::goBack() {
     showList();
     return;
   }
+  closeProfile();
   go("home");
 }
 

@@ -41,7 +41,7 @@ class RowGuess {
 }  // namespace
 
 ThreadView::ThreadView(AppContext& ctx, ChatHost& host, ThreadActions actions)
-    : ctx_(ctx), host_(host), actions_(std::move(actions)) {}
+    : ctx_(ctx), host_(host), actions_(std::move(actions)), fetches_(host.requests()) {}
 
 ThreadView::~ThreadView() = default;
 
@@ -88,7 +88,19 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
 }
 
 void ThreadView::setVisible(bool shown) {
-  if (view_) view_->setVisible(shown);
+  wanted_ = shown;
+  applyVisibility();
+}
+
+// The view shows when the screen wants it and no emote plays over it. A poll cycle that ended
+// because the thread was covered goes on once it shows again.
+void ThreadView::applyVisibility() {
+  if (!view_) return;
+  view_->setVisible(wanted_ && !emoteSprite_);
+  if (pollSuspended_ && isShown()) {
+    pollSuspended_ = false;
+    startPollCycle();
+  }
 }
 
 bool ThreadView::isShown() const {
@@ -149,6 +161,7 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
   Image* tail =
       newImage(*bubble, other ? "images/messeges/trl.png" : "images/messeges/trr.png", 40, 40);
   tail->setPosition(other ? left + 10 : left + width - 10, height);
+  tail->setTurnsWithMirror(true);  // points at the bubble's own side
   if (isNew) {
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
@@ -188,7 +201,7 @@ void ThreadView::addSpacerAndScroll(bool scroll) {
 }
 
 void ThreadView::fetch() {
-  if (!host_.current() || fetchUnderWay_) return;
+  if (!host_.current() || fetchUnderWay_ || !open_) return;
   auto statement = statements::threadUnread(otherId_, ctx_.state.user.C_User_ID);
   if (!statement) return;
   fetchUnderWay_ = true;
@@ -271,6 +284,7 @@ void ThreadView::pollNewMessages() {
       return;
     case messages::PollTurn::End:
       pollRunning_ = false;
+      pollSuspended_ = open_;  // covered, not closed: goes on when the thread shows again
       return;
   }
 }
@@ -281,6 +295,10 @@ void ThreadView::close() {
   if (emoteSprite_) emoteSprite_->removeSelf();
   if (photo_) photo_->removeSelf();
   emoteSprite_ = nullptr;
+  fetches_.drop();
+  fetchUnderWay_ = false;
+  pollSuspended_ = false;
+  wanted_ = true;
   rows_.reset();
   history_ = {};
   view_ = nullptr;

@@ -14,7 +14,7 @@ void startAccountDeletion(AppContext& ctx) {
   ctx.work.update2(*statement, Seal::Update,
                    // The service has ended the account's session; the device forgets its token too,
                    // and the next start signs in afresh.
-                   [&web] { web.token().drop(); }, {.updatedF = true});
+                   [&web] { web.token().drop(); }, {.mirrorInStatusSlot = true});
 }
 
 }  // namespace velk

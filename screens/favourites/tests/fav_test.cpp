@@ -137,6 +137,26 @@ TEST_F(Favourites, ProfileOpensWithTheRemoveButtonAndItsOwnBackButton) {
   EXPECT_EQ(favSelects(), 1u);
 }
 
+// Two favourites tapped before the first profile arrives, the first answering last: the page
+// and its remove button are the second one's.
+TEST_F(Favourites, ProfileReplyForAFavouriteNoLongerAwaitedIsDropped) {
+  openWith(screenFixture("fav_list.txt"));
+  auto& first = sim.http.expectPost(kProfile).bodyContains(",@,91,@,").hold();
+  auto& second = sim.http.expectPost(kProfile).bodyContains(",@,92,@,").hold();
+  ASSERT_TRUE(tapId("fav.card.91.profile"));
+  ASSERT_TRUE(tapId("fav.card.92.profile"));
+  second.release(R"([{"U_User_Name":"Second","U_Did_I_Like":1}])");
+  sim.clock.advance(1000);
+  first.release(screenFixture("profile_91.txt"));
+  sim.clock.advance(1000);
+  EXPECT_EQ(state().viewed.U_User_Names, "Second");
+  ASSERT_TRUE(tapId("fav.profile.fav.remove"));
+  sim.clock.advance(500);
+  auto sent = requestsWith("/favUnFav");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("#92#0"), std::string::npos) << sent[0].body;
+}
+
 TEST_F(Favourites, ProfileRowsTakeScreenElevenLabelsAndNameAndHealthStayOnOneLine) {
   openWith(screenFixture("fav_list.txt"));
   openProfileOf("91", screenFixture("profile_91.txt"));
