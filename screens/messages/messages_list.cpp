@@ -73,7 +73,8 @@ void MessagesScreen::getChat() {
       [this] {
         spinner_->setVisible(false);
         scanChatLogs(true);
-      });
+      },
+      {.maxRows = messages::kListedConversations});
 }
 
 void MessagesScreen::onUnreadRows(const Json& rows) {
