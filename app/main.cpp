@@ -11,7 +11,6 @@
 #include "app/startup_clock.h"
 #include "core/app.h"
 #include "core/calls.h"
-#include "core/settings.h"
 #include "engine/scene_manager.h"
 #include "platform/qt/qt_canvas_widget.h"
 #include "platform/qt/qt_options.h"
@@ -19,6 +18,7 @@
 #include "platform/qt/qt_system.h"
 #include "platform/qt/qt_text.h"
 #include "screens/registry.h"
+#include "shared/settings.h"
 
 namespace {
 

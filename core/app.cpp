@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "core/local_files.h"
-#include "core/settings.h"
 #include "engine/engine.h"
-#include "engine/platform/files.h"
-#include "engine/platform/platform.h"
+#include "platform/api/files.h"
+#include "platform/api/platform.h"
+#include "shared/settings.h"
 
 namespace velk {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/calls.h"
 
-#include "core/settings.h"
+#include "shared/settings.h"
 
 namespace velk {
 

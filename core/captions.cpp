@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/codec.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

@@ -16,8 +16,8 @@
 #include "core/chat_log_index.h"
 #include "core/json_scan.h"
 #include "core/rows.h"
-#include "engine/platform/clock.h"
-#include "engine/platform/files.h"
+#include "platform/api/clock.h"
+#include "platform/api/files.h"
 
 namespace velk {
 

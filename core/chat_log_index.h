@@ -1,6 +1,6 @@
 #pragma once
 // What the check of a chat log found, remembered beside it: the log's stamp (core of
-// engine/platform/files.h), length and a hash of its bytes, and where its rows lie. A thread of
+// platform/api/files.h), length and a hash of its bytes, and where its rows lie. A thread of
 // ten thousand rows then opens by reading the index and the rows it shows instead of checking
 // every byte as JSON again; a log changed in any way since (another writer, a disk fault) is
 // checked anew.
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/json_scan.h"
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
 
 namespace velk {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/platform/clock.h"
+#include "platform/api/clock.h"
 
 namespace velk {
 

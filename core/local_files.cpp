@@ -1,8 +1,8 @@
 #include "core/local_files.h"
 
-#include "core/codec.h"
 #include "core/sql.h"
 #include "core/state.h"
+#include "shared/codec.h"
 
 namespace velk {
 

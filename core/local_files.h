@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
 
 namespace velk {
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/codec.h"
 #include "core/json_scan.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

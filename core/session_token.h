@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
 
 namespace velk {
 

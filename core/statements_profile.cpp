@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/codec.h"
 #include "core/sql.h"
+#include "shared/codec.h"
 
 namespace velk::statements {
 namespace {

@@ -1,9 +1,9 @@
 #include "core/web_service.h"
 
-#include "core/codec.h"
-#include "core/settings.h"
 #include "core/state.h"
 #include "core/url.h"
+#include "shared/codec.h"
+#include "shared/settings.h"
 
 namespace velk {
 

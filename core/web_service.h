@@ -40,9 +40,9 @@
 #include "core/lifetime.h"
 #include "core/rows.h"
 #include "core/session_token.h"
-#include "engine/platform/clock.h"
-#include "engine/platform/files.h"
-#include "engine/platform/http.h"
+#include "platform/api/clock.h"
+#include "platform/api/files.h"
+#include "platform/api/http.h"
 
 namespace velk {
 

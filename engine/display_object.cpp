@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/group.h"
+#include "engine/shapes.h"
 #include "engine/stage.h"
 
 namespace velk {
@@ -40,7 +41,61 @@ DisplayObject::~DisplayObject() {
 }
 
 void DisplayObject::changed() {
-  if (stage_) stage_->markChanged();
+  // Once a repaint is due, more changes cost nothing to tell, so the test is skipped.
+  if (stage_ && (stage_->repaintDue() || canBeSeen())) stage_->markChanged();
+}
+
+bool DisplayObject::seenBeforeChange() const {
+  return stage_ && (stage_->repaintDue() || canBeSeen());
+}
+
+void DisplayObject::changedFrom(bool wasSeen) {
+  if (wasSeen && stage_) {
+    stage_->markChanged();
+  } else {
+    changed();
+  }
+}
+
+namespace {
+
+// An opaque layer over the whole canvas hides everything drawn before it: such a rect, or a
+// group that holds one near its top (a screen's view with its background). Deeper layers are not
+// looked for, so that the test stays cheap.
+bool coversCanvas(const DisplayObject& o, int depth = 0) {
+  if (o.kind() == Kind::Group && depth < 2 && o.isVisible() && o.alpha() >= 1) {
+    const auto& group = static_cast<const Group&>(o);
+    for (std::size_t i = 0; i < group.numChildren(); ++i) {
+      if (coversCanvas(*group.child(i), depth + 1)) return true;
+    }
+    return false;
+  }
+  if (o.kind() != Kind::Rect) return false;
+  const auto& rect = static_cast<const Rect&>(o);
+  if (rect.fillColor().a < 1 || rect.cornerRadius() > 0) return false;
+  for (const DisplayObject* a = &o; a; a = a->parent()) {
+    if (!a->isVisible() || a->alpha() < 1) return false;
+  }
+  const Affine m = o.canvasTransform();
+  if (m.b != 0 || m.c != 0) return false;
+  const CanvasRect v = o.visibleBounds();
+  return v.w >= Stage::kCanvasWidth && v.h >= Stage::kCanvasHeight;
+}
+
+}  // namespace
+
+bool DisplayObject::canBeSeen(bool ignoreOwnAlpha) const {
+  if (!stage_) return false;
+  const DisplayObject* o = this;
+  for (; o->parent_; o = o->parent_) {
+    if (!o->visible_ || (o->alpha_ <= 0 && !(ignoreOwnAlpha && o == this))) return false;
+    const Group& p = *o->parent_;
+    for (std::size_t i = static_cast<std::size_t>(p.indexOf(o)) + 1; i < p.numChildren(); ++i) {
+      if (coversCanvas(*p.child(i))) return false;
+    }
+  }
+  // A removed object keeps its stage pointer but is no longer under the root.
+  return o == &stage_->root() && o->visible_ && o->alpha_ > 0;
 }
 
 void DisplayObject::setX(double x) {
@@ -82,12 +137,14 @@ void DisplayObject::setRotation(double degrees) {
   changed();
 }
 void DisplayObject::setAlpha(double alpha) {
+  const bool wasSeen = seenBeforeChange();
   alpha_ = std::clamp(alpha, 0.0, 1.0);
-  changed();
+  changedFrom(wasSeen);
 }
 void DisplayObject::setVisible(bool visible) {
+  const bool wasSeen = seenBeforeChange();
   visible_ = visible;
-  changed();
+  changedFrom(wasSeen);
 }
 
 CanvasRect DisplayObject::anchoredBox(double w, double h) const {
@@ -158,11 +215,12 @@ bool DisplayObject::handleTap() {
 
 void DisplayObject::removeSelf() {
   if (!parent_) return;
+  const bool wasSeen = seenBeforeChange();
   std::unique_ptr<DisplayObject> self = parent_->detach(this);
   if (!self) return;
   kill();
   if (Stage* s = stage_) {
-    s->markChanged();
+    if (wasSeen) s->markChanged();
     s->retire(std::move(self));
   }
   // Without a stage there is no event loop to defer to, and no tap can be running: free now.

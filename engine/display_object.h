@@ -85,6 +85,12 @@ class DisplayObject {
   CanvasRect visibleBounds() const;
   // Visible with alpha above 0, and so is every ancestor up to the stage's root.
   bool effectivelyVisible() const;
+  // Whether a change to the object could show on the canvas: it is on the stage, effectively
+  // visible, and no opaque layer over the whole canvas is drawn above it (an opaque, square,
+  // unrotated rect that is fully shown and spans the canvas). Changes to other objects do not
+  // ask for a repaint, and their sprites and transitions do not wake the frame timer.
+  // `ignoreOwnAlpha`: the object's own alpha does not count (a transition fading it in).
+  bool canBeSeen(bool ignoreOwnAlpha = false) const;
   // Whether the canvas point lies on the object (inside its transformed box, exactly, also when
   // rotated) and inside the clip of every scroll view around it. Groups: on any child.
   virtual bool containsPoint(Point canvasPoint) const;
@@ -124,8 +130,14 @@ class DisplayObject {
   explicit DisplayObject(Kind kind) : kind_(kind) {}
   // Box of `w` x `h` placed by the anchor.
   CanvasRect anchoredBox(double w, double h) const;
-  // Tells the stage that what it shows has changed (a repaint is due).
+  // Tells the stage that what it shows has changed (a repaint is due), unless the object cannot
+  // be seen (canBeSeen()).
   void changed();
+  // The same after a change that may have made the object seen or unseen; `wasSeen` is what
+  // seenBeforeChange() said before it.
+  void changedFrom(bool wasSeen);
+  // canBeSeen() when the answer matters (no repaint is due yet), true otherwise.
+  bool seenBeforeChange() const;
   // Groups and lines place their origin at (x, y) whatever the anchor.
   virtual bool usesAnchor() const { return true; }
   // Runs after x or y changed (a scroll view's content tells its view that it scrolled).

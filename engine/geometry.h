@@ -1,6 +1,6 @@
 #pragma once
 // Points, boxes and 2D affine transforms of the stage. Canvas units throughout.
-#include "engine/platform/native_ui.h"  // CanvasRect: x, y (top-left), w, h
+#include "platform/api/native_ui.h"  // CanvasRect: x, y (top-left), w, h
 
 namespace velk {
 

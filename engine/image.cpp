@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "engine/group.h"
-#include "engine/platform/platform.h"
 #include "engine/stage.h"
+#include "platform/api/platform.h"
 
 namespace velk {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/renderer.h"
+#include "platform/api/renderer.h"
 
 namespace velk {
 

@@ -66,9 +66,18 @@ void Sprite::play() {
   changed();
 }
 
+void Sprite::holdAt(std::int64_t nowMs) {
+  pausedElapsed_ = nowMs - startedAt_;
+}
+
+void Sprite::resumeAt(std::int64_t nowMs) {
+  startedAt_ = nowMs - pausedElapsed_;
+}
+
 void Sprite::pause() {
   if (!playing_) return;
-  pausedElapsed_ = nowOf(stage()) - startedAt_;
+  // A held sprite's time already stands where it was held.
+  if (!(stage() && stage()->spriteHeld(this))) pausedElapsed_ = nowOf(stage()) - startedAt_;
   playing_ = false;
   changed();
 }
@@ -91,7 +100,7 @@ void Sprite::setFrame(int frame) {
   std::int64_t at = (static_cast<std::int64_t>(frame_) * current().timeMs + sequenceLength() - 1) /
                     sequenceLength();
   pausedElapsed_ = at;
-  if (playing_) startedAt_ = nowOf(stage()) - at;
+  if (playing_ && !(stage() && stage()->spriteHeld(this))) startedAt_ = nowOf(stage()) - at;
   changed();
 }
 

@@ -66,6 +66,10 @@ class Sprite : public DisplayObject {
   // Driven by the stage's frame timer: moves to the frame due at `nowMs`. Returns the next time
   // at which the frame changes or the sequence ends (for the timer), or -1 when not playing.
   std::int64_t advanceTo(std::int64_t nowMs);
+  // The stage holds a playing sprite while it cannot be seen: its time stands still at `nowMs`
+  // (isPlaying() stays true) until resumeAt() lets it go on from there.
+  void holdAt(std::int64_t nowMs);
+  void resumeAt(std::int64_t nowMs);
 
  private:
   const SpriteSequence& current() const;

@@ -51,7 +51,11 @@ Point Stage::canvasToWindow(Point c) const {
 
 void Stage::markChanged() {
   ++revision_;
+  repaintDue_ = true;
   if (onChanged_) onChanged_();
+  // A seen change may have uncovered held sprites or transitions waiting unseen: look again
+  // (frames look on their own).
+  if (!inFrame_ && (!held_.empty() || transitions_.waitingUnseen())) scheduleFrame();
 }
 
 void Stage::requestSettle(std::weak_ptr<const char> alive, std::function<void()> work) {
@@ -222,23 +226,44 @@ void Stage::flushRetired() {
 }
 
 void Stage::spriteStarted(Sprite* sprite) {
+  held_.erase(sprite);
   sprites_.insert(sprite);
   scheduleFrame();
 }
 
 void Stage::spriteGone(Sprite* sprite) {
   sprites_.erase(sprite);
+  held_.erase(sprite);
 }
 
 void Stage::scheduleFrame() {
-  if (frameTimer_ != 0 || !platform_.clock) return;
+  if (!platform_.clock) return;
+  const std::int64_t now = platform_.clock->nowMs();
+  if (frameTimer_ != 0) {
+    if (frameDueMs_ <= now) return;
+    // Armed for later (a sprite's next frame, the end of an unseen transition): sooner now.
+    platform_.clock->cancelTimer(frameTimer_);
+  }
+  frameDueMs_ = now;
   frameTimer_ = platform_.clock->startTimer(0, [this] { frame(); });
 }
 
 void Stage::frame() {
   frameTimer_ = 0;
+  inFrame_ = true;
   std::int64_t now = platform_.clock->nowMs();
   std::int64_t next = transitions_.step(now);
+  // Held sprites that can be seen again go on from where they stood.
+  std::vector<Sprite*> held(held_.begin(), held_.end());
+  for (Sprite* s : held) {
+    if (s->aliveToken().expired() || !s->isPlaying()) {
+      held_.erase(s);
+    } else if (s->canBeSeen()) {
+      held_.erase(s);
+      s->resumeAt(now);
+      sprites_.insert(s);
+    }
+  }
   std::vector<Sprite*> sprites(sprites_.begin(), sprites_.end());
   for (Sprite* s : sprites) {
     if (!sprites_.count(s)) continue;  // destroyed by an earlier handler of this frame
@@ -246,18 +271,27 @@ void Stage::frame() {
       sprites_.erase(s);
       continue;
     }
+    const bool seen = s->canBeSeen();
     std::int64_t due = s->advanceTo(now);
     if (!sprites_.count(s)) continue;  // its end handler destroyed it
+    if (!seen && s->isPlaying()) {
+      // Held on the frame it has now, so that it goes on from the frame it stood on.
+      s->holdAt(now);
+      sprites_.erase(s);
+      held_.insert(s);
+      continue;
+    }
     if (due < 0 && !s->isPlaying()) {
       sprites_.erase(s);
     } else if (due >= 0 && (next < 0 || due < next)) {
       next = due;
     }
   }
+  inFrame_ = false;
   // A handler above may already have asked for a frame at once.
   if (frameTimer_ != 0 || next < 0) return;
-  frameTimer_ =
-      platform_.clock->startTimer(std::max<std::int64_t>(1, next - now), [this] { frame(); });
+  frameDueMs_ = std::max<std::int64_t>(now + 1, next);
+  frameTimer_ = platform_.clock->startTimer(frameDueMs_ - now, [this] { frame(); });
 }
 
 }  // namespace velk

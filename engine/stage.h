@@ -11,8 +11,8 @@
 #include "engine/colour.h"
 #include "engine/geometry.h"
 #include "engine/group.h"
-#include "engine/platform/platform.h"
 #include "engine/transitions.h"
+#include "platform/api/platform.h"
 
 namespace velk {
 
@@ -74,11 +74,18 @@ class Stage {
   void pointerMove(Point canvas);
   void pointerUp(Point canvas);
 
-  // Bumped whenever anything drawn may have changed; `onChanged` (if set) runs then too, so a
-  // backend can schedule a repaint (it may run often; coalesce).
+  // Bumped whenever anything that can be seen may have changed; `onChanged` (if set) runs then
+  // too, so a backend can schedule a repaint (it may run often; coalesce). Changes to objects
+  // that cannot be seen (DisplayObject::canBeSeen) bump nothing: an idle screen with hidden
+  // spinners asks for no frame.
   std::uint64_t revision() const { return revision_; }
   void setOnChanged(std::function<void()> handler) { onChanged_ = std::move(handler); }
   void markChanged();
+  // A backend calls framePainted() once it has painted the canvas as it stands. Between a
+  // change and that call a repaint is due, and further changes are told without testing
+  // whether they can be seen (a backend that never calls it only repaints more often).
+  bool repaintDue() const { return repaintDue_; }
+  void framePainted() { repaintDue_ = false; }
 
   // Runs the layout work that content asked for (rows of a long list coming into view), so
   // that what is drawn, hit or listed is complete. Painters, hit tests and the queries of
@@ -94,8 +101,11 @@ class Stage {
   void flushRetired();
   void spriteStarted(Sprite* sprite);
   void spriteGone(Sprite* sprite);
-  // (Re)arms the frame timer for transitions and sprites.
+  // Arms the frame timer to run at once (unless it already does) for transitions and sprites.
   void scheduleFrame();
+  // Playing sprites held while they cannot be seen: they keep their place in time and go on
+  // from it once seen again.
+  bool spriteHeld(const Sprite* sprite) const { return held_.count(const_cast<Sprite*>(sprite)); }
 
  private:
   void frame();
@@ -111,12 +121,15 @@ class Stage {
   Color background_ = colors::white;
   Letterbox letterbox_;
   std::uint64_t revision_ = 0;
+  bool repaintDue_ = true;
+  bool inFrame_ = false;
   std::function<void()> onChanged_;
   std::vector<std::unique_ptr<DisplayObject>> retired_;
   TimerId flushTimer_ = 0;
   TimerId frameTimer_ = 0;
   std::int64_t frameDueMs_ = -1;
-  std::set<Sprite*> sprites_;
+  std::set<Sprite*> sprites_;  // playing and seen: the frame timer steps them
+  std::set<Sprite*> held_;     // playing but unseen: looked at again after a seen change
   struct SettleWork {
     std::weak_ptr<const char> alive;
     std::function<void()> work;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/platform/text_metrics.h"
+#include "platform/api/text_metrics.h"
 
 namespace velk {
 

@@ -81,6 +81,33 @@ TransitionId Transitions::from(DisplayObject& object, const TransitionTarget& st
   return to(object, back, timeMs, delayMs, easing, std::move(onComplete));
 }
 
+TransitionId Transitions::blink(DisplayObject& object, int periodMs, double faded) {
+  if (object.stage() != &stage_ || object.aliveToken().expired()) return 0;
+  const std::int64_t now = nowOf(stage_);
+  const std::int64_t half = std::max(1, periodMs / 2);
+  Item item{0, &object, {}, std::nullopt, now, INT64_MAX, Easing::Linear, {}};
+  item.blinkHalfMs = half;
+  item.blinkFaded = std::clamp(faded, 0.0, 1.0);
+  item.nextStepMs = now + half;
+  return add(std::move(item));
+}
+
+std::int64_t Transitions::stepBlink(Item& item, std::int64_t nowMs) {
+  if (!item.object->canBeSeen(true)) {
+    item.nextStepMs = -1;
+    return -1;
+  }
+  if (item.nextStepMs < 0) {
+    item.nextStepMs = nowMs + item.blinkHalfMs;  // seen again: a whole step before the next
+  } else if (nowMs >= item.nextStepMs) {
+    item.blinkIsFaded = !item.blinkIsFaded;
+    item.object->setAlpha(item.blinkIsFaded ? item.blinkFaded : 1.0);
+    // A late frame does not bunch the steps that follow.
+    item.nextStepMs = std::max(item.nextStepMs + item.blinkHalfMs, nowMs + 1);
+  }
+  return item.nextStepMs;
+}
+
 void Transitions::cancel(TransitionId id) {
   for (auto& item : items_) {
     if (item.id == id) item.cancelled = true;
@@ -133,7 +160,7 @@ std::int64_t Transitions::step(std::int64_t nowMs) {
   std::erase_if(items_, [](const Item& i) { return i.cancelled; });
   // Move the finished ones out first: their completions may start or cancel transitions.
   for (auto& item : items_) {
-    if (nowMs < item.beginMs) continue;
+    if (nowMs < item.beginMs || item.blinkHalfMs > 0) continue;
     if (!item.startValues) item.startValues = valuesOf(*item.object);
     double span = static_cast<double>(item.endMs - item.beginMs);
     double t = span <= 0 ? 1.0 : static_cast<double>(nowMs - item.beginMs) / span;
@@ -151,8 +178,24 @@ std::int64_t Transitions::step(std::int64_t nowMs) {
   }
   std::erase_if(items_, [](const Item& i) { return i.cancelled; });
   std::int64_t next = -1;
-  for (const auto& item : items_) {
-    std::int64_t due = nowMs < item.beginMs ? item.beginMs : std::min(item.endMs, nowMs + kFrameMs);
+  waitingUnseen_ = false;
+  for (auto& item : items_) {
+    std::int64_t due = item.beginMs;
+    if (item.blinkHalfMs > 0) {
+      due = stepBlink(item, nowMs);
+      if (due < 0) {
+        waitingUnseen_ = true;
+        continue;
+      }
+    } else if (nowMs >= item.beginMs) {
+      // A fade of the object itself must not count its own alpha of 0 as unseen.
+      if (item.object->canBeSeen(item.target.alpha.has_value())) {
+        due = std::min(item.endMs, nowMs + kFrameMs);
+      } else {
+        due = item.endMs;
+        waitingUnseen_ = true;
+      }
+    }
     if (next < 0 || due < next) next = due;
   }
   return next;

@@ -38,6 +38,11 @@ class Transitions {
   TransitionId from(DisplayObject& object, const TransitionTarget& start, int timeMs,
                     int delayMs = 0, Easing easing = Easing::Linear,
                     std::function<void()> onComplete = {});
+  // Blinks the object: its alpha steps to `faded` half a period from now, back to 1 after the
+  // other half, and so on until cancelled. Only the steps ask for frames, and none while the
+  // object cannot be seen: the blink stands still then and goes on, half a period later, once a
+  // seen change shows it again. Returns 0 like to().
+  TransitionId blink(DisplayObject& object, int periodMs, double faded);
   void cancel(TransitionId id);
   // Every transition of this object (not of its children).
   void cancel(const DisplayObject& object);
@@ -46,8 +51,13 @@ class Transitions {
   bool empty() const;
 
   // Applies every transition at `nowMs`, runs due completions. Returns the next time a step is
-  // due (the earliest start or end, or now + one frame), -1 when nothing is left.
+  // due (the earliest start or end, or now + one frame), -1 when nothing is left. A running
+  // transition of an object that cannot be seen asks for no frame before its end: its steps
+  // would show nothing.
   std::int64_t step(std::int64_t nowMs);
+  // Whether the last step left a running transition waiting unseen for its end (the stage steps
+  // again when something seen changes, as that may uncover it).
+  bool waitingUnseen() const { return waitingUnseen_; }
 
  private:
   struct Values {
@@ -62,7 +72,15 @@ class Transitions {
     Easing easing;
     std::function<void()> onComplete;
     bool cancelled = false;
+    // Blinks only: half a period, the alpha of the faded step, the next step's time (-1 while
+    // standing still unseen) and whether it shows faded now.
+    std::int64_t blinkHalfMs = 0;
+    double blinkFaded = 0;
+    std::int64_t nextStepMs = -1;
+    bool blinkIsFaded = false;
   };
+  // Steps a blink at `nowMs` if due; returns when it is due next, or -1 while unseen.
+  std::int64_t stepBlink(Item& item, std::int64_t nowMs);
   TransitionId add(Item item);
   static Values valuesOf(const DisplayObject& object);
   static void apply(DisplayObject& object, const Item& item, double progress);
@@ -71,6 +89,7 @@ class Transitions {
   std::vector<Item> items_;
   std::vector<Item> finishing_;  // ended in the current step, completions not yet run
   TransitionId nextId_ = 1;
+  bool waitingUnseen_ = false;
 };
 
 }  // namespace velk

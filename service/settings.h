@@ -9,14 +9,14 @@
 #include <string_view>
 #include <utility>
 
-#include "core/settings.h"
+#include "shared/settings.h"
 
 namespace velk::service {
 
 class Settings {
  public:
   Settings() = default;
-  // Parses INI text by the app's own rules (core/settings.h); nullopt, with the line and the
+  // Parses INI text by the app's own rules (shared/settings.h); nullopt, with the line and the
   // reason in `error`, for a malformed line, so that a typo stops the service at start
   // instead of leaving a setting silently unset.
   static std::optional<Settings> parse(std::string_view text, std::string* error = nullptr);

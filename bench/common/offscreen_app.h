@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/app.h"
-#include "core/settings.h"
 #include "platform/qt/qt_stage_painter.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sim/sim_platform.h"
 #include "screens/registry.h"
+#include "shared/settings.h"
 
 namespace velk::bench {
 

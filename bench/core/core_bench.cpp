@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/captions.h"
-#include "core/codec.h"
 #include "core/rows.h"
+#include "shared/codec.h"
 
 namespace {
 

@@ -142,7 +142,8 @@ const Case kCases[] = {
     {"profile_note_1mib",
      [](Run& r) {
        r.startAtHome(members(1, "short"));
-       std::string profile = velk::testing::readFixture(VELK_MEMBERS_FIXTURE_DIR, "profile_full.txt");
+       std::string profile =
+           velk::testing::readFixture(VELK_MEMBERS_FIXTURE_DIR, "profile_full.txt");
        const std::string key = "\"U_User_Notes\":\"";
        const auto at = profile.find(key) + key.size();
        profile.replace(at, profile.find('"', at) - at, std::string(1 << 20, 'x'));
@@ -150,7 +151,8 @@ const Case kCases[] = {
        r.tap("home.card.100.profile");
        r.runFor(3000);
      }},
-    {"list_100000_rows", [](Run& r) { r.startAtHome(members(100000, "Looking for a kind partner")); }},
+    {"list_100000_rows",
+     [](Run& r) { r.startAtHome(members(100000, "Looking for a kind partner")); }},
     {"thread_text_1mib",
      [](Run& r) {
        r.startAtMessages(kOneConversation, threadRows(1, std::string(1 << 20, 'x')));
@@ -182,9 +184,9 @@ const Case kCases[] = {
     {"thread_reopen_stored_1mib",
      [](Run& r) {
        r.sim.files.makeDirectory(Folder::Documents, "messages");
-       r.sim.files.writeAtomic(Folder::Documents, "messages/12.chat.velk",
-                               ownRowText(std::string(1 << 20, 'x'), "12", "42",
-                                          "2027-01-03 18:45:56", "1"));
+       r.sim.files.writeAtomic(
+           Folder::Documents, "messages/12.chat.velk",
+           ownRowText(std::string(1 << 20, 'x'), "12", "42", "2027-01-03 18:45:56", "1"));
        r.startAtMessages(kOneConversation, "[]");
        r.tap("messages.row.12");
        r.runFor(3000);

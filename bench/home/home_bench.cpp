@@ -9,9 +9,9 @@
 
 #include "bench/common/offscreen_app.h"
 #include "platform/sim/sim_files.h"
-#include "screens/members/member_cards.h"
-#include "screens/members/profile_page.h"
-#include "screens/members/viewed_member_fill.h"
+#include "screens/components/member_cards.h"
+#include "screens/components/profile_page.h"
+#include "screens/components/viewed_member_fill.h"
 
 namespace {
 

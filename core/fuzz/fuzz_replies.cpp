@@ -14,14 +14,14 @@
 
 #include "core/captions.h"
 #include "core/chat_log.h"
-#include "core/codec.h"
 #include "core/json_scan.h"
 #include "core/local_files.h"
 #include "core/rows.h"
 #include "core/sql.h"
 #include "core/state.h"
 #include "core/web_service.h"
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
+#include "shared/codec.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/rows.h"
-#include "core/settings.h"
 #include "platform/sim/sim_platform.h"
+#include "shared/settings.h"
 
 namespace velk::testing {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings.h"
 #include "core/testkit/core_testkit.h"
+#include "shared/settings.h"
 
 namespace velk {
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/platform/media.h"
+#include "platform/api/media.h"
 
 class QMediaPlayer;
 class QAudioOutput;

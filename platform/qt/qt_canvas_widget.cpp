@@ -31,6 +31,7 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   painter.setTransform(WidgetLetterbox::of(size()).transform());
   painter_.paintCanvas(painter, stage_);
   painter.end();
+  stage_.framePainted();
   if (onFrame_) onFrame_();
 }
 

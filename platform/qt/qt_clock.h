@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/platform/clock.h"
+#include "platform/api/clock.h"
 
 class QTimer;
 

@@ -4,8 +4,8 @@
 // platform that owns it.
 #include <memory>
 
-#include "engine/control/control_backend.h"
-#include "engine/control/control_protocol.h"
+#include "control/control_backend.h"
+#include "control/control_protocol.h"
 
 namespace velk {
 

@@ -10,7 +10,7 @@
 #include <QNetworkAccessManager>
 #include <memory>
 
-#include "engine/platform/http.h"
+#include "platform/api/http.h"
 
 namespace velk {
 

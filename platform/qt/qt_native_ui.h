@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/native_ui.h"
+#include "platform/api/native_ui.h"
 
 class QPushButton;
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "engine/platform/media.h"
+#include "platform/api/media.h"
 
 namespace velk {
 

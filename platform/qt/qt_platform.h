@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/files.h"
-#include "engine/platform/platform.h"
 #include "engine/stage.h"
+#include "platform/api/files.h"
+#include "platform/api/platform.h"
 #include "platform/qt/qt_options.h"
 #include "platform/qt/qt_pickers.h"
 

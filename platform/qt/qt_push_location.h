@@ -4,8 +4,8 @@
 #include <QObject>
 #include <string>
 
-#include "engine/platform/location.h"
-#include "engine/platform/push.h"
+#include "platform/api/location.h"
+#include "platform/api/push.h"
 
 namespace velk {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform/media.h"
+#include "platform/api/media.h"
 #include "platform/qt/qt_audio_input.h"
 #include "platform/qt/qt_pcm.h"
 #include "platform/qt/qt_wav_writer.h"

@@ -2,7 +2,7 @@
 // Rendering display objects into image files with the same painter code as the window.
 #include <QImage>
 
-#include "engine/platform/renderer.h"
+#include "platform/api/renderer.h"
 
 namespace velk {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/system.h"
+#include "platform/api/system.h"
 
 namespace velk {
 

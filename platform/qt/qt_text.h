@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/text_metrics.h"
 #include "engine/text.h"  // TextAlign
+#include "platform/api/text_metrics.h"
 
 class QPainter;
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/platform/native_ui.h"
+#include "platform/api/native_ui.h"
 
 namespace velk {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/platform/clock.h"
+#include "platform/api/clock.h"
 
 namespace velk {
 

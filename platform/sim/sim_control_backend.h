@@ -1,7 +1,7 @@
 #pragma once
 // The control interface over the sim backend, so that control sessions can be tested without a
 // window or a socket.
-#include "engine/control/control_backend.h"
+#include "control/control_backend.h"
 
 namespace velk {
 

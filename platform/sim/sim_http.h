@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/http.h"
+#include "platform/api/http.h"
 
 namespace velk {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/clock.h"
-#include "engine/platform/location.h"
-#include "engine/platform/media.h"
-#include "engine/platform/push.h"
+#include "platform/api/clock.h"
+#include "platform/api/location.h"
+#include "platform/api/media.h"
+#include "platform/api/push.h"
 
 namespace velk {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/native_ui.h"
+#include "platform/api/native_ui.h"
 
 namespace velk {
 

@@ -19,11 +19,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/control/control_protocol.h"
-#include "engine/platform/files.h"
-#include "engine/platform/platform.h"
+#include "control/control_protocol.h"
 #include "engine/scene_manager.h"
 #include "engine/stage.h"
+#include "platform/api/files.h"
+#include "platform/api/platform.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_control_backend.h"
 #include "platform/sim/sim_http.h"

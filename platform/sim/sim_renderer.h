@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/renderer.h"
+#include "platform/api/renderer.h"
 
 namespace velk {
 

@@ -4,7 +4,7 @@
 // is broken between code points.
 #include <cstddef>
 
-#include "engine/platform/text_metrics.h"
+#include "platform/api/text_metrics.h"
 
 namespace velk {
 

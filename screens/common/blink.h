@@ -1,6 +1,7 @@
 #pragma once
-// Blinking hints, captions and pointers: the object fades to a trace and back, over and over,
-// one fade out and one back per period, until its transitions are cancelled (or it is removed).
+// Blinking hints, captions and pointers: the object steps down to a trace and back up, over and
+// over, once each per period, until its transitions are cancelled (or it is removed). Only the
+// steps are drawn, and a blink that cannot be seen stands still (Transitions::blink).
 #include <string>
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/lifetime.h"
-#include "engine/platform/platform.h"
+#include "platform/api/platform.h"
 
 namespace velk {
 

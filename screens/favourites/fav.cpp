@@ -1,14 +1,14 @@
 #include "screens/favourites/fav.h"
 
-#include "core/codec.h"
 #include "core/local_files.h"
 #include "core/statements_favourites.h"
 #include "core/statements_home.h"
 #include "screens/common/widgets.h"
-#include "screens/members/local_time.h"
-#include "screens/members/member_list.h"
-#include "screens/members/quick_message.h"
-#include "screens/members/viewed_member_request.h"
+#include "screens/components/local_time.h"
+#include "screens/components/member_list.h"
+#include "screens/components/quick_message.h"
+#include "screens/components/viewed_member_request.h"
+#include "shared/codec.h"
 
 namespace velk {
 

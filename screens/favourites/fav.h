@@ -6,9 +6,9 @@
 #include <string>
 
 #include "screens/common/screen.h"
-#include "screens/members/member_cards.h"
-#include "screens/members/profile_page.h"
-#include "screens/members/quick_message_box.h"
+#include "screens/components/member_cards.h"
+#include "screens/components/profile_page.h"
+#include "screens/components/quick_message_box.h"
 
 namespace velk {
 

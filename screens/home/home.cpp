@@ -1,14 +1,14 @@
 #include "screens/home/home.h"
 
 #include "core/chat_log.h"
-#include "core/codec.h"
 #include "core/local_files.h"
 #include "screens/common/widgets.h"
+#include "screens/components/local_time.h"
+#include "screens/components/photo_cache.h"
+#include "screens/components/quick_message.h"
+#include "screens/components/viewed_member_request.h"
 #include "screens/home/back_key.h"
-#include "screens/members/local_time.h"
-#include "screens/members/photo_cache.h"
-#include "screens/members/quick_message.h"
-#include "screens/members/viewed_member_request.h"
+#include "shared/codec.h"
 
 namespace velk {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/app_work.h"
-#include "core/codec.h"
 #include "core/local_files.h"
+#include "screens/components/name_cut.h"
+#include "screens/components/photo_cache.h"
 #include "screens/home/back_key.h"
 #include "screens/home/home.h"
-#include "screens/members/name_cut.h"
-#include "screens/members/photo_cache.h"
+#include "shared/codec.h"
 
 namespace velk {
 

@@ -1,9 +1,9 @@
 #include "screens/messages/conversations.h"
 
 #include "core/chat_log.h"
-#include "core/codec.h"
 #include "core/local_files.h"
-#include "screens/members/photo_cache.h"
+#include "screens/components/photo_cache.h"
+#include "shared/codec.h"
 
 namespace velk::messages {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/rows.h"
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
 
 namespace velk::messages {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/url.h"
-#include "engine/platform/clock.h"
+#include "platform/api/clock.h"
 
 namespace velk::messages {
 

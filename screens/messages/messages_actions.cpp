@@ -8,7 +8,6 @@
 namespace velk {
 
 namespace {
-constexpr int kCaptionScreen = 9;
 constexpr double kActionsY = 360;  // under the header, beside the member photo
 }  // namespace
 
@@ -34,7 +33,7 @@ void MessagesScreen::buildThreadActions() {
     Image* icon = newImage(*control, a.image, 90, 90);
     icon->setPosition(a.x, state_.stBarH + kActionsY);
     newLabel(*control, state_,
-             {.text = caption(kCaptionScreen, a.phrase),
+             {.text = caption(a.phrase),
               .x = a.x,
               .y = state_.stBarH + kActionsY + 75,
               .size = 36,
@@ -67,39 +66,34 @@ void MessagesScreen::hideAction(const std::string& id) {
 }
 
 void MessagesScreen::askDelete() {
-  alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 4),
-        {caption(kCaptionScreen, 5), caption(kCaptionScreen, 6)}, [this](int button) {
-          if (button != 0 || !threadOpen_) return;
-          // Only the device's history goes; the service's rows are not touched.
-          removeChatLog(files(), logFile_);
-          goBack();
-        });
+  alert(caption(3), caption(4), {caption(5), caption(6)}, [this](int button) {
+    if (button != 0 || !thread_.isOpen()) return;
+    // Only the device's history goes; the service's rows are not touched.
+    removeChatLog(files(), thread_.logFile());
+    goBack();
+  });
 }
 
 void MessagesScreen::askReport() {
-  alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 10),
-        {caption(kCaptionScreen, 5), caption(kCaptionScreen, 6)}, [this](int button) {
-          if (button != 0 || !threadOpen_) return;
-          hideAction("messages.report");
-          auto value = statements::reportValue(otherId_);
-          if (value && state_.sceneName == "messages") send(Method::reportUserSpam, *value);
-          alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 13),
-                {caption(kCaptionScreen, 12)});
-        });
+  alert(caption(3), caption(10), {caption(5), caption(6)}, [this](int button) {
+    if (button != 0 || !thread_.isOpen()) return;
+    hideAction("messages.report");
+    auto value = statements::reportValue(thread_.memberId());
+    if (value && state_.sceneName == "messages") send(Method::reportUserSpam, *value);
+    alert(caption(3), caption(13), {caption(12)});
+  });
 }
 
 void MessagesScreen::askBlock() {
-  alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 9),
-        {caption(kCaptionScreen, 5), caption(kCaptionScreen, 6)}, [this](int button) {
-          if (button != 0 || !threadOpen_) return;
-          hideAction("messages.block");
-          auto value = statements::blockValue(state_.user.C_User_ID, otherId_);
-          if (value && state_.sceneName == "messages") send(Method::blockUserByUser, *value);
-          // The thread stays open with its rows; only the stored history goes.
-          removeChatLog(files(), logFile_);
-          alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 11),
-                {caption(kCaptionScreen, 12)});
-        });
+  alert(caption(3), caption(9), {caption(5), caption(6)}, [this](int button) {
+    if (button != 0 || !thread_.isOpen()) return;
+    hideAction("messages.block");
+    auto value = statements::blockValue(state_.user.C_User_ID, thread_.memberId());
+    if (value && state_.sceneName == "messages") send(Method::blockUserByUser, *value);
+    // The thread stays open with its rows; only the stored history goes.
+    removeChatLog(files(), thread_.logFile());
+    alert(caption(3), caption(11), {caption(12)});
+  });
 }
 
 }  // namespace velk

@@ -1,23 +1,18 @@
 // Video-room invitations: a fetched invitation row asks the member to join; accepting records
 // the approval on the service and then opens the room's https link.
-#include "core/settings.h"
 #include "core/statements_messages.h"
 #include "screens/messages/media_names.h"
 #include "screens/messages/messages_screen.h"
+#include "shared/settings.h"
 
 namespace velk {
-
-namespace {
-constexpr int kCaptionScreen = 9;
-}  // namespace
 
 // Each offer replaces the pending room; with two in one fetch both alerts accept the later one.
 void MessagesScreen::offerInvitation(const std::string& roomName) {
   pendingRoom_ = roomName;
-  alert(caption(kCaptionScreen, 3), caption(kCaptionScreen, 98),
-        {caption(kCaptionScreen, 5), caption(kCaptionScreen, 6)}, [this](int button) {
-          if (button == 0) acceptChat();
-        });
+  alert(caption(3), caption(98), {caption(5), caption(6)}, [this](int button) {
+    if (button == 0) acceptChat();
+  });
 }
 
 void MessagesScreen::acceptChat() {

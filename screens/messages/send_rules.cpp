@@ -1,7 +1,7 @@
 #include "screens/messages/send_rules.h"
 
-#include "core/codec.h"
 #include "screens/messages/emote_table.h"
+#include "shared/codec.h"
 
 namespace velk::messages {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/codec.h"
-#include "screens/members/member_list.h"
+#include "screens/components/member_list.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

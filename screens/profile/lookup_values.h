@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/files.h"
+#include "platform/api/files.h"
 
 namespace velk {
 

@@ -3,7 +3,7 @@
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
-#include "screens/members/name_cut.h"
+#include "screens/components/name_cut.h"
 #include "screens/profile/own_photo.h"
 #include "screens/profile/profile_controls.h"
 #include "screens/profile/profile_text.h"

@@ -3,7 +3,7 @@
 #include "core/sql.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
-#include "screens/members/member_list.h"
+#include "screens/components/member_list.h"
 #include "screens/profile/profile_controls.h"
 
 namespace velk {

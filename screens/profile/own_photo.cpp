@@ -3,7 +3,7 @@
 #include "core/context.h"
 #include "core/state.h"
 #include "screens/common/fit_to_box.h"
-#include "screens/members/photo_cache.h"
+#include "screens/components/photo_cache.h"
 
 namespace velk {
 

@@ -3,17 +3,17 @@
 #include <ctime>
 
 #include "core/app_work.h"
-#include "core/codec.h"
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/camera_permissions.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
-#include "screens/members/name_cut.h"
-#include "screens/members/photo_cache.h"
+#include "screens/components/name_cut.h"
+#include "screens/components/photo_cache.h"
 #include "screens/profile/own_photo.h"
 #include "screens/profile/profile_controls.h"
 #include "screens/profile/profile_text.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

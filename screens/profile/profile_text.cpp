@@ -1,7 +1,7 @@
 #include "screens/profile/profile_text.h"
 
-#include "core/codec.h"
 #include "core/rows.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

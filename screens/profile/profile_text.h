@@ -2,7 +2,7 @@
 // The text rules of the own-profile screens, kept apart from drawing so that each can be
 // checked on its own: the phone's first digit, what an edit box opens with, and the camera's
 // capture file name. Cuts to a width or a byte count are the shared ones of
-// screens/members/name_cut.h.
+// screens/components/name_cut.h.
 #include <ctime>
 #include <string>
 #include <string_view>

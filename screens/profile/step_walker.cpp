@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/codec.h"
 #include "core/rows.h"
 #include "core/sql.h"
+#include "shared/codec.h"
 
 namespace velk {
 namespace {

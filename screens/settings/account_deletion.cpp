@@ -5,8 +5,8 @@
 #include "core/state.h"
 #include "core/statements_settings.h"
 #include "core/web_service.h"
-#include "engine/platform/platform.h"
 #include "engine/scene_manager.h"
+#include "platform/api/platform.h"
 
 namespace velk {
 

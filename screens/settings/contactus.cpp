@@ -1,8 +1,8 @@
 #include "screens/settings/contactus.h"
 
-#include "core/settings.h"
 #include "screens/common/widgets.h"
 #include "screens/settings/contact_links.h"
+#include "shared/settings.h"
 
 namespace velk {
 

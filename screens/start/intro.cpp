@@ -1,10 +1,10 @@
 #include "screens/start/intro.h"
 
-#include "core/codec.h"
 #include "core/local_files.h"
-#include "core/settings.h"
 #include "core/statements.h"
 #include "screens/common/widgets.h"
+#include "shared/codec.h"
+#include "shared/settings.h"
 
 namespace velk {
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "core/codec.h"
 #include "service/demo/internal.h"
 #include "service/demo/media.h"
+#include "shared/codec.h"
 
 namespace velk::service::demo {
 namespace {

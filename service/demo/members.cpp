@@ -13,9 +13,9 @@
 #include <string>
 #include <system_error>
 
-#include "core/codec.h"
 #include "service/demo/internal.h"
 #include "service/demo/tsv.h"
+#include "shared/codec.h"
 
 namespace velk::service::demo {
 namespace {

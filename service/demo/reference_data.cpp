@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/codec.h"
 #include "service/demo/internal.h"
 #include "service/demo/tsv.h"
+#include "shared/codec.h"
 
 namespace velk::service::demo {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/chat_log.h"
-#include "core/codec.h"
 #include "core/local_files.h"
 #include "platform/sim/sim_platform.h"
+#include "shared/codec.h"
 
 namespace velk::messages {
 namespace {

@@ -2,9 +2,9 @@
 // and poll cycle, sending a text with its echo, and the back action through the views.
 #include <gtest/gtest.h>
 
-#include "core/codec.h"
 #include "engine/sprite.h"
 #include "messages_fixture.h"
+#include "shared/codec.h"
 
 namespace velk::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/codec.h"
+#include "shared/codec.h"
 
 namespace velk::messages {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/codec.h"
+#include "shared/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "core/codec.h"
 #include "service/demo/demo_data.h"
 #include "service/demo/internal.h"
 #include "service/demo/media.h"
 #include "service/demo/tests/recording_sink.h"
 #include "service/demo/tests/schema.h"
+#include "shared/codec.h"
 
 namespace velk::service::demo {
 namespace {

@@ -1,0 +1,35 @@
+#pragma once
+// The profile request of the member screens (`home`, `fav`, `messages`): getUserProfile for one
+// member as the signed-in member sees them, whose first row fills `state.viewed`. Each screen
+// passes its caption screen and phrases, and what it does once the fields are filled or when
+// there is nothing to show.
+#include <functional>
+#include <string>
+
+#include "core/requests.h"
+#include "screens/components/viewed_member_fill.h"
+
+namespace velk {
+
+struct AppContext;
+
+struct ViewedMemberRequest {
+  int captionScreen;
+  ProfilePhrases phrases;
+  bool readJoinDate = true;  // `fav` and `messages` leave U_Join_Date empty
+  // Asked when the reply arrives; false drops it as if it had no row. Empty: always wanted.
+  std::function<bool()> wanted;
+  // Runs once `state.viewed` holds the member's fields.
+  std::function<void()> onFilled;
+  // Runs when no request could be built (a member id that is not a number), when the reply does
+  // not decode as rows, when it has no first row, or when it is no longer wanted; `state.viewed`
+  // is left as it was.
+  std::function<void()> onNothing;
+};
+
+// Sends the request through `requests` (it ends with the screen that owns them); the callbacks
+// run only while that screen lives. The age is counted from the device's year at the reply.
+void requestViewedMember(RequestSender& requests, AppContext& ctx, const std::string& memberId,
+                         ViewedMemberRequest request);
+
+}  // namespace velk
