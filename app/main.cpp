@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
                    [&platform]() { platform.system().exiting(); });
 
   if (options.controlPort >= 0) {
-    if (!platform.startControl(options.controlPort, [&app]() { return app.state().sceneName; })) {
+    if (!platform.startControl(options.controlPort,
+                               [&app]() { return app.state().currentScreen; })) {
       std::fprintf(stderr, "velk: cannot listen on 127.0.0.1:%d for control\n",
                    options.controlPort);
       return 3;

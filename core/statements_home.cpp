@@ -32,12 +32,12 @@ std::optional<std::string> memberListValue(const AppState& state, const ListOpti
   const CurrentUser& user = state.user;
   if (user.C_User_ID.empty()) return "all";
   auto id = sqlId(user.C_User_ID);
-  auto lang = sqlId(state.langID);
+  auto lang = sqlId(state.languageId);
   if (!id || !lang) return std::nullopt;
   const std::string sep = ",@,";
   return std::string(word(options.option1)) + sep + word(options.option2) + sep +
          genderFragment(user.C_Opp_Gender_Search, user.C_User_Gender) + sep + user.C_User_GPS1 +
-         sep + user.C_User_GPS2 + sep + state.userEm + sep + state.searchFilter + sep +
+         sep + user.C_User_GPS2 + sep + state.userEmail + sep + state.searchFilter + sep +
          std::to_string(kListedMembers) + sep + *lang + sep + *id + sep + user.C_User_Citizenship +
          sep + user.C_User_Country + sep + word(options.option3);
 }

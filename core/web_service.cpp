@@ -45,7 +45,7 @@ struct WebService::Pending {
   std::string text;         // the unwrapped reply, when slot is Reply (data requests)
   bool emptyReply = false;  // the last reply had an empty body (see emptyBodyFails)
 
-  bool alive() const { return !from.watch.expired(); }
+  bool alive() const { return !from.expired(); }
 };
 
 WebService::WebService(Clock& clock, Http& http, Files& files, const Settings& settings,
@@ -85,7 +85,7 @@ void WebService::later(std::int64_t ms, std::function<void()> fn) {
 }
 
 bool WebService::onScreen(const std::string& screen) const {
-  return screen.empty() || state_.sceneName == screen;
+  return screen.empty() || state_.currentScreen == screen;
 }
 
 void WebService::select(const Sender& from, std::string statement, Seal seal, OnRows onRows,
@@ -160,7 +160,7 @@ void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
     }
     if (p->isStatus && p->options.updatedF) state_.updatedF = sharedSlotText(reply);
   });
-  later(state_.timerTimeWS, [this, pending] { poll(pending); });
+  later(state_.pollIntervalMs, [this, pending] { poll(pending); });
 }
 
 void WebService::poll(const std::shared_ptr<Pending>& pending) {
@@ -175,7 +175,7 @@ void WebService::poll(const std::shared_ptr<Pending>& pending) {
 void WebService::pollStatus(const std::shared_ptr<Pending>& pending) {
   Pending& p = *pending;
   if (p.slot == Pending::Slot::Empty) {
-    later(state_.timerTimeWS, [this, pending] { poll(pending); });
+    later(state_.pollIntervalMs, [this, pending] { poll(pending); });
     return;
   }
   if (p.options.updatedF) state_.updatedF.clear();
@@ -209,7 +209,7 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
       if (p.onFailed) p.onFailed();
       return;
     }
-    later(state_.timerTimeWS, [this, pending] { poll(pending); });
+    later(state_.pollIntervalMs, [this, pending] { poll(pending); });
     return;
   }
   if (p.slot == Pending::Slot::NoConnection) {
@@ -264,16 +264,16 @@ void WebService::update2Once(const Sender& from, std::string statement, Seal sea
 void WebService::update2OnceWithReply(const Sender& from, std::string statement, Seal seal,
                                       std::function<void(bool, const std::string&)> done,
                                       RequestOptions options) {
-  if (from.watch.expired() || !onScreen(from.screen)) return;
+  if (from.expired() || !onScreen(from.screen)) return;
   const bool mirror = options.updatedF;
-  post(urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
-       [this, watch = from.watch, client = self_.watch(), mirror,
-        done = std::move(done)](const HttpReply& reply) {
-         if (watch.expired() || client.expired()) return;
-         const bool ok = reply.transportOk && isSuccess(reply.status);
-         if (mirror) state_.updatedF = sharedSlotText(reply);
-         if (done) done(ok, ok ? unwrapReply(reply.body) : "");
-       });
+  post(
+      urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
+      [this, from, client = self_.watch(), mirror, done = std::move(done)](const HttpReply& reply) {
+        if (from.expired() || client.expired()) return;
+        const bool ok = reply.transportOk && isSuccess(reply.status);
+        if (mirror) state_.updatedF = sharedSlotText(reply);
+        if (done) done(ok, ok ? unwrapReply(reply.body) : "");
+      });
 }
 
 HttpHeaders WebService::withToken(HttpHeaders base) const {
@@ -313,35 +313,33 @@ bool safeFileName(const std::string& name) {
 
 void WebService::download(const Sender& from, MediaBase base, const std::string& fileName,
                           std::function<void(bool)> done) {
-  const Watch& watch = from.watch;
   std::string dest = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
   if (dest.empty()) {
-    startWatchedTimer(clock_, watch, 0, [done = std::move(done)] {
-      if (done) done(false);
+    startWatchedTimer(clock_, from.watch, 0, [from, done = std::move(done)] {
+      if (!from.expired() && done) done(false);
     });
     return;
   }
   // The name is a plain file name, but may hold spaces or bytes a URL reads as structure.
   http_.download(urls_.base(base) + "/" + percentEncode(fileName), dest,
-                 [watch, done = std::move(done)](bool ok) {
-                   if (!watch.expired() && done) done(ok);
+                 [from, done = std::move(done)](bool ok) {
+                   if (!from.expired() && done) done(ok);
                  });
 }
 
 void WebService::upload(const Sender& from, UploadScript script, const std::string& fileName,
                         const std::string& contentType,
                         std::function<void(UploadPhase, bool)> phase) {
-  const Watch& watch = from.watch;
   std::string path = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
   if (path.empty() || !files_.exists(Folder::Temporary, fileName)) {
-    startWatchedTimer(clock_, watch, 0, [phase = std::move(phase)] {
-      if (phase) phase(UploadPhase::Ended, true);
+    startWatchedTimer(clock_, from.watch, 0, [from, phase = std::move(phase)] {
+      if (!from.expired() && phase) phase(UploadPhase::Ended, true);
     });
     return;
   }
   http_.upload(urls_.script(script), path, withToken({{"filename", fileName}}), contentType, 60000,
-               [watch, phase = std::move(phase)](UploadPhase p, bool error) {
-                 if (!watch.expired() && phase) phase(p, error);
+               [from, phase = std::move(phase)](UploadPhase p, bool error) {
+                 if (!from.expired() && phase) phase(p, error);
                });
 }
 

@@ -26,12 +26,12 @@
 // open nothing (the account deletion) calls close(), safe from inside its own handlers.
 //
 // Every request has its own reply slot inside the client; a reply is never taken by another
-// request's poll. Polls run every `timerTimeWS` ms (500). Outcomes are values: a body that reads
+// request's poll. Polls run every `pollIntervalMs` ms (500). Outcomes are values: a body that reads
 // "no internet" or "ok" is a reply like any other.
 //
 // Every callback runs on the event thread and only while the sender's Watch is alive, so a
 // screen that is destroyed meanwhile is never called back. When the sender names a screen, its
-// sending and its polls also stop once `sceneName` differs from that name.
+// sending and its polls also stop once `currentScreen` differs from that name.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -87,16 +87,21 @@ struct RequestOptions {
 };
 
 // Who sends: the owner's liveness, and the screen whose departure ends the request ("" for
-// none).
+// none). A request for one thing awaited at a time (AwaitedRequests) also holds that thing's
+// ticket: once it is stale, the request ends as if its owner had gone.
 struct Sender {
   Watch watch;
   std::string screen;
+  Watch ticket;
+  bool ticketed = false;
+
+  bool expired() const { return watch.expired() || (ticketed && ticket.expired()); }
 };
 
 class WebService {
  public:
-  // All references are borrowed for the life of the client; `state` supplies sceneName and
-  // the poll period timerTimeWS, and holds `updatedF`.
+  // All references are borrowed for the life of the client; `state` supplies currentScreen and
+  // the poll period pollIntervalMs, and holds `updatedF`.
   WebService(Clock& clock, Http& http, Files& files, const Settings& settings, AppState& state);
 
   const Endpoints& urls() const { return urls_; }

@@ -39,10 +39,11 @@ std::optional<long long> parseOptionalId(std::string_view s) {
   return parseId(s);
 }
 
-// The entry keys of the list, from Users_Info a and the joined texts.
+// The entry keys of the list, from Users_Info a and the joined texts. Positions stay with the
+// service: the entries keep their keys, empty, and carry the distance instead.
 const char* const kEntrySelect =
     "SELECT a.User_ID AS \"User_ID\", a.User_Name AS \"User_Name\", a.User_Notes AS "
-    "\"User_Notes\", a.User_GPS AS \"User_GPS\", a.User_GPS2 AS \"User_GPS2\", a.User_Gender AS "
+    "\"User_Notes\", '' AS \"User_GPS\", '' AS \"User_GPS2\", a.User_Gender AS "
     "\"User_Gender\", a.User_Religion AS \"User_Religion\", COALESCE(r.Loockup_Val, '') AS "
     "\"User_ReligionV\", a.User_Birth_Year AS \"User_Birth_Year\", a.User_Height AS "
     "\"User_Height\", a.User_Weight AS \"User_Weight\", a.User_Marital_Status AS "

@@ -9,6 +9,7 @@
 #include "service/demo_sink.h"
 #include "service/http_server.h"
 #include "service/position_index.h"
+#include "service/schema_upgrades.h"
 #include "service/sign_in_tokens.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
@@ -176,6 +177,7 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
     isNew = store->columns("Users_Info").empty();
     if (isNew) store->execScript(std::string(sql::schemaSql()));
     SignInTokens::createTables(*store);
+    upgradeSchema(*store);
     // The member list searches boxes around the caller's position; with these columns in the
     // index it reads the table only for members inside the box.
     store->exec(

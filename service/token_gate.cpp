@@ -43,6 +43,10 @@ Handled unauthorized(std::string why) {
   return h;
 }
 
+Handled shutOutReply() {
+  return textReply(403, "account shut out\n", "refused: account shut out");
+}
+
 Handled notYours(std::string why) {
   return textReply(403, "not the signed-in member\n", "refused: " + why);
 }
@@ -78,7 +82,12 @@ Admission TokenGate::admit(const ActingMember& acting, const RequestAuth& auth) 
   const bool visitor = acting.kind == ActingMember::Visitor;
   if (bearer && bearer->empty()) {
     if (visitor) return a;
-    if (required_) a.refusal = unauthorized("no sign-in token");
+    if (required_) {
+      a.refusal = unauthorized("no sign-in token");
+    } else if (acting.kind == ActingMember::Named && tokens_.shutOut(acting.member)) {
+      // Without a token the member's tokens' revocation cannot stop the request.
+      a.refusal = shutOutReply();
+    }
     a.tokenless = true;
     return a;
   }

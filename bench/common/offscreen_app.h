@@ -27,9 +27,9 @@ struct OffscreenApp {
   void signedInEnglish() {
     AppState& s = app->state();
     s.user.C_User_ID = "1";
-    s.langID = "229";
-    s.currFont = "calibrib";
-    s.currFontSiz = 52;
+    s.languageId = "229";
+    s.fontFamily = "calibrib";
+    s.fontSize = 52;
   }
   void paint() {
     QPainter p(&image);

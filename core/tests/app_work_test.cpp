@@ -46,13 +46,13 @@ TEST_F(AppWorkTest, TimersRunCancelAndEndWithTheApp) {
 // A status request that keeps polling after its screen has gone (the account deletion): no
 // screen test, retried at once without a connection, finished by the first reply.
 TEST_F(AppWorkTest, RequestsKeepGoingWhateverScreenIsCurrent) {
-  state.sceneName = "settings";
+  state.currentScreen = "settings";
   sim.http.expectPost("/generalUpdate2").noConnection().times(2);
   sim.http.expectPost("/generalUpdate2").reply("");
   int oks = 0;
   work->update2("Update Users_Info set Account_Deleted=1, Enable_Not=0 where User_ID=4",
                 Seal::Update, [&] { ++oks; }, {.updatedF = true});
-  state.sceneName.clear();  // the screen closed, none opened
+  state.currentScreen.clear();  // the screen closed, none opened
   sim.clock.advance(5000);
   EXPECT_EQ(oks, 1);
   EXPECT_EQ(sim.http.requests().size(), 3u);

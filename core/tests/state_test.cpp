@@ -84,7 +84,7 @@ TEST(AppState, FillCurrentUserUsesReplyKeysAndDecodesMarkedFields) {
   EXPECT_EQ(s.user.C_User_Mathhab, "x:y");
   EXPECT_EQ(s.user.C_User_Religion, "");  // missing key: no value
   EXPECT_EQ(s.user.C_User_Gender, "");
-  EXPECT_EQ(s.userEm, "a@b.c");
+  EXPECT_EQ(s.userEmail, "a@b.c");
 }
 
 TEST(AppState, FieldTableCoversEveryMemberOnce) {
@@ -108,12 +108,12 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   s.viewed.U_User_Names = "x";
   s.viewed.U_User_NamesT = "x";
   s.viewed.U_Did_I_LikesT = "1";
-  s.userEm = "e";
-  s.userPwd = "p";
-  s.langID = "229";
-  s.RightToLeft = "1";
-  s.v_Country_Symbol = "GB";
-  s.l_Country_ID = {"229"};
+  s.userEmail = "e";
+  s.userPassword = "p";
+  s.languageId = "229";
+  s.rightToLeft = true;
+  s.languageSymbol = "GB";
+  s.languages = {Language{.id = "229"}};
   s.signOutReset();
   EXPECT_EQ(s.user.C_User_ID, "");
   EXPECT_EQ(s.user.C_User_Gender, "");
@@ -124,12 +124,12 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   EXPECT_EQ(s.viewed.U_User_Names, "");
   EXPECT_EQ(s.viewed.U_User_NamesT, "");
   EXPECT_EQ(s.viewed.U_Did_I_LikesT, "");
-  EXPECT_EQ(s.userEm, "");
-  EXPECT_EQ(s.userPwd, "");
-  EXPECT_EQ(s.langID, "229");
-  EXPECT_EQ(s.RightToLeft, "0");
-  EXPECT_EQ(s.v_Country_Symbol, "jj");
-  EXPECT_TRUE(s.l_Country_ID.empty());
+  EXPECT_EQ(s.userEmail, "");
+  EXPECT_EQ(s.userPassword, "");
+  EXPECT_EQ(s.languageId, "229");
+  EXPECT_FALSE(s.rightToLeft);
+  EXPECT_EQ(s.languageSymbol, "jj");
+  EXPECT_TRUE(s.languages.empty());
 }
 
 TEST(AppState, ResetMembersRestoresStartValues) {
@@ -144,7 +144,8 @@ TEST(AppState, ResetMembersRestoresStartValues) {
 }
 
 struct FontCase {
-  std::string langID, rtl;
+  std::string languageId;
+  bool rtl;
   std::string byLangFont;
   double byLangSize;
   std::string byDirFont;
@@ -153,21 +154,21 @@ struct FontCase {
 
 TEST(AppState, FontsByLanguageAndByDirection) {
   const std::vector<FontCase> cases = {
-      {"229", "0", "calibrib", 52, "calibrib", 52},
-      {"241", "1", "GE_SS_Two_Medium", 46, "GE_SS_Two_Medium", 46},
-      {"7", "0", "GE_SS_Two_Medium", 46, "calibrib", 52},
-      {"229", "1", "calibrib", 52, "GE_SS_Two_Medium", 46},
+      {"229", false, "calibrib", 52, "calibrib", 52},
+      {"241", true, "GE_SS_Two_Medium", 46, "GE_SS_Two_Medium", 46},
+      {"7", false, "GE_SS_Two_Medium", 46, "calibrib", 52},
+      {"229", true, "calibrib", 52, "GE_SS_Two_Medium", 46},
   };
   for (const auto& c : cases) {
     AppState s;
-    s.langID = c.langID;
-    s.RightToLeft = c.rtl;
+    s.languageId = c.languageId;
+    s.rightToLeft = c.rtl;
     s.chooseFontsByLanguage();
-    EXPECT_EQ(s.currFont, c.byLangFont) << c.langID;
-    EXPECT_EQ(s.currFontSiz, c.byLangSize) << c.langID;
+    EXPECT_EQ(s.fontFamily, c.byLangFont) << c.languageId;
+    EXPECT_EQ(s.fontSize, c.byLangSize) << c.languageId;
     s.chooseFontsByDirection();
-    EXPECT_EQ(s.currFont, c.byDirFont) << c.rtl;
-    EXPECT_EQ(s.currFontSiz, c.byDirSize) << c.rtl;
+    EXPECT_EQ(s.fontFamily, c.byDirFont) << c.rtl;
+    EXPECT_EQ(s.fontSize, c.byDirSize) << c.rtl;
   }
 }
 

@@ -19,8 +19,8 @@ AppState signedIn() {
   s.user.C_User_GPS2 = "35.9100";
   s.user.C_User_Citizenship = "108";
   s.user.C_User_Country = "110";
-  s.userEm = "sam@example.com";
-  s.langID = "229";
+  s.userEmail = "sam@example.com";
+  s.languageId = "229";
   return s;
 }
 
@@ -36,7 +36,7 @@ TEST(MemberList, EmptyFieldsLeaveTheirSeparatorsInARow) {
   AppState s = signedIn();
   s.user.C_Opp_Gender_Search = "0";
   s.user.C_User_GPS1 = s.user.C_User_GPS2 = "";
-  s.userEm = "";
+  s.userEmail = "";
   EXPECT_EQ(*statements::memberListValue(s, {}),
             "false,@,false,@,,@,,@,,@,,@,,@,40,@,229,@,42,@,108,@,110,@,false");
 }

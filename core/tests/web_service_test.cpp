@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/requests.h"
 #include "core/state.h"
 #include "core/testkit/core_testkit.h"
 
@@ -209,7 +210,7 @@ TEST_F(WebServiceTest, NonArrayRepliesAreFailures) {
 }
 
 TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
-  state.sceneName = "intro";
+  state.currentScreen = "intro";
   sim.http.expectPost("/GeneralSQL").reply("");
   select("s", Retry::AtOnce, "intro");
   sim.clock.advance(10000);
@@ -217,21 +218,21 @@ TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
   EXPECT_EQ(failures + noConnections, 0);
   EXPECT_EQ(sim.http.requests().size(), 1u);
   EXPECT_GT(sim.clock.pendingTimers(), 0u);  // still polling
-  state.sceneName = "language";
+  state.currentScreen = "language";
   sim.clock.advance(500);
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);  // the poll stopped at its screen test
 }
 
 TEST_F(WebServiceTest, ScreenTestStopsSendingAndPolling) {
-  state.sceneName = "home";
+  state.currentScreen = "home";
   select("s", Retry::AtOnce, "intro");
   EXPECT_TRUE(sim.http.requests().empty());
 
   // Left while the reply was on its way: nobody is called.
-  state.sceneName = "intro";
+  state.currentScreen = "intro";
   sim.http.expectPost("/GeneralSQL").reply("[]").latency(100);
   select("s", Retry::AtOnce, "intro");
-  state.sceneName = "home";
+  state.currentScreen = "home";
   sim.clock.advance(2000);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);
@@ -270,6 +271,59 @@ TEST_F(WebServiceTest, EachRequestReadsOnlyItsOwnReply) {
   }
   sim.clock.advance(2000);
   EXPECT_EQ(got, (std::vector<std::string>{"second=2", "first=1"}));
+}
+
+// An owner's requests for one thing awaited at a time: the member tapped first answers last,
+// and only the reply for the one tapped last reaches the owner; its downloads go the same way.
+class TestOwner : public RequestSender {
+ public:
+  TestOwner(WebService& web, const Lifetime& life) : web_(web), life_(life) {}
+
+ protected:
+  WebService& client() const override { return web_; }
+  Sender sender() const override { return {life_.watch(), ""}; }
+
+ private:
+  WebService& web_;
+  const Lifetime& life_;
+};
+
+TEST_F(WebServiceTest, OnlyTheReplyForWhatIsAwaitedLastArrives) {
+  TestOwner owner(web, this->owner);
+  AwaitedRequests profile(owner);
+  sim.http.expectPost("/GeneralSQL").bodyContains("A").reply(R"([{"n":"A"}])").latency(900);
+  sim.http.expectPost("/GeneralSQL").bodyContains("B").reply(R"([{"n":"B"}])").latency(100);
+  sim.http.expectPost("/GeneralSQL").bodyContains("C").reply(R"([{"n":"C"}])").latency(100);
+  std::vector<std::string> got;
+  auto ask = [&](RequestSender& via, const char* statement) {
+    via.select(
+        statement, Seal::SelectUser,
+        [&got](const Json& rows) { got.push_back(rows[0]["n"].get<std::string>()); },
+        [&got] { got.push_back("failed"); });
+  };
+  ask(profile.next(), "A");
+  ask(profile.next(), "B");
+  ask(owner, "C");  // the owner's other requests are not affected
+  sim.clock.advance(3000);
+  EXPECT_EQ(got, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(sim.clock.pendingTimers(), 0u) << "the stale request stopped polling";
+
+  // drop(): nothing is awaited any more, not even the last thing.
+  got.clear();
+  sim.http.expectPost("/GeneralSQL").bodyContains("D").reply(R"([{"n":"D"}])").latency(100);
+  ask(profile.next(), "D");
+  profile.drop();
+  sim.clock.advance(3000);
+  EXPECT_TRUE(got.empty());
+
+  std::vector<bool> downloads;
+  sim.http.expectDownload("a.jpg").reply("x").latency(100);
+  profile.next().download(MediaBase::mainURL4, "a.jpg", [&](bool ok) { downloads.push_back(ok); });
+  profile.next().download(MediaBase::mainURL4, "../a.jpg",
+                          [&](bool ok) { downloads.push_back(ok); });
+  profile.next();
+  sim.clock.advance(3000);
+  EXPECT_TRUE(downloads.empty());
 }
 
 // The marker and the status word are outcomes, not texts: a service that answers with them is

@@ -60,7 +60,7 @@ class Screen : public Scene, protected RequestSender {
   // page): what they send ends with the screen like the screen's own requests.
   RequestSender& requests() { return *this; }
 
-  // Requests of this screen: they end with it, and stop once `sceneName` is another screen's.
+  // Requests of this screen: they end with it, and stop once `currentScreen` is another screen's.
   WebService& client() const override { return ctx_.web; }
   Sender sender() const override { return {watch(), countsAsCurrent() ? name() : ""}; }
 

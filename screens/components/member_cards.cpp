@@ -153,7 +153,7 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     t.text = text;
     t.x = x;
     t.y = y;
-    t.font = state.currFont;
+    t.font = state.fontFamily;
     t.fontSize = size;
     t.align = TextAlign::Center;
     t.rightToLeft = rtl;
@@ -162,7 +162,7 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     if (*part) out->setId(partId(index, part));
     return out;
   };
-  const double lineSize = state.currFontSiz * 0.85;
+  const double lineSize = state.fontSize * 0.85;
 
   // The photo column.
   const bool tall = h >= 800;
@@ -176,7 +176,7 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   // Only what one line of the column could show is measured.
   name = cutNameToWidth(cutToShownBound(name, kNameWidth, 0, lineSize), kNameWidth,
                         [&](const std::string& text) {
-                          return metrics.measure(text, state.currFont, lineSize, 0).width;
+                          return metrics.measure(text, state.fontFamily, lineSize, 0).width;
                         });
   label(name, kPhotoX, nameY, lineSize, colors::black, "name");
   drawPhoto(index, kPhotoX, photoY);
@@ -210,9 +210,9 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   label(isNumber(e.User_Gender, 2) ? e.User_HijabV : "**********", kMiddleX, y, lineSize, kColour1,
         "hijab");
   if (style_.notesAndDistance) {
-    const double notesSize = state.currFontSiz * 0.65;
+    const double notesSize = state.fontSize * 0.65;
     const std::string notes =
-        fitTextToBox(metrics, e.User_Notes, state.currFont, notesSize, kNotesW, kNotesH);
+        fitTextToBox(metrics, e.User_Notes, state.fontFamily, notesSize, kNotesW, kNotesH);
     Text* text = label(notes, kMiddleX, y + lineStep / 2, notesSize, colors::black, "notes");
     text->setWrapWidth(kNotesW);
     text->setAnchor(0.5, 0);

@@ -40,7 +40,7 @@ struct CardStyle {
   CardPlaceholders placeholders = CardPlaceholders::Home;
   bool framesOnFailure = false;  // frames around the placeholder of a failed download
   bool photoOpensProfile = true;
-  bool refreshCachedPhotos = true;  // up to two per run (updateImgCtr)
+  bool refreshCachedPhotos = true;  // up to two per run (photoRefreshCount)
   int downloadDelayMs = 250;
   bool idWhenNameEmpty = true;   // "ID. <id>" for an empty name
   bool flagsBelowPhoto = false;  // else at the bottom of the photo column

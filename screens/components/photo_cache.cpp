@@ -51,8 +51,8 @@ void refreshMemberPhoto(AppContext& ctx, const std::string& memberId) {
 }
 
 bool takePhotoRefresh(AppState& state) {
-  if (state.updateImgCtr >= kRefreshesPerRun) return false;
-  ++state.updateImgCtr;
+  if (state.photoRefreshCount >= kRefreshesPerRun) return false;
+  ++state.photoRefreshCount;
   return true;
 }
 

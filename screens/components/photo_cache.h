@@ -41,7 +41,7 @@ void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
 void refreshMemberPhoto(AppContext& ctx, const std::string& memberId);
 
 // The card rule for a cached photo: while fewer than two photos have been refreshed in this
-// run (`updateImgCtr`), counts one more and returns true (the caller then refreshes it).
+// run (`photoRefreshCount`), counts one more and returns true (the caller then refreshes it).
 bool takePhotoRefresh(AppState& state);
 
 }  // namespace velk

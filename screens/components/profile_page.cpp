@@ -96,8 +96,8 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
     t.text = state.caption(style_.captionScreen, 95) + " " + v.U_Join_Date;
     t.x = cx;
     t.y = y + 30;
-    t.font = state.currFont;
-    t.fontSize = state.currFontSiz * 0.8;
+    t.font = state.fontFamily;
+    t.fontSize = state.fontSize * 0.8;
     t.rightToLeft = state.rightToLeftLayout();
     t.color = kJoinRed;
     newText(page, t)->setId(id("joined"));
@@ -195,8 +195,8 @@ void ProfilePage::drawRows(Group& page, double y) {
     TextOptions label;
     label.text = state.caption(style_.captionScreen, p.labelBase + row.number);
     label.x = edgeX;
-    label.font = state.currFont;
-    label.fontSize = state.currFontSiz * 0.85;
+    label.font = state.fontFamily;
+    label.fontSize = state.fontSize * 0.85;
     label.rightToLeft = rtl;
     label.color = kLabelGrey;
     Text* labelText = newText(*group, label);
@@ -218,8 +218,8 @@ void ProfilePage::drawRows(Group& page, double y) {
     if (style_.nameAndDiseasesSingleLine && (row.number == 1 || row.number == 29)) wrapped = false;
     TextOptions value;
     value.text = profileRowValue(row, v, yes, no);
-    value.font = state.currFont;
-    value.fontSize = state.currFontSiz;
+    value.font = state.fontFamily;
+    value.fontSize = state.fontSize;
     value.rightToLeft = rtl;
     value.color = kColour1;
     if (row.number == 51) value.color = favouriteColour(v.U_User_Fav_Colors).value_or(kColour1);

@@ -35,17 +35,17 @@ FavouritesScreen::FavouritesScreen(AppContext& ctx)
 
 void FavouritesScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   mkDirChk(files());
   const double cx = Stage::kCanvasWidth / 2;
 
   Rect* strip = newStatusStrip(view, state_);
   strip->setFillColor(kColour2);
-  Rect* band = newRect(view, cx, state_.stBarH + kBandHeight / 2, Stage::kCanvasWidth, kBandHeight);
+  Rect* band =
+      newRect(view, cx, state_.statusBarHeight + kBandHeight / 2, Stage::kCanvasWidth, kBandHeight);
   band->setFillColor(kHeaderOrange);
   band->setId("fav.header");
   back_ = newImage(view, "images/home/back.png");
-  back_->setPosition(80, state_.stBarH + kBandHeight / 2);
+  back_->setPosition(80, state_.statusBarHeight + kBandHeight / 2);
   back_->setId("fav.back");
   back_->setOnTap([this] {
     go("home");
@@ -54,7 +54,7 @@ void FavouritesScreen::create(Group& view) {
   Text* title = newLabel(view, state_,
                          {.text = caption(kCaptionScreen, 1),
                           .x = cx,
-                          .y = state_.stBarH + kBandHeight / 2,
+                          .y = state_.statusBarHeight + kBandHeight / 2,
                           .color = colors::white,
                           .id = "fav.title"});
   transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
@@ -74,7 +74,7 @@ void FavouritesScreen::create(Group& view) {
 }
 
 CanvasRect FavouritesScreen::contentArea() const {
-  const double top = state_.stBarH + kBandHeight;
+  const double top = state_.statusBarHeight + kBandHeight;
   return {0, top, static_cast<double>(Stage::kCanvasWidth), state_.bottomRuleY - top};
 }
 
@@ -82,7 +82,7 @@ CanvasRect FavouritesScreen::contentArea() const {
 
 void FavouritesScreen::loadFavUsers() {
   if (!onThisScreen()) return;
-  auto statement = statements::favourites(state_.user.C_User_ID, state_.langID);
+  auto statement = statements::favourites(state_.user.C_User_ID, state_.languageId);
   if (!statement) {
     spinner_->setVisible(false);  // nobody to list favourites for
     return;
@@ -110,7 +110,7 @@ void FavouritesScreen::openProfile(const MemberListEntry& entry) {
 
 void FavouritesScreen::getProfileFav() {
   if (!onThisScreen()) return;
-  requestViewedMember(requests(), ctx_, profileId_,
+  requestViewedMember(profileRequests_.next(), ctx_, profileId_,
                       {.captionScreen = kCaptionScreen,
                        .phrases = ProfilePhrases::homeAndFavourites(),
                        .readJoinDate = false,

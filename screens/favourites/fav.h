@@ -35,7 +35,7 @@ class FavouritesScreen : public Screen {
   void onQuickMessageReply(const Json& rows);
   void closeQuickMessage();
 
-  bool onThisScreen() const { return state_.sceneName == "fav"; }
+  bool onThisScreen() const { return state_.currentScreen == "fav"; }
   CanvasRect contentArea() const;
 
   Group* view_ = nullptr;
@@ -47,6 +47,7 @@ class FavouritesScreen : public Screen {
   QuickMessageBox box_;
   bool profileMode_ = false;
   std::string profileId_;
+  AwaitedRequests profileRequests_{requests()};  // for the member tapped last
   std::string profileGender_;
   // The quick message being sent: its payload, its text in codec form and its recipient.
   std::string payload_;

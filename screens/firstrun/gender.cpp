@@ -13,7 +13,6 @@ constexpr int kRockMs = 1500;
 }  // namespace
 
 void GenderScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   createdAt_ = platform().clock->nowMs();
   const double cx = Stage::kCanvasWidth / 2;
 

@@ -8,7 +8,7 @@ namespace velk {
 
 struct BackKeySituation {
   std::string scene;              // the current screen; "" before the first
-  bool debouncing = false;        // flagEvent1: a back key was handled less than 1000 ms ago
+  bool debouncing = false;        // backKeyDebouncing: a back key was handled less than 1000 ms ago
   bool profileOpen = false;       // on home: the profile page is open
   bool quickMessageOpen = false;  // on home: the quick-message box is open
   // A screen was closed and none opened after it (the account deletion): scene is "" but the

@@ -26,12 +26,11 @@ const Color kRed = Color::rgb255(220, 0, 0);
 
 void HomeScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kScreen;
   mkDirChk(files());
   ctx_.stage.setBackgroundColor(colors::white);
 
   newStatusStrip(view, state_);
-  Rect* band = newRect(view, Stage::kCanvasWidth / 2, state_.stBarH + kHeaderHeight / 2,
+  Rect* band = newRect(view, Stage::kCanvasWidth / 2, state_.statusBarHeight + kHeaderHeight / 2,
                        Stage::kCanvasWidth, kHeaderHeight);
   band->setFillColor(kColour1);
   band->setId("home.header");
@@ -82,7 +81,7 @@ void HomeScreen::create(Group& view) {
 }
 
 void HomeScreen::buildHeader(Group& view) {
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   auto icon = [&](const std::string& image, double x, double y, const std::string& id) {
     Image* i = newImage(view, image);
     i->setPosition(x, top + y);
@@ -107,10 +106,10 @@ void HomeScreen::buildHeader(Group& view) {
   noConnection_ = icon("images/general/noconn2.png", 320, kRowOneY, "home.noconn");
   noConnection_->setVisible(false);
   newLabel(view, state_,
-           {.text = state_.user_Count + " " + caption(kScreen, 92),
+           {.text = state_.memberCountText + " " + caption(kScreen, 92),
             .x = 620,
             .y = top + kRowOneY,
-            .size = state_.currFontSiz * 0.8,
+            .size = state_.fontSize * 0.8,
             .color = colors::white,
             .id = "home.count"});
   newMessages_ = icon("images/general/new.png", 900, kRowOneY, "home.newmessages");
@@ -121,10 +120,10 @@ void HomeScreen::buildHeader(Group& view) {
   Circle* disc = newCircle(view, 1000, top + kRowOneY, 42);
   disc->setFillColor(colors::white);
   unread_ = newLabel(view, state_,
-                     {.text = std::to_string(state_.newMsgCount),
+                     {.text = std::to_string(state_.unreadMessageCount),
                       .x = 1000,
                       .y = top + kRowOneY,
-                      .font = state_.currFontE,
+                      .font = state_.latinFont,
                       .size = 46,
                       .color = kRed,
                       .id = "home.unread"});
@@ -152,7 +151,7 @@ void HomeScreen::buildHeader(Group& view) {
                                 {.text = caption(kScreen, labels[n]),
                                  .x = o.x + labelOffset,
                                  .y = o.y,
-                                 .size = state_.currFontSiz * 0.6,
+                                 .size = state_.fontSize * 0.6,
                                  .color = colors::white,
                                  .wrapWidth = 176,
                                  .id = "home.option" + std::to_string(n + 1) + ".label"});
@@ -171,7 +170,7 @@ void HomeScreen::buildHeader(Group& view) {
            {.text = caption(kScreen, 109),
             .x = allow.x + labelOffset,
             .y = allow.y,
-            .size = state_.currFontSiz * 0.6,
+            .size = state_.fontSize * 0.6,
             .color = colors::white,
             .wrapWidth = 176,
             .id = "home.allowmessages.label"});
@@ -186,7 +185,7 @@ void HomeScreen::buildHeader(Group& view) {
 // ---- The member list ----
 
 void HomeScreen::loadOnlineUsers() {
-  if (state_.sceneName != "home") return;
+  if (state_.currentScreen != "home") return;
   // Rebuilt on every attempt: a retry reads the options and searchFilter as they are then.
   auto value = statements::memberListValue(state_, listOptions_);
   if (!value) return;
@@ -217,7 +216,7 @@ void HomeScreen::onListRows(const Json& rows) {
   noConnection_->setVisible(false);
   refreshing_ = false;
   state_.searchFilter.clear();
-  const double top = state_.stBarH + kHeaderHeight;
+  const double top = state_.statusBarHeight + kHeaderHeight;
   cards_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top},
                memberListFromRows(rows, NameDecoding::ReClean2));
   // The cards stay below the menu and the overlays.
@@ -279,14 +278,14 @@ void HomeScreen::refresh() {
 }
 
 void HomeScreen::refreshCounter() {
-  unread_->setText(std::to_string(state_.newMsgCount));
+  unread_->setText(std::to_string(state_.unreadMessageCount));
   later(kCounterRefreshMs, [this] { refreshCounter(); });
 }
 
 // ---- The profile page ----
 
 void HomeScreen::getProfile0(const MemberListEntry& entry) {
-  if (modalOpen_ || state_.sceneName != "home") return;
+  if (modalOpen_ || state_.currentScreen != "home") return;
   if (refusesViewer(entry, state_.user.C_User_Gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
@@ -298,8 +297,8 @@ void HomeScreen::getProfile0(const MemberListEntry& entry) {
 }
 
 void HomeScreen::getProfile() {
-  if (state_.sceneName != "home") return;
-  requestViewedMember(requests(), ctx_, viewedId_,
+  if (state_.currentScreen != "home") return;
+  requestViewedMember(profileRequests_.next(), ctx_, viewedId_,
                       {.captionScreen = kScreen,
                        .phrases = ProfilePhrases::homeAndFavourites(),
                        .onFilled = [this] { showProfile(); },
@@ -310,7 +309,7 @@ void HomeScreen::showProfile() {
   refreshMemberPhoto(ctx_, viewedId_);
   cards_->setVisible(false);
   back_->setVisible(true);
-  const double top = state_.stBarH + kHeaderHeight + 140;
+  const double top = state_.statusBarHeight + kHeaderHeight + 140;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, viewedId_,
                  viewedGender_);
   if (menuOverlay_) menuOverlay_->toFront();
@@ -326,7 +325,7 @@ void HomeScreen::closeProfile() {
 }
 
 void HomeScreen::onFavourite(bool add) {
-  if (state_.sceneName != "home") return;
+  if (state_.currentScreen != "home") return;
   profile_->hideFavouriteButtons();
   if (auto value = statements::favouriteValue(state_.user.C_User_ID, viewedId_, add)) {
     send(Method::favUnFav, *value);
@@ -351,7 +350,7 @@ void HomeScreen::openQuickMessage(const std::string& recipientId,
 }
 
 void HomeScreen::submitMsgF() {
-  if (state_.sceneName != "home") return;
+  if (state_.currentScreen != "home") return;
   // The stored payload, even if the member has typed on meanwhile; resent at once without a
   // connection.
   call(

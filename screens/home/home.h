@@ -92,6 +92,7 @@ class HomeScreen : public Screen {
   bool modalOpen_ = false;
   bool counterRunning_ = false;
   std::string viewedId_;
+  AwaitedRequests profileRequests_{requests()};  // for the member tapped last
   std::string viewedGender_;
   std::string pendingMessage_;  // the I_U_C value being sent
   std::string pendingRecipient_;

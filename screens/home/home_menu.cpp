@@ -25,11 +25,11 @@ const Color kYellow = Color::rgb255(255, 230, 0);
 // Checks for the push id every 5000 ms until the push client has reported it, then sends it.
 void sendPushIdWhenKnown(AppContext& ctx) {
   AppState& s = ctx.state;
-  if (!s.googleRegistrationId) {
+  if (!s.pushRegistrationId) {
     ctx.work.later(kPushRetryMs, [&ctx] { sendPushIdWhenKnown(ctx); });
     return;
   }
-  if (auto value = statements::pushIdValue(s.user.C_User_ID, *s.googleRegistrationId)) {
+  if (auto value = statements::pushIdValue(s.user.C_User_ID, *s.pushRegistrationId)) {
     ctx.work.send(Method::generalUpdate3, *value);
   }
 }
@@ -46,7 +46,7 @@ void HomeScreen::buildMenu(Group& view) {
   menu_->setId("home.menu.panel");
   menu_->setX(-kPanelWidth);
   menu_->setVisible(false);
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   Image* panel =
       newImage(*menu_, "images/general/sidem.png", kPanelWidth, Stage::kCanvasHeight - top);
   panel->setPosition(kPanelWidth / 2, top + (Stage::kCanvasHeight - top) / 2);
@@ -64,7 +64,7 @@ void HomeScreen::buildMenu(Group& view) {
     Color color;
     double size;
   };
-  const double body = state_.currFontSiz * 0.9;
+  const double body = state_.fontSize * 0.9;
   const Entry entries[7] = {{1, greeting, kRed, body * 0.9},
                             {2, caption(kScreen, 1), colors::black, body},
                             {3, caption(kScreen, 13), kRed, body * 1.15},
@@ -94,7 +94,7 @@ void HomeScreen::buildMenu(Group& view) {
     t.x = 470;
     t.y = y;
     t.width = 480;
-    t.font = state_.currFont;
+    t.font = state_.fontFamily;
     t.fontSize = entries[i].size;
     t.align = TextAlign::Center;
     t.rightToLeft = state_.rightToLeftLayout();
@@ -115,8 +115,8 @@ void HomeScreen::buildMenu(Group& view) {
   b.x = kPanelWidth / 2;
   b.y = top + 385;
   b.label = caption(kScreen, 2);
-  b.font = state_.currFont;
-  b.fontSize = state_.currFontSiz * 0.8;
+  b.font = state_.fontFamily;
+  b.fontSize = state_.fontSize * 0.8;
   b.labelColor = b.labelOverColor = kYellow;
   b.onRelease = [this] { go("disclaimer2"); };
   newImageButton(*menu_, b)->setId("home.menu.disclaimer");
@@ -201,7 +201,7 @@ void HomeScreen::askSignOut() {
 // ---- Announcements ----
 
 void HomeScreen::getBroadCast() {
-  auto statement = statements::nextAnnouncement(state_.lastBroadCast1, state_.langID);
+  auto statement = statements::nextAnnouncement(state_.lastAnnouncementId, state_.languageId);
   if (!statement) return;
   // The poll runs whichever screen is current; a text announcement still shows after home,
   // so the handler holds the app's context, and this screen only while it exists.
@@ -209,8 +209,8 @@ void HomeScreen::getBroadCast() {
   auto onRows = [&ctx, this, screen = watch()](const Json& rows) {
     AppState& s = ctx.state;
     auto a = readAnnouncement(rows);
-    if (!a || a->id == s.lastBroadCast1) return;
-    s.lastBroadCast1 = a->id;
+    if (!a || a->id == s.lastAnnouncementId) return;
+    s.lastAnnouncementId = a->id;
     writeLastBroadcast(*ctx.platform.files, a->id);
     if (a->kind == Announcement::Kind::Text) {
       const std::string link = a->url;
@@ -233,7 +233,7 @@ void HomeScreen::showAnnouncement(const Announcement& a) {
   const Announcement::Kind kind = a.kind;
   const double pitch = a.pitch();
   download(MediaBase::mainURL5, file, [this, file, kind, pitch](bool ok) {
-    if (!ok || state_.sceneName != "home" || !files().exists(Folder::Temporary, file)) return;
+    if (!ok || state_.currentScreen != "home" || !files().exists(Folder::Temporary, file)) return;
     if (kind == Announcement::Kind::Image) {
       Image* image = newImage(*view_, files().path(Folder::Temporary, file));
       image->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
@@ -289,14 +289,14 @@ void installAppWideHandlers(AppContext& ctx) {
   if (ctx.state.appWideHandlersInstalled) return;
   ctx.state.appWideHandlersInstalled = true;
   auto debounce = [&ctx] {
-    ctx.state.flagEvent1 = true;
-    ctx.work.later(kDebounceMs, [&ctx] { ctx.state.flagEvent1 = false; });
+    ctx.state.backKeyDebouncing = true;
+    ctx.work.later(kDebounceMs, [&ctx] { ctx.state.backKeyDebouncing = false; });
   };
   ctx.platform.system->onBackKey([&ctx, debounce] {
     auto* home = dynamic_cast<HomeScreen*>(ctx.scenes.current());
     BackKeySituation s;
     s.scene = ctx.scenes.currentName();
-    s.debouncing = ctx.state.flagEvent1;
+    s.debouncing = ctx.state.backKeyDebouncing;
     s.profileOpen = home && home->profileOpen();
     s.quickMessageOpen = home && home->quickMessageOpen();
     // Home installed this handler, so a screen has been current: none now means one was closed.

@@ -34,7 +34,7 @@ void Composer::build(Group& parent) {
   // Inset from the frame by the same margin on both sides: right-to-left text starts at the
   // right edge and would otherwise touch the frame's border.
   setup.frame = {45, barY - 80, boxWidth - 10, 160};
-  setup.font = ctx_.state.currFont;
+  setup.font = ctx_.state.fontFamily;
   setup.fontSize = 40;
   setup.placeholder = caption(8);
   setup.rightToLeft = ctx_.state.rightToLeftLayout();

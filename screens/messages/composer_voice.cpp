@@ -39,7 +39,7 @@ void Composer::buildVoiceControls(double barY) {
                         {.text = std::to_string(kCountdownFrom),
                          .x = x - 140,
                          .y = barY,
-                         .font = ctx_.state.currFontE,
+                         .font = ctx_.state.latinFont,
                          .size = 60,
                          .color = Color{1, 0, 0, 1},
                          .id = "messages.countdown"});

@@ -25,7 +25,7 @@ void ConversationList::build(Group& parent) {
   parent_ = &parent;
   if (view_) view_->removeSelf();
   const AppState& state = ctx_.state;
-  const double top = state.stBarH + kListTop;
+  const double top = state.statusBarHeight + kListTop;
   const double height = state.bottomRuleY - top;
   view_ = newScrollView(parent, {.x = Stage::kCanvasWidth / 2,
                                  .y = top + height / 2,

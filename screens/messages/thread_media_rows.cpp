@@ -59,7 +59,7 @@ double ThreadView::drawVoiceRow(Group& into, const MessageRow& row) {
     return true;
   });
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
+      *group, {.text = row.Sent_Date, .font = state.latinFont, .fontSize = state.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), view_->localBox().w),
                     y + kPlayIcon + kDateGap / 2);
   return kPlayIcon + kDateGap;
@@ -87,7 +87,7 @@ double ThreadView::drawPhotoRow(Group& into, const MessageRow& row, bool dateLef
   });
   const AppState& state = ctx_.state;
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
+      *group, {.text = row.Sent_Date, .font = state.latinFont, .fontSize = state.fontSize - 10});
   const double dateX = dateLeft ? (area.w - size.width) / 2 + date->width() / 2 : area.w / 2;
   date->setPosition(dateX, y + size.height + kDateGap / 2);
   return size.height + kDateGap;
@@ -106,7 +106,7 @@ void ThreadView::fetchVoiceRow(const MessageRow& row) {
         newText(into, {.text = "New audio tap to play",
                        .x = 520,
                        .y = kPlayIcon / 2,
-                       .font = state.currFontE,
+                       .font = state.latinFont,
                        .fontSize = 40,
                        .color = Color{1, 0, 0, 1}})
             ->setId("messages.newAudio");

@@ -42,7 +42,7 @@ enum class PollTurn {
   Fetch,      // unread messages and the thread on screen: fetch after 500 ms
   End,        // unread messages but no thread view shown: the cycle ends
 };
-PollTurn nextPollTurn(int newMsgCount, bool threadViewShown);
+PollTurn nextPollTurn(int unreadMessageCount, bool threadViewShown);
 
 // Where a date under an icon is centred: under the icon, moved in just enough that the whole
 // date stays inside the thread view (dates are wider than the icons at the edges).

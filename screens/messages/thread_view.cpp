@@ -42,7 +42,7 @@ class RowGuess {
 }  // namespace
 
 ThreadView::ThreadView(AppContext& ctx, ChatHost& host, ThreadActions actions)
-    : ctx_(ctx), host_(host), actions_(std::move(actions)) {}
+    : ctx_(ctx), host_(host), actions_(std::move(actions)), fetches_(host.requests()) {}
 
 ThreadView::~ThreadView() = default;
 
@@ -50,7 +50,7 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
   parent_ = &parent;
   open_ = true;
   const AppState& state = ctx_.state;
-  const double top = state.stBarH + messages::kThreadTop;
+  const double top = state.statusBarHeight + messages::kThreadTop;
   const double height = state.bottomRuleY - messages::kInputBarHeight - top;
   view_ = newScrollView(parent, {.x = Stage::kCanvasWidth / 2,
                                  .y = top + height / 2,
@@ -74,7 +74,7 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
   if (history_.state() == ChatLog::State::Rows) {
     // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
     // space then.
-    const RowGuess guess(state.currFontSiz);
+    const RowGuess guess(state.fontSize);
     rows_->appendRun(
         history_.size(), [this, &guess](std::size_t i) { return guess(history_.bytes(i)); },
         [this](Group& into, std::size_t i) { return buildHistoryRow(into, i); });
@@ -89,7 +89,19 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
 }
 
 void ThreadView::setVisible(bool shown) {
-  if (view_) view_->setVisible(shown);
+  wanted_ = shown;
+  applyVisibility();
+}
+
+// The view shows when the screen wants it and no emote plays over it. A poll cycle that ended
+// because the thread was covered goes on once it shows again.
+void ThreadView::applyVisibility() {
+  if (!view_) return;
+  view_->setVisible(wanted_ && !emoteSprite_);
+  if (pollSuspended_ && isShown()) {
+    pollSuspended_ = false;
+    startPollCycle();
+  }
 }
 
 bool ThreadView::isShown() const {
@@ -121,7 +133,7 @@ double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
 
 void ThreadView::drawTextRow(const MessageRow& row, bool isNew) {
   rows_->append(
-      RowGuess(ctx_.state.currFontSiz)(std::min(
+      RowGuess(ctx_.state.fontSize)(std::min(
           row.the_Msg.size(), shownBytesBound(kBubbleWidth, Stage::kCanvasHeight, kTextSize))),
       [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
 }
@@ -136,15 +148,15 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
       newText(*bubble, {.text = cutToShownBound(reClean(row.the_Msg), width - 2 * kBubblePadding,
                                                 Stage::kCanvasHeight, kTextSize),
                         .width = width - 2 * kBubblePadding,
-                        .font = state.currFont,
+                        .font = state.fontFamily,
                         .fontSize = kTextSize,
                         .align = other ? TextAlign::Left : TextAlign::Right,
                         .rightToLeft = state.rightToLeftLayout(),
                         .color = colors::white});
   const double textHeight = text->height();
   Text* date = newText(*bubble, {.text = row.Sent_Date,
-                                 .font = state.currFontE,
-                                 .fontSize = state.currFontSiz - 10,
+                                 .font = state.latinFont,
+                                 .fontSize = state.fontSize - 10,
                                  .color = colors::white});
   const double height = textHeight + date->height() + 3 * kBubblePadding;
   const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
@@ -160,7 +172,7 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
                       .y = height / 2,
-                      .font = state.currFontE,
+                      .font = state.latinFont,
                       .fontSize = 40,
                       .color = Color{1, 0, 0, 1}});
   }
@@ -195,7 +207,7 @@ void ThreadView::addSpacerAndScroll(bool scroll) {
 }
 
 void ThreadView::fetch() {
-  if (!host_.current() || fetchUnderWay_) return;
+  if (!host_.current() || fetchUnderWay_ || !open_) return;
   auto statement = statements::threadUnread(otherId_, ctx_.state.user.C_User_ID);
   if (!statement) return;
   fetchUnderWay_ = true;
@@ -268,7 +280,7 @@ void ThreadView::startPollCycle() {
 }
 
 void ThreadView::pollNewMessages() {
-  switch (messages::nextPollTurn(ctx_.state.newMsgCount, isShown() && open_)) {
+  switch (messages::nextPollTurn(ctx_.state.unreadMessageCount, isShown() && open_)) {
     case messages::PollTurn::WaitAgain:
       host_.after(messages::kPollPeriodMs, [this] { pollNewMessages(); });
       return;
@@ -281,6 +293,7 @@ void ThreadView::pollNewMessages() {
       return;
     case messages::PollTurn::End:
       pollRunning_ = false;
+      pollSuspended_ = open_;  // covered, not closed: goes on when the thread shows again
       return;
   }
 }
@@ -291,6 +304,10 @@ void ThreadView::close() {
   if (emoteSprite_) emoteSprite_->removeSelf();
   if (photo_) photo_->removeSelf();
   emoteSprite_ = nullptr;
+  fetches_.drop();
+  fetchUnderWay_ = false;
+  pollSuspended_ = false;
+  wanted_ = true;
   rows_.reset();
   history_ = {};
   view_ = nullptr;

@@ -44,6 +44,8 @@ class ThreadView {
   const std::string& memberId() const { return otherId_; }
   const std::string& logFile() const { return logFile_; }
 
+  // Whether the screen shows the thread (false while a view covers it); an emote playing hides
+  // it on its own meanwhile.
   void setVisible(bool shown);
   bool isShown() const;
   // The view's box in its own units (a fallback box while no thread is open).
@@ -64,6 +66,7 @@ class ThreadView {
   void startPollCycle();
   void pollNewMessages();
   void addSpacerAndScroll(bool scroll);
+  void applyVisibility();
 
   // --- text and history rows (thread_view.cpp) and emote rows (thread_emotes.cpp) ---
   // Adds a text row below the others; it is drawn (buildTextRow, into the row's own group,
@@ -105,8 +108,11 @@ class ThreadView {
   ChatLogRows history_;  // the chat log as the thread opened, drawn as it comes into view
   bool keepPosition_ = false;
   std::optional<std::size_t> historyEndRow_;  // the first row after the history
+  bool wanted_ = true;                        // by the screen
+  AwaitedRequests fetches_;                   // the fetch of the open thread
   bool fetchUnderWay_ = false;
   bool pollRunning_ = false;
+  bool pollSuspended_ = false;  // ended while the thread was covered
   int downloadsUnderWay_ = 0;
 
   Sprite* emoteSprite_ = nullptr;

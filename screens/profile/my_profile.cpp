@@ -24,15 +24,15 @@ constexpr int kScrollBackMs = 800;
 
 void MyProfileScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kDetailsCaptions;
   ctx_.stage.setBackgroundColor(colors::white);
   newStatusStrip(view, state_);
 
   ScrollOptions o;
   o.x = kCx;
-  o.y = state_.stBarH + kListTop + (Stage::kCanvasHeight - state_.stBarH - kListTop - 60) / 2;
+  o.y = state_.statusBarHeight + kListTop +
+        (Stage::kCanvasHeight - state_.statusBarHeight - kListTop - 60) / 2;
   o.width = Stage::kCanvasWidth;
-  o.height = Stage::kCanvasHeight - state_.stBarH - kListTop - 60;
+  o.height = Stage::kCanvasHeight - state_.statusBarHeight - kListTop - 60;
   o.horizontalScrollDisabled = true;
   list_ = newScrollView(view, o);
   list_->setId("myprofile.list");
@@ -51,10 +51,10 @@ void MyProfileScreen::create(Group& view) {
   backdrop_->setVisible(false);
   TextInputSetup b;
   b.multiline = true;
-  b.frame = {Stage::kCanvasWidth / 8.0, state_.stBarH + kListTop + 40, Stage::kCanvasWidth * 0.75,
-             500};
-  b.font = state_.currFont;
-  b.fontSize = state_.currFontSiz;
+  b.frame = {Stage::kCanvasWidth / 8.0, state_.statusBarHeight + kListTop + 40,
+             Stage::kCanvasWidth * 0.75, 500};
+  b.font = state_.fontFamily;
+  b.fontSize = state_.fontSize;
   b.rightToLeft = state_.rightToLeftLayout();
   b.returnKey = "done";
   b.id = "myprofile.box";
@@ -67,7 +67,7 @@ void MyProfileScreen::create(Group& view) {
 }
 
 void MyProfileScreen::getProfile2() {
-  auto value = statements::ownProfileValue(state_.langID, state_.user.C_User_ID);
+  auto value = statements::ownProfileValue(state_.languageId, state_.user.C_User_ID);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
   call(Method::getUserProfile2, *value, [this](const Json& rows) { onProfile(rows); }, {},
@@ -80,7 +80,7 @@ void MyProfileScreen::onProfile(const Json& rows) {
   const Json* profile = firstRow(rows);
   static const Json kEmpty = Json::object();
   if (!profile) profile = &kEmpty;
-  fillOwnProfile(state_.viewed, *profile, state_.bLang);
+  fillOwnProfile(state_.viewed, *profile, state_.captions);
   buildControls();
   buildList(*profile);
   list_->scrollToPosition(0, scrollY_, kScrollBackMs);
@@ -88,7 +88,7 @@ void MyProfileScreen::onProfile(const Json& rows) {
 
 void MyProfileScreen::buildControls() {
   if (back_) return;
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   back_ = newBackButton(
       *view_, state_, [this] { go("home"); }, "myprofile.back");
 
@@ -113,7 +113,7 @@ void MyProfileScreen::buildList(const Json& profile) {
   blinking_.clear();
   double y = buildPhotoAndFlags(content, profile);
   for (const DetailRow& row : detailRows()) {
-    y = buildRow(content, row, detailShownValue(row, profile, state_.bLang), y);
+    y = buildRow(content, row, detailShownValue(row, profile, state_.captions), y);
   }
 }
 
@@ -152,8 +152,8 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
              {.text = caption(kDetailsCaptions, p.phrase),
               .x = p.x,
               .y = p.y + 110,
-              .font = state_.currFont,
-              .size = state_.currFontSiz * 0.7,
+              .font = state_.fontFamily,
+              .size = state_.fontSize * 0.7,
               .color = kColour1,
               // Beside the photo a long caption wraps instead of running off the screen.
               .wrapWidth = kFlagLabelWidth,
@@ -184,8 +184,8 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
                          {.text = caption(kDetailsCaptions, row.labelPhrase) + ":",
                           .x = 0,
                           .y = y,
-                          .font = state_.currFont,
-                          .size = state_.currFontSiz,
+                          .font = state_.fontFamily,
+                          .size = state_.fontSize,
                           .color = kColour1,
                           .wrapWidth = 0,
                           .id = id + ".label"});
@@ -197,8 +197,8 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
                          {.text = shown,
                           .x = 0,
                           .y = 0,
-                          .font = state_.currFont,
-                          .size = state_.currFontSiz * 0.9,
+                          .font = state_.fontFamily,
+                          .size = state_.fontSize * 0.9,
                           .color = colors::black,
                           .wrapWidth = row.wrapped ? width : 0,
                           .id = id + ".value"});
@@ -234,7 +234,7 @@ void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   back_->setVisible(false);
   attributes_->setVisible(false);
   save_->setVisible(true);
-  box_->setText(editBoxText(shown, detailBoxCaptions(state_.bLang)));
+  box_->setText(editBoxText(shown, detailBoxCaptions(state_.captions)));
   backdrop_->setVisible(true);
   // Save ends the edit, so it stays bright above the backdrop.
   save_->toFront();

@@ -36,9 +36,8 @@ bool isPlainSymbol(const std::string& symbol) {
 }  // namespace
 
 void NatsScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   newStatusStrip(view, state_);
 
   newBackButton(
@@ -103,8 +102,8 @@ void NatsScreen::buildList(const Json& rows) {
              {.text = rowString(row, "Country_NameE"),
               .x = width / 2,
               .y = y + 65,
-              .font = state_.currFont,
-              .size = state_.currFontSiz * 0.8,
+              .font = state_.fontFamily,
+              .size = state_.fontSize * 0.8,
               .color = colors::black,
               .wrapWidth = 0,
               .id = "nats.name" + id});

@@ -39,32 +39,32 @@ const char* const kPickFile = "library_pick.jpg";
 
 void ProfileHubScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
 
   CurrentUser& user = state_.user;
   if (user.C_User_Name.empty()) user.C_User_Name = "User ID. " + user.C_User_ID;
   pendingName_ = user.C_User_Name;
   pendingPhone_ = reClean(user.C_User_Phone);
-  pendingEmail_ = reClean(state_.userEm);
-  pendingPwd_ = state_.userPwd;
+  pendingEmail_ = reClean(state_.userEmail);
+  pendingPwd_ = state_.userPassword;
 
   newStatusStrip(view, state_);
   newBackButton(
       view, state_, [this] { go("home"); }, "profile.back");
-  newFadingTitle(view, state_, transitions(), caption(kCaptionScreen, 1), kCx, state_.stBarH + 90,
-                 "profile.title");
+  newFadingTitle(view, state_, transitions(), caption(kCaptionScreen, 1), kCx,
+                 state_.statusBarHeight + 90, "profile.title");
 
   loadProfilePhoto();
   buildTexts(view);
   buildButtons(view);
 
-  photoSpinner_ = newSpinner(view, kCx, state_.stBarH + kPhotoY, "profile.photoSpinner");
+  photoSpinner_ = newSpinner(view, kCx, state_.statusBarHeight + kPhotoY, "profile.photoSpinner");
   photoSpinner_->setVisible(false);
-  saveSpinner_ = newSpinner(view, kCx, state_.stBarH + kSaveY - 170, "profile.saveSpinner");
+  saveSpinner_ =
+      newSpinner(view, kCx, state_.statusBarHeight + kSaveY - 170, "profile.saveSpinner");
   saveSpinner_->setVisible(false);
   noConnection_ = newImage(view, "images/general/noconn.png");
-  noConnection_->setPosition(kCx, state_.stBarH + kSaveY - 170);
+  noConnection_->setPosition(kCx, state_.statusBarHeight + kSaveY - 170);
   noConnection_->setId("profile.noconn");
   noConnection_->setVisible(false);
 
@@ -85,9 +85,10 @@ void ProfileHubScreen::create(Group& view) {
   });
   backdrop_->setVisible(false);
   TextInputSetup f;
-  f.frame = {Stage::kCanvasWidth / 8.0, state_.stBarH + 600, Stage::kCanvasWidth * 0.75, 110};
-  f.font = state_.currFont;
-  f.fontSize = state_.currFontSiz;
+  f.frame = {Stage::kCanvasWidth / 8.0, state_.statusBarHeight + 600, Stage::kCanvasWidth * 0.75,
+             110};
+  f.font = state_.fontFamily;
+  f.fontSize = state_.fontSize;
   f.rightToLeft = state_.rightToLeftLayout();
   f.centred = true;
   f.returnKey = "done";
@@ -102,7 +103,7 @@ void ProfileHubScreen::loadProfilePhoto() {
   if (photoArea_) photoArea_->removeSelf();
   photoArea_ = newGroup(*view_);
   Group& area = *photoArea_;
-  const double y = state_.stBarH + kPhotoY;
+  const double y = state_.statusBarHeight + kPhotoY;
   Image* photo = newOwnPhoto(area, ctx_, kCx, y, kPhotoBox);
   photo->setId("profile.photo");
   photo->setOnTap([this] {
@@ -127,7 +128,7 @@ void ProfileHubScreen::loadProfilePhoto() {
            {.text = "GPS",
             .x = kCx + 330,
             .y = y + 90,
-            .font = state_.currFontE,
+            .font = state_.latinFont,
             .size = 40,
             .color = kColour1,
             .wrapWidth = 0,
@@ -147,7 +148,7 @@ Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double
 }
 
 void ProfileHubScreen::buildTexts(Group& view) {
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   // Right to left, the row icon leads on the right and the edit icon closes on the left.
   const bool rtl = state_.rightToLeftLayout();
   const double iconX = rtl ? Stage::kCanvasWidth - 130 : 130;
@@ -157,8 +158,8 @@ void ProfileHubScreen::buildTexts(Group& view) {
                           {.text = "",
                            .x = kCx,
                            .y = top + y,
-                           .font = state_.currFont,
-                           .size = state_.currFontSiz,
+                           .font = state_.fontFamily,
+                           .size = state_.fontSize,
                            .color = colors::black,
                            .wrapWidth = 0,
                            .id = std::string("profile.") + id});
@@ -192,7 +193,7 @@ void ProfileHubScreen::buildTexts(Group& view) {
 }
 
 void ProfileHubScreen::buildButtons(Group& view) {
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   auto button = [&](int phrase, double y, const char* id, std::function<void()> onRelease) {
     newCaptionButton(view, state_,
                      {.label = caption(kCaptionScreen, phrase),
@@ -217,8 +218,8 @@ void ProfileHubScreen::showRow(Row row, const std::string& text) {
   std::string shown = text;
   if (row != Row::Phone) {
     const TextMetrics* metrics = platform().textMetrics;
-    const std::string font = state_.currFont;
-    const double size = state_.currFontSiz;
+    const std::string font = state_.fontFamily;
+    const double size = state_.fontSize;
     shown = cutNameToWidth(text, kMaxTextWidth, [metrics, font, size](const std::string& t) {
       return metrics ? metrics->measure(t, font, size, 0).width : 0;
     });
@@ -234,7 +235,7 @@ void ProfileHubScreen::editRow(Row row) {
   const CurrentUser& user = state_.user;
   field_->setText(row == Row::Name    ? user.C_User_Name
                   : row == Row::Phone ? reClean(user.C_User_Phone)
-                                      : reClean(state_.userEm));
+                                      : reClean(state_.userEmail));
   backdrop_->setVisible(true);
   backdrop_->toFront();
   field_->setVisible(true);
@@ -285,7 +286,7 @@ void ProfileHubScreen::updateData1() {
       [&state, &scenes, name = pendingName_, phone = pendingPhone_, email = pendingEmail_] {
         state.user.C_User_Name = name;
         state.user.C_User_Phone = phone;
-        state.userEm = email;
+        state.userEmail = email;
         scenes.gotoScene("home");
       },
       {.onNoConnection =
@@ -324,7 +325,7 @@ void ProfileHubScreen::takePhoto() {
   photoArea_->removeSelf();
   photoArea_ = nullptr;
   camera->capture(files().path(Folder::Temporary, capture), [this, w = watch(), capture](bool ok) {
-    if (w.expired() || state_.sceneName != "profile") return;
+    if (w.expired() || state_.currentScreen != "profile") return;
     onPhotoTaken(ok, capture);
   });
 }
@@ -347,7 +348,7 @@ void ProfileHubScreen::pickPhoto() {
   }
   photoSpinner_->setVisible(true);
   photos->pick(files().path(Folder::Temporary, kPickFile), [this, w = watch()](bool ok) {
-    if (w.expired() || state_.sceneName != "profile") return;
+    if (w.expired() || state_.currentScreen != "profile") return;
     onPhotoPicked(ok);
   });
 }

@@ -32,7 +32,6 @@ StepScreen::StepScreen(AppContext& ctx, const WalkerSetup& setup)
 
 void StepScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = setup_.captionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   buildControls(view);
 
@@ -48,8 +47,8 @@ void StepScreen::create(Group& view) {
 }
 
 void StepScreen::buildControls(Group& view) {
-  const std::string name = setup_.sceneName;
-  const double top = state_.stBarH;
+  const std::string name = setup_.screenName;
+  const double top = state_.statusBarHeight;
   newStatusStrip(view, state_);
 
   back_ = newBackButton(
@@ -125,7 +124,7 @@ void StepScreen::loadLookupGroups(bool cacheFirst) {
   const Method method =
       setup_.lookup.method == LookupMethod::Editor ? Method::getLookupVals : Method::getLookupVals2;
   // A reply that does not decode shows no step: the member can only leave.
-  call(method, state_.langID, {}, {},
+  call(method, state_.languageId, {}, {},
        {.onRowsAndText = [this](const Json&, const std::string& text) { onLookupReply(text); }});
 }
 
@@ -150,13 +149,13 @@ void StepScreen::showStep() {
 
   const bool rtl = state_.rightToLeftLayout();
   const double width = area_->width();
-  const std::string name = setup_.sceneName;
+  const std::string name = setup_.screenName;
   Text* stepTitle = newLabel(content, state_,
                              {.text = caption(setup_.captionScreen, walker_.step() + 1),
                               .x = width / 2,
                               .y = 90,
-                              .font = state_.currFont,
-                              .size = state_.currFontSiz,
+                              .font = state_.fontFamily,
+                              .size = state_.fontSize,
                               .color = kColour1,
                               .wrapWidth = width - 80,
                               .id = name + ".step"});
@@ -183,8 +182,8 @@ void StepScreen::showStep() {
                            {.text = text,
                             .x = 0,
                             .y = y,
-                            .font = state_.currFont,
-                            .size = state_.currFontSiz,
+                            .font = state_.fontFamily,
+                            .size = state_.fontSize,
                             .color = colors::black,
                             .wrapWidth = 0,
                             .id = name + ".optionText" + std::to_string(k)});
@@ -199,8 +198,8 @@ void StepScreen::showRangePage() {
   while (content.numChildren() > 0) content.child(0)->removeSelf();
   area_->scrollToPosition(0, 0);
   const double width = area_->width();
-  const double areaTop = state_.stBarH + kAreaTop;
-  const std::string name = setup_.sceneName;
+  const double areaTop = state_.statusBarHeight + kAreaTop;
+  const std::string name = setup_.screenName;
   int k = 0;
   for (const RangeField& field : setup_.rangeFields) {
     const double rowY = 80 + k * kRangeRowGap;
@@ -208,15 +207,15 @@ void StepScreen::showRangePage() {
              {.text = caption(setup_.captionScreen, field.labelPhrase),
               .x = width / 2,
               .y = rowY,
-              .font = state_.currFont,
-              .size = state_.currFontSiz,
+              .font = state_.fontFamily,
+              .size = state_.fontSize,
               .color = kColour1,
               .wrapWidth = 0,
               .id = name + ".rangeLabel" + std::to_string(k + 1)});
     TextInputSetup f;
     f.frame = {kCx - 200, areaTop + rowY + 60, 400, 100};
-    f.font = state_.currFont;
-    f.fontSize = state_.currFontSiz;
+    f.font = state_.fontFamily;
+    f.fontSize = state_.fontSize;
     f.numeric = true;
     f.centred = true;
     f.text = setup_.prefillRanges ? walker_.value(field.column) : "";
@@ -227,8 +226,8 @@ void StepScreen::showRangePage() {
               // The unit follows the number in reading order.
               .x = width / 2 + (state_.rightToLeftLayout() ? -300 : 300),
               .y = rowY + 110,
-              .font = state_.currFont,
-              .size = state_.currFontSiz,
+              .font = state_.fontFamily,
+              .size = state_.fontSize,
               .color = colors::black,
               .wrapWidth = 0,
               .id = name + ".rangeUnit" + std::to_string(k + 1)});

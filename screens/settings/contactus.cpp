@@ -19,17 +19,16 @@ constexpr int kLabelPhrase[] = {0, 10, 11, 12, 9};  // by entry number
 }  // namespace
 
 void ContactScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   const double cx = Stage::kCanvasWidth / 2;
 
   newStatusStrip(view, state_);
   Image* logo = newImage(view, "images/general/logo2.png");
-  logo->setPosition(cx, state_.stBarH + kLogoY);
+  logo->setPosition(cx, state_.statusBarHeight + kLogoY);
   logo->setId("contactus.logo");
   transitions().from(*logo, {.xScale = 0.1, .yScale = 0.1}, kLogoGrowMs);
 
   Image* back = newImage(view, "images/home/back.png");
-  back->setPosition(80, state_.stBarH + 80);
+  back->setPosition(80, state_.statusBarHeight + 80);
   back->setId("contactus.back");
   back->setOnTap([this] {
     go("home");
@@ -37,7 +36,7 @@ void ContactScreen::create(Group& view) {
   });
   transitions().from(*back, {.alpha = 0}, kBackFadeMs);
 
-  const double panelTop = state_.stBarH + kPanelTop;
+  const double panelTop = state_.statusBarHeight + kPanelTop;
   const double panelHeight = 4 * kEntryHeight + 60;
   Rect* frame = newRoundedRect(view, cx, panelTop + panelHeight / 2,
                                Stage::kCanvasWidth - 2 * kPanelMargin, panelHeight, 30);
@@ -100,29 +99,29 @@ void ContactScreen::addEntry(Group& panel, int entry, double y) {
 }
 
 void ContactScreen::openWebPage() {
-  openLink(supportWebLink(state_.contactUSW));
+  openLink(supportWebLink(state_.support.webLink));
 }
 
 void ContactScreen::askWhatsAppChat() {
-  alert(caption(kCaptionScreen, 1), caption(kCaptionScreen, 2) + " " + state_.contactUSPh,
+  alert(caption(kCaptionScreen, 1), caption(kCaptionScreen, 2) + " " + state_.support.phone,
         {caption(kCaptionScreen, 4), caption(kCaptionScreen, 3)}, [this](int button) {
           if (button != 0) return;
-          openLink(whatsAppChatLink(ctx_.settings.link("whatsAppBase"), state_.contactUSPh));
+          openLink(whatsAppChatLink(ctx_.settings.link("whatsAppBase"), state_.support.phone));
         });
 }
 
 void ContactScreen::openMailForm() {
   // An address that is not one plain address cannot fill the form: the member learns that
   // mail is not possible, as on a device without a mail account.
-  if (isPlainMailAddress(state_.contactUsE) &&
-      platform().system->showMailForm(state_.contactUsE, "", "")) {
+  if (isPlainMailAddress(state_.support.email) &&
+      platform().system->showMailForm(state_.support.email, "", "")) {
     return;
   }
   alert(caption(kCaptionScreen, 1), caption(kCaptionScreen, 7), {caption(kCaptionScreen, 8)});
 }
 
 void ContactScreen::shareByWhatsApp() {
-  openLink(whatsAppShareLink(ctx_.settings.link("whatsAppBase"), state_.currUpdateURL));
+  openLink(whatsAppShareLink(ctx_.settings.link("whatsAppBase"), state_.appShareUrl));
 }
 
 void ContactScreen::openLink(const std::optional<std::string>& link) {

@@ -22,13 +22,12 @@ constexpr int kTitleFadeMs = 1000;
 }  // namespace
 
 void SettingsScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   pending_ = pendingFlagsOf(state_.user);
   const double cx = Stage::kCanvasWidth / 2;
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png");
-  back->setPosition(80, state_.stBarH + kTitleY);
+  back->setPosition(80, state_.statusBarHeight + kTitleY);
   back->setId("settings.back");
   back->setOnTap([this] {
     go("home");
@@ -37,12 +36,12 @@ void SettingsScreen::create(Group& view) {
   Text* title = newLabel(view, state_,
                          {.text = caption(kCaptionScreen, 1),
                           .x = cx,
-                          .y = state_.stBarH + kTitleY,
+                          .y = state_.statusBarHeight + kTitleY,
                           .color = kColour1,
                           .id = "settings.title"});
   transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
 
-  double y = state_.stBarH + kFirstBoxY;
+  double y = state_.statusBarHeight + kFirstBoxY;
   for (std::size_t box = 0; box < accountFlagBoxes().size(); ++box, y += kBoxStep) {
     addBox(view, box, y);
   }
@@ -78,8 +77,8 @@ void SettingsScreen::addBox(Group& view, std::size_t box, double y) {
   TextOptions t;
   t.text = caption(kCaptionScreen, accountFlagBoxes()[box].labelPhrase);
   t.width = labelWidth;
-  t.font = state_.currFont;
-  t.fontSize = state_.currFontSiz;
+  t.font = state_.fontFamily;
+  t.fontSize = state_.fontSize;
   t.align = rtl ? TextAlign::Right : TextAlign::Left;
   t.rightToLeft = rtl;
   Text* label = newText(view, t);
@@ -100,8 +99,8 @@ ImageButton* SettingsScreen::addButton(Group& view, int phrase, double y, bool p
   b.width = kButtonWidth;
   b.height = 140;
   b.label = caption(kCaptionScreen, phrase);
-  b.font = state_.currFont;
-  b.fontSize = state_.currFontSiz;
+  b.font = state_.fontFamily;
+  b.fontSize = state_.fontSize;
   b.onRelease = std::move(onTap);
   ImageButton* button = newImageButton(view, b);
   button->setId(id);

@@ -20,7 +20,6 @@ bool isOne(const Json& row, const char* key) {
 
 void LoginScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   const double cx = Stage::kCanvasWidth / 2;
 
@@ -51,7 +50,7 @@ void LoginScreen::create(Group& view) {
 }
 
 void LoginScreen::checkBlocked() {
-  auto statement = statements::blockedCheck(state_.user.C_User_ID, state_.device_ID);
+  auto statement = statements::blockedCheck(state_.user.C_User_ID, state_.deviceId);
   if (!statement) {
     // A stored id that is not digits cannot be asked about; the device sign-in decides.
     loginWithUDID();
@@ -85,7 +84,7 @@ void LoginScreen::onBlockedRows(const Json& rows) {
 void LoginScreen::loginWithUDID() {
   call(
       Method::getLoginData2,
-      statements::loginValue(state_.device_ID, state_.modelName, state_.platformName,
+      statements::loginValue(state_.deviceId, state_.modelName, state_.platformName,
                              state_.user.C_User_Gender),
       [this](const Json& rows) { onLoginRows(rows); }, [this] { loginFailed(); },
       {.onNoConnection = [this] {
@@ -181,8 +180,8 @@ void LoginScreen::showWayOn(const std::string& message, const std::vector<WayOn>
     o.defaultImage = "images/basket/bt11.png";
     o.overImage = "images/basket/bt22.png";
     o.label = b.label;
-    o.font = state_.currFont;
-    o.fontSize = state_.currFontSiz;
+    o.font = state_.fontFamily;
+    o.fontSize = state_.fontSize;
     o.onRelease = b.onTap;
     ImageButton* button = newImageButton(*group, o);
     button->setPosition(cx, y);

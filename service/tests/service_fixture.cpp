@@ -129,6 +129,16 @@ nlohmann::json ServiceTest::rows(const std::string& method, const std::string& f
   return j.is_array() ? j : nlohmann::json::array();
 }
 
+std::string ServiceTest::signIn(long long id) {
+  const auto r = rows("getLoginData2", "Phone_UDIDs",
+                      "device-" + std::to_string(id) + "@_#_@m@_#_@p@_#_@", "sealLogin");
+  if (r.empty() || !r[0].contains("C_Token")) {
+    ADD_FAILURE() << "no token in the sign-in reply";
+    return {};
+  }
+  return r[0]["C_Token"].get<std::string>();
+}
+
 Rows ServiceTest::sql(const std::string& query, const std::vector<SqlValue>& params) {
   return service_->store().exec(query, params);
 }

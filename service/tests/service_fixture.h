@@ -39,6 +39,9 @@ class ServiceTest : public ::testing::TestWithParam<StoreKind> {
   nlohmann::json rows(const std::string& method, const std::string& field, const std::string& value,
                       const std::string& sealName);
 
+  // Signs device-<id> in and returns the token of the reply (fails the test without one).
+  std::string signIn(long long id);
+
   Rows sql(const std::string& query, const std::vector<SqlValue>& params = {});
   // Inserts a member with User_ID id and the given columns (defaults elsewhere).
   void addMember(long long id, const std::map<std::string, SqlValue>& columns = {});

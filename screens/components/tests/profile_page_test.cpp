@@ -12,7 +12,7 @@ using namespace velk::testing;
 class Page : public MembersFixture {
  protected:
   void fill(const Json& row) {
-    fillViewedMember(state().viewed, row, state().bLang,
+    fillViewedMember(state().viewed, row, state().captions,
                      {3, ProfilePhrases::homeAndFavourites(), 2026, true});
   }
   void showPage(ProfilePageStyle style, const std::string& gender = "1") {
@@ -101,14 +101,14 @@ TEST_F(Page, OtherScreensStyles) {
 
 TEST_F(Page, ArabicAlignsToTheRightEdgeWithImagesOnTheLeft) {
   fill({{"U_User_Country", 110}, {"U_User_CountryV", "JO"}});
-  state().langID = "241";
+  state().languageId = "241";
   showPage(ProfilePageStyle::home());
   auto* value = byId("home.profile.row.30.value");
   auto* flag = byId("home.profile.row.30.image");
   ASSERT_TRUE(value && flag);
   EXPECT_EQ(value->anchorX(), 1);
   EXPECT_LT(flag->canvasBounds().x, value->canvasBounds().x);
-  state().langID = "229";
+  state().languageId = "229";
   showPage(ProfilePageStyle::home());
   value = byId("home.profile.row.30.value");
   flag = byId("home.profile.row.30.image");
@@ -124,11 +124,11 @@ TEST_F(Page, ColonStaysClearOfALongLabel) {
                    {{"Lua_ID", 3},
                     {"Phrase_ID", 32},
                     {"Phrase_Content", "Would like to have children one day, God willing"}}});
-  state().bLang.build(rows);
+  state().captions.build(rows);
   fill({{"U_User_Name", "Sam"}, {"U_User_Want_Kids", 1}});
   for (const char* lang : {"229", "241"}) {
     SCOPED_TRACE(lang);
-    state().langID = lang;
+    state().languageId = lang;
     showPage(ProfilePageStyle::home());
     for (const char* row : {"home.profile.row.1", "home.profile.row.7"}) {
       SCOPED_TRACE(row);

@@ -58,7 +58,7 @@ TEST_F(FirstRun, WalksFromIntroToHomeAndTheNextStartSkipsTheFirstRunScreens) {
 
   EXPECT_EQ(requestsWith(kCaptionsSelect).size(), 1u);  // still only the first start's
   ASSERT_EQ(requestsWith(kBlockedSelect).size(), 1u);
-  EXPECT_EQ(state().langID, "229");
+  EXPECT_EQ(state().languageId, "229");
 }
 
 }  // namespace
@@ -82,8 +82,7 @@ class FirstRunScreens : public SimApp {
 
 TEST_F(FirstRunScreens, DisclaimerShowsTermsAndAcceptWritesTheStartLanguage) {
   toDisclaimer();
-  EXPECT_EQ(state().sceneName, "disclaimer");
-  EXPECT_EQ(state().sourceID, 16);
+  EXPECT_EQ(state().currentScreen, "disclaimer");
   EXPECT_TRUE(sim.find("Terms of use"));
   ASSERT_TRUE(byId("disclaimer.terms"));
   EXPECT_EQ(byId("disclaimer.terms")->shownText(), "These are the terms\nRead them carefully'");
@@ -101,7 +100,6 @@ TEST_F(FirstRunScreens, GenderIgnoresTapsInTheFirstSecondThenSignsInWithTheChoic
   ASSERT_TRUE(tapId("disclaimer.accept"));
   sim.clock.advance(1);  // the scene change
   ASSERT_EQ(scene(), "gender");
-  EXPECT_EQ(state().sourceID, 23);
   EXPECT_TRUE(sim.find("Woman"));
   EXPECT_TRUE(sim.find("Man"));
   EXPECT_TRUE(sim.find("Tap your gender"));
@@ -165,11 +163,11 @@ TEST_F(FirstRunScreens, Disclaimer2RewritesTheLanguageAndReturnsHome) {
   serveUsual();
   start();
   ASSERT_TRUE(waitForScene("home"));
-  state().langID = "7";
-  state().v_Country_Symbol = "FR";
+  state().languageId = "7";
+  state().languageSymbol = "FR";
   sim.scenes.gotoScene("disclaimer2");
   sim.clock.advance(1);
-  ASSERT_EQ(state().sceneName, "disclaimer2");
+  ASSERT_EQ(state().currentScreen, "disclaimer2");
   EXPECT_EQ(static_cast<Text*>(byId("disclaimer2.terms"))->fontSize(), 50);
   ASSERT_TRUE(tapId("disclaimer2.accept"));
   sim.clock.advance(1);
@@ -195,14 +193,13 @@ TEST_F(Home, StandInShowsTheHeaderBandWithCountsAndMakesTheChatFolder) {
   service.serve("/GeneralSQLSearch", "[]");  // the counter refreshes once the list is drawn
   start();
   ASSERT_TRUE(waitForScene("home"));
-  EXPECT_EQ(state().sceneName, "home");
-  EXPECT_EQ(state().sourceID, 3);
+  EXPECT_EQ(state().currentScreen, "home");
   EXPECT_TRUE(shown("home.header"));
   EXPECT_TRUE(sim.find("1234 members"));
   EXPECT_TRUE(sim.files.isDirectory(Folder::Documents, "messages"));
   EXPECT_EQ(byId("home.unread")->shownText(), "0");
   sim.clock.advance(7000);  // the counter's first pass, and the screen's refresh after it
-  EXPECT_EQ(state().newMsgCount, 3);
+  EXPECT_EQ(state().unreadMessageCount, 3);
   EXPECT_EQ(byId("home.unread")->shownText(), "3");
 }
 
@@ -227,7 +224,7 @@ TEST_F(Home, SignOutEmptiesTheMemberDeletesCredAndSignsInAgain) {
   ASSERT_TRUE(sim.ui.press(0));
   EXPECT_EQ(state().user.C_User_ID, "");
   EXPECT_EQ(state().user.C_User_Gender, "");
-  EXPECT_EQ(state().langID, "229");
+  EXPECT_EQ(state().languageId, "229");
   EXPECT_FALSE(readDoc("cred.velk"));
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "login");

@@ -123,6 +123,43 @@ TEST_F(Home, ProfileOpensAndTheBackKeyClosesIt) {
   EXPECT_FALSE(sim.system.pressBack());
 }
 
+// Two cards tapped before the first profile arrives: the page and its buttons are the second
+// member's, whatever order the replies come in (parameter: the first one answers last).
+class HomeProfileRace : public Home, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeProfileRace, ReplyForAMemberNoLongerAwaitedIsDropped) {
+  auto& sara = sim.http.expectPost("/getUserProfile").bodyContains(",@,7,@,").hold();
+  auto& omar = sim.http.expectPost("/getUserProfile").bodyContains(",@,8,@,").hold();
+  startAtHome();
+  ASSERT_TRUE(tapId("home.card.7.profile"));
+  ASSERT_TRUE(tapId("home.card.8.profile"));
+  const char* saraRow = R"([{"U_User_Name":"Sara","U_User_Gender":2,"U_Did_I_Like":0}])";
+  const char* omarRow = R"([{"U_User_Name":"Omar","U_User_Gender":1,"U_Did_I_Like":0}])";
+  if (GetParam()) {
+    omar.release(omarRow);
+    sim.clock.advance(1000);
+    sara.release(saraRow);
+  } else {
+    sara.release(saraRow);
+    sim.clock.advance(1000);
+    EXPECT_FALSE(byId("home.profile")) << "no page for the member tapped first";
+    omar.release(omarRow);
+  }
+  sim.clock.advance(1000);
+  EXPECT_EQ(state().viewed.U_User_Names, "Omar");
+  EXPECT_FALSE(shown("home.busy"));
+  ASSERT_TRUE(tapId("home.profile.fav.add"));
+  sim.clock.advance(500);
+  auto sent = requestsWith("/favUnFav");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("#8#1"), std::string::npos) << sent[0].body;
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, HomeProfileRace, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "FirstAnswersLast" : "FirstAnswersFirst";
+                         });
+
 TEST_F(Home, QuickMessageAcceptedGoesToTheChatLog) {
   service.serve("/insertMsg", R"([{"F1":1}])");
   startAtHome();
@@ -198,7 +235,7 @@ TEST_F(Home, MenuEntriesLeadToTheirScreens) {
 
 TEST_F(Home, PushIdIsRegisteredOnceItIsKnown) {
   startAtHome();
-  state().googleRegistrationId = "fcm:A-1";
+  state().pushRegistrationId = "fcm:A-1";
   sim.clock.advance(6000);
   auto sent = requestsWith("/generalUpdate3");
   ASSERT_EQ(sent.size(), 1u);
@@ -223,7 +260,7 @@ TEST_F(Home, TextAnnouncementShowsOnceOpensItsWebLinkAfterTheAlertAndIsRecorded)
   ASSERT_TRUE(sim.ui.press(0));
   EXPECT_EQ(sim.system.openedLinks(), std::vector<std::string>{"https://velk.app/n"});
   EXPECT_EQ(*readDoc("br.br"), "12");
-  EXPECT_EQ(state().lastBroadCast1, 12);
+  EXPECT_EQ(state().lastAnnouncementId, 12);
 }
 
 TEST_F(Home, AnnouncementMediaWithAPathIsNotFetchedButRecorded) {

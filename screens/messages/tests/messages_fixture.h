@@ -16,7 +16,7 @@ class MessagesScreenTest : public SimApp {
  protected:
   void SetUp() override {
     start();
-    state().bLang.build(numberedCaptionRows({9}, 110));
+    state().captions.build(numberedCaptionRows({9}, 110));
     state().user.C_User_ID = "42";
     sim.files.makeDirectory(Folder::Documents, "messages");
   }

@@ -61,10 +61,10 @@ TEST_F(MessagesScreenTest, PollFetchesOnlyWhileTheCounterReportsUnread) {
   service.serve(kThreadFetch, "[]");
   open();
   ASSERT_TRUE(tapId("messages.row.12"));
-  state().newMsgCount = 0;
+  state().unreadMessageCount = 0;
   sim.clock.advance(20000);
   EXPECT_EQ(requestsWith(kThreadFetch).size(), 1u) << "no new message: no request";
-  state().newMsgCount = 2;
+  state().unreadMessageCount = 2;
   sim.clock.advance(5500 + 600);
   EXPECT_GE(requestsWith(kThreadFetch).size(), 2u);
   const auto before = requestsWith(kThreadFetch).size();

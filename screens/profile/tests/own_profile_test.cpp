@@ -73,12 +73,12 @@ TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
       if (std::string(row) == "name") {
         state().user.C_User_Name = c.text;
       } else {
-        state().userEm = c.text;
+        state().userEmail = c.text;
       }
       open("home");
       open("profile");
       const std::string shown = shownText(std::string("profile.") + row);
-      const double width = metrics.measure(shown, state().currFont, state().currFontSiz, 0).width;
+      const double width = metrics.measure(shown, state().fontFamily, state().fontSize, 0).width;
       if (!c.shortened) {
         EXPECT_EQ(shown, c.text) << row;
         continue;
@@ -96,7 +96,7 @@ TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
       while (next < c.text.size() && (static_cast<unsigned char>(c.text[next]) & 0xC0) == 0x80)
         ++next;
       EXPECT_GE(
-          metrics.measure(c.text.substr(0, next) + "..", state().currFont, state().currFontSiz, 0)
+          metrics.measure(c.text.substr(0, next) + "..", state().fontFamily, state().fontSize, 0)
               .width,
           500)
           << row;

@@ -20,8 +20,7 @@ class Contact : public SignedInApp {
 };
 
 TEST_F(Contact, OpensWithTheFourEntriesInOrder) {
-  EXPECT_EQ(state().sceneName, "contactus");
-  EXPECT_EQ(state().sourceID, 5);
+  EXPECT_EQ(state().currentScreen, "contactus");
   const char* labels[] = {"Visit our website", "WhatsApp support", "E-mail us",
                           "Share Velk with a friend"};
   double lastY = 0;
@@ -91,8 +90,8 @@ TEST_F(Contact, ShareEntryOpensWhatsAppWithTheEmptyShareText) {
 }
 
 TEST_F(Contact, AddressesOfAnotherKindOpenNothing) {
-  state().contactUSW = "javascript:alert(1)";
-  state().contactUsE = "help@velk.app?bcc=all@velk.app";
+  state().support.webLink = "javascript:alert(1)";
+  state().support.email = "help@velk.app?bcc=all@velk.app";
   ASSERT_TRUE(tapId("contactus.entry.1"));
   EXPECT_TRUE(links().empty());
   ASSERT_TRUE(tapId("contactus.entry.3"));
@@ -118,7 +117,7 @@ class ContactRightToLeft : public SignedInApp {};
 
 TEST_F(ContactRightToLeft, EntriesReadFromTheRightInArabic) {
   signIn();
-  state().langID = kLangRightToLeft;
+  state().languageId = kLangRightToLeft;
   open("contactus");
   for (int entry = 1; entry <= 4; ++entry) {
     const std::string id = "contactus.entry." + std::to_string(entry);

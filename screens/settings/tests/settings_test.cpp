@@ -47,8 +47,7 @@ TEST_P(SettingsStart, BoxesShowTheMembersFlags) {
   u.C_Same_Country_Only = c.sameCountry;
   u.C_Same_Nat_Only = c.sameNat;
   openSettings();
-  EXPECT_EQ(state().sceneName, "settings");
-  EXPECT_EQ(state().sourceID, 21);
+  EXPECT_EQ(state().currentScreen, "settings");
   for (int n = 1; n <= 5; ++n) {
     ASSERT_TRUE(box(n)) << n;
     EXPECT_EQ(box(n)->isChecked(), c.on[n - 1]) << "box " << n;
@@ -294,7 +293,7 @@ class SettingsRightToLeft : public SignedInApp {};
 
 TEST_F(SettingsRightToLeft, BoxesStandRightOfTheirLabelsInArabic) {
   signIn();
-  state().langID = kLangRightToLeft;
+  state().languageId = kLangRightToLeft;
   open("settings");
   for (int n = 1; n <= 5; ++n) {
     const std::string id = "settings.box." + std::to_string(n);

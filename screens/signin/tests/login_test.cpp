@@ -27,8 +27,7 @@ class Login : public SimApp {
 TEST_F(Login, WithoutStoredIdSignsInAtOnceFillsTheMemberAndWritesCred) {
   service.serve(kLogin, fixture("login_ok.txt"));
   startAt(std::nullopt);
-  EXPECT_EQ(state().sceneName, "login");
-  EXPECT_EQ(state().sourceID, 1);
+  EXPECT_EQ(state().currentScreen, "login");
   EXPECT_TRUE(sim.find("Signing in, please wait"));  // caption 1/1
   EXPECT_TRUE(requestsWith(kBlockedSelect).empty());
   auto sent = requestsWith(kLogin);
@@ -47,14 +46,14 @@ TEST_F(Login, WithoutStoredIdSignsInAtOnceFillsTheMemberAndWritesCred) {
   EXPECT_EQ(u.C_Opp_Gender_Search, "1");
   EXPECT_EQ(u.C_Not_Lang, "229");
   EXPECT_EQ(u.C_User_Height, "");  // missing in the reply
-  EXPECT_EQ(state().userEm, "sam@example.com");
+  EXPECT_EQ(state().userEmail, "sam@example.com");
 }
 
 TEST_F(Login, MissingEmailLeavesItEmpty) {
   service.serve(kLogin, fixture("login_noemail.txt"));
   startAt(std::nullopt);
   ASSERT_TRUE(waitForScene("home"));
-  EXPECT_EQ(state().userEm, "");
+  EXPECT_EQ(state().userEmail, "");
 }
 
 struct BlockedCase {
