@@ -94,7 +94,13 @@ int main(int argc, char** argv) {
 
   const bool printStartup = options.printStartupTime || envFlag("VELK_PRINT_STARTUP_TIME");
   bool firstFrameSeen = false;
+  long framesPainted = 0;
+  velk::reportOnUserSignal([&framesPainted]() {
+    std::fprintf(stderr, "frames painted: %ld\n", framesPainted);
+    std::fflush(stderr);
+  });
   platform.window().setOnFramePainted([&]() {
+    ++framesPainted;
     if (firstFrameSeen || scenes.currentName() != "intro") return;
     firstFrameSeen = true;
     if (printStartup) {

@@ -47,6 +47,7 @@ App::App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings&
 App::~App() {
   scenes_.removeCurrent();
   scenes_.setOnSceneEntering({});
+  scenes_.setMirrorSource({});
 }
 
 void App::start() {
@@ -69,6 +70,9 @@ void App::start() {
   platform_.system->setLightTransparentStatusBar();
   // Native alerts lay out as the screens do; the source goes quiet with the app.
   platform_.ui->setRightToLeftSource(
+      [this, watch = life_.watch()] { return !watch.expired() && state_.rightToLeftLayout(); });
+  // Screens are built left to right; a right-to-left language gets each one mirrored whole.
+  scenes_.setMirrorSource(
       [this, watch = life_.watch()] { return !watch.expired() && state_.rightToLeftLayout(); });
   // A change the service refused (an error status) is not saved; the member is told so, in
   // Arabic for the right-to-left language and in English otherwise.

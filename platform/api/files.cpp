@@ -1,5 +1,7 @@
 #include "platform/api/files.h"
 
+#include "platform/api/file_writes.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,7 @@ bool Files::writeAtomic(Folder folder, const std::string& name, const std::strin
     fs::remove(tmp, ec);
     return false;
   }
+  noteFileWritten(p);
   return true;
 }
 
@@ -126,6 +129,7 @@ bool Files::append(Folder folder, const std::string& name, const std::string& da
   std::ofstream out(p, std::ios::binary | std::ios::app);
   if (!out) return false;
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  noteFileWritten(p);
   return static_cast<bool>(out);
 }
 
@@ -133,7 +137,9 @@ bool Files::remove(Folder folder, const std::string& name) {
   std::string p = path(folder, name);
   if (p.empty() || name.empty()) return false;
   std::error_code ec;
-  return fs::remove(p, ec);
+  const bool removed = fs::remove(p, ec);
+  if (removed) noteFileWritten(p);
+  return removed;
 }
 
 bool Files::makeDirectory(Folder folder, const std::string& name) {

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_http.h"
 
+#include "platform/api/file_writes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +107,7 @@ void QtHttp::download(const std::string& url, const std::string& destPath,
                                reply->error() == QNetworkReply::NoError;
                      if (ok) {
                        ok = file->commit();
+                       if (ok) noteFileWritten(file->fileName().toStdString());
                      } else if (opened) {
                        file->cancelWriting();
                        file->commit();  // discards the temporary file, keeps the old one

@@ -15,6 +15,7 @@ void PlaceholderScreen::create(Group& view) {
             .color = kColour1,
             .id = name_ + ".placeholder"});
   Image* back = newImage(view, "images/home/back.png");
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(90, state_.statusBarHeight + 90);
   back->setId(name_ + ".back");
   back->setOnTap([this] {

@@ -45,6 +45,7 @@ class Screen : public Scene, protected RequestSender {
   void later(int ms, std::function<void()> fn);
   // A native text field or box over the canvas, owned by the screen and removed when the
   // screen is destroyed (or earlier with removeField); `onEvent` runs only while it exists.
+  // Its frame is in the screen's coordinates, mirrored with a right-to-left screen.
   TextInput* textField(const TextInputSetup& fieldSetup,
                        std::function<void(const TextInputEvent&)> onEvent);
   void removeField(TextInput* field);

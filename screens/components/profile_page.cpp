@@ -177,9 +177,9 @@ void ProfilePage::drawRows(Group& page, double y) {
   const AppState& state = ctx_.state;
   const ViewedMember& v = state.viewed;
   const double w = view_->width();
-  const bool rtl = state.rightToLeftLayout();
-  const double edgeX = rtl ? w - kEdge : kEdge;
-  const double anchor = rtl ? 1 : 0;
+  const bool rtl = state.rightToLeftLayout();  // the text's direction; the screen is mirrored
+  const double edgeX = kEdge;
+  const double anchor = 0;
   const ProfilePhrases& p = style_.phrases;
   const std::string& yes = state.caption(style_.captionScreen, p.yes);
   const std::string& no = state.caption(style_.captionScreen, p.no);
@@ -210,7 +210,7 @@ void ProfilePage::drawRows(Group& page, double y) {
     // The colon stands at the middle of the line, or just past a label that reaches it.
     constexpr double kColonGap = 12;
     const double pastLabel = labelText->width() + kColonGap + colonText->width() / 2;
-    colonText->setX(rtl ? std::min(w / 2, edgeX - pastLabel) : std::max(w / 2, edgeX + pastLabel));
+    colonText->setX(std::max(w / 2, edgeX + pastLabel));
     const double labelH = labelText->height();
     const double valueTop = labelH + 8;
 
@@ -253,7 +253,7 @@ void ProfilePage::drawRows(Group& page, double y) {
       const double imageW = image->width() * image->xScale();
       const double valueW = wrapped ? 0 : valueText->width();
       const double offset = valueW + kImageGap + imageW / 2;
-      image->setPosition(rtl ? edgeX - offset : edgeX + offset, valueTop + valueH / 2);
+      image->setPosition(edgeX + offset, valueTop + valueH / 2);
       valueH = std::max(valueH, image->height() * image->yScale());
     }
 

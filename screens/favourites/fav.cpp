@@ -45,6 +45,7 @@ void FavouritesScreen::create(Group& view) {
   band->setFillColor(kHeaderOrange);
   band->setId("fav.header");
   back_ = newImage(view, "images/home/back.png");
+  back_->setTurnsWithMirror(true);  // points back, along the reading direction
   back_->setPosition(80, state_.statusBarHeight + kBandHeight / 2);
   back_->setId("fav.back");
   back_->setOnTap([this] {
@@ -60,6 +61,7 @@ void FavouritesScreen::create(Group& view) {
   transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
 
   pageBack_ = newImage(view, "images/home/back.png");
+  pageBack_->setTurnsWithMirror(true);  // points back, along the reading direction
   // The page's back button stands where the header's does, which the page hides.
   pageBack_->setPosition(back_->x(), back_->y());
   pageBack_->setId("fav.profile.back");
@@ -167,10 +169,10 @@ void FavouritesScreen::sendQuickMessage(const std::string& text) {
   // The chat log keeps the text as it was sent, whatever the member types meanwhile.
   sentText_ = unClean(text);
   payload_ = *value;
-  submitMsgF();
+  postQuickMessage();
 }
 
-void FavouritesScreen::submitMsgF() {
+void FavouritesScreen::postQuickMessage() {
   call(
       Method::insertMsg, payload_, [this](const Json& rows) { onQuickMessageReply(rows); },
       [this] { closeQuickMessage(); });

@@ -48,7 +48,7 @@ void HomeScreen::create(Group& view) {
 
   cards_ = std::make_unique<MemberCards>(
       ctx_, CardStyle::home(),
-      CardActions{[this](const MemberListEntry& e) { getProfile0(e); },
+      CardActions{[this](const MemberListEntry& e) { openProfile(e); },
                   [this](const MemberListEntry& e) { openQuickMessage(e.User_ID, &e); },
                   [this](const MemberListEntry& e) { askBlock(e); }});
   profile_ = std::make_unique<ProfilePage>(
@@ -68,7 +68,7 @@ void HomeScreen::create(Group& view) {
                                  busy_->setVisible(true);
                                  box_->setOkVisible(false);
                                  pendingMessage_ = *value;
-                                 submitMsgF();
+                                 postQuickMessage();
                                },
                                [this] { closeQuickMessage(); }});
 
@@ -129,13 +129,9 @@ void HomeScreen::buildHeader(Group& view) {
                       .id = "home.unread"});
   for (Image* i : {search_, refresh_, newMessages_}) i->setVisible(false);
 
-  // Four slots of a box and its label; right to left, the first slot is at the right edge and
-  // each box stands right of its label, so the row reads in the language's direction.
-  const bool rightToLeft = state_.rightToLeftLayout();
-  const auto boxX = [rightToLeft](int slot) {
-    return rightToLeft ? Stage::kCanvasWidth - 40 - 262.0 * slot : 40 + 262.0 * slot;
-  };
-  const double labelOffset = rightToLeft ? -132 : 132;
+  // Four slots of a box and its label, in reading order (a right-to-left screen is mirrored).
+  const auto boxX = [](int slot) { return 40 + 262.0 * slot; };
+  const double labelOffset = 132;
   const int labels[3] = {96, 97, 105};
   for (int n = 0; n < 3; ++n) {
     CheckOptions o;
@@ -175,6 +171,7 @@ void HomeScreen::buildHeader(Group& view) {
             .wrapWidth = 176,
             .id = "home.allowmessages.label"});
   back_ = icon("images/home/back.png", 80, kHeaderHeight + 70, "home.back");
+  back_->setTurnsWithMirror(true);  // points back, along the reading direction
   back_->setVisible(false);
   back_->setOnTap([this] {
     closeProfile();
@@ -284,7 +281,7 @@ void HomeScreen::refreshCounter() {
 
 // ---- The profile page ----
 
-void HomeScreen::getProfile0(const MemberListEntry& entry) {
+void HomeScreen::openProfile(const MemberListEntry& entry) {
   if (modalOpen_ || state_.currentScreen != "home") return;
   if (refusesViewer(entry, state_.user.C_User_Gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
@@ -349,7 +346,7 @@ void HomeScreen::openQuickMessage(const std::string& recipientId,
   box_->open(*view_, recipientId);
 }
 
-void HomeScreen::submitMsgF() {
+void HomeScreen::postQuickMessage() {
   if (state_.currentScreen != "home") return;
   // The stored payload, even if the member has typed on meanwhile; resent at once without a
   // connection.

@@ -65,6 +65,7 @@ void MessagesScreen::create(Group& view) {
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.statusBarHeight + kHeaderHeight / 2);
   back->setId("messages.back");
   back->setOnTap([this] {
@@ -110,6 +111,7 @@ void MessagesScreen::showList() {
   listButton_->setVisible(true);
   listButtonLabel_->setVisible(true);
   list_.setVisible(true);
+  list_.clearStored();
   list_.build(*view_);
   list_.load();
 }

@@ -44,6 +44,7 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);
   pointer->setPosition(other ? x + 130 : x - 130, kThumbWidth / 2);
+  pointer->setTurnsWithMirror(true);  // points at the emote, wherever the mirror put it
   blink(ctx_.stage.transitions(), *pointer, kPointerBlinkMs);
   if (isNew) {
     newText(*group, {.text = "New emote tap to play",

@@ -168,6 +168,7 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
   Image* tail =
       newImage(*bubble, other ? "images/messeges/trl.png" : "images/messeges/trr.png", 40, 40);
   tail->setPosition(other ? left + 10 : left + width - 10, height);
+  tail->setTurnsWithMirror(true);  // points at the bubble's own side
   if (isNew) {
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,

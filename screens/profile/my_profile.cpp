@@ -177,7 +177,6 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
 
 double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std::string& shown,
                                  double y) {
-  const bool rtl = state_.rightToLeftLayout();
   const double width = Stage::kCanvasWidth - 2 * kSideMargin - 120;
   const std::string id = std::string("myprofile.row.") + row.column;
   Text* label = newLabel(content, state_,
@@ -189,8 +188,8 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
                           .color = kColour1,
                           .wrapWidth = 0,
                           .id = id + ".label"});
-  label->setAnchor(rtl ? 1 : 0, 0);
-  label->setPosition(rtl ? Stage::kCanvasWidth - kSideMargin : kSideMargin, y);
+  label->setAnchor(0, 0);
+  label->setPosition(kSideMargin, y);
   y += label->height() + 10;
 
   Text* value = newLabel(content, state_,
@@ -202,19 +201,21 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
                           .color = colors::black,
                           .wrapWidth = row.wrapped ? width : 0,
                           .id = id + ".value"});
-  value->setAlign(row.wrapped ? TextAlign::Center : rtl ? TextAlign::Right : TextAlign::Left);
-  const double valueX = rtl ? Stage::kCanvasWidth - kSideMargin - 20 : kSideMargin + 20;
-  value->setAnchor(row.wrapped ? 0.5 : (rtl ? 1 : 0), 0);
+  // The value starts inside its band; a right-to-left screen mirrors band and value together.
+  value->setAlign(row.wrapped ? TextAlign::Center : TextAlign::Left);
+  const double valueX = kSideMargin + 20;
+  value->setAnchor(row.wrapped ? 0.5 : 0, 0);
   value->setPosition(row.wrapped ? kSideMargin + 20 + width / 2 : valueX, y + 10);
   const double bandHeight = std::max(90.0, value->height() + 20);
   Rect* band =
       newRect(content, kSideMargin + 20 + width / 2, y + bandHeight / 2, width + 40, bandHeight);
   band->setFillColor(kColourTint);
+  band->setId(id + ".band");
   band->toBack();
 
-  Image* edit = blinking_.add(transitions(), content, "images/general/editp.png",
-                              rtl ? kSideMargin - 10 + 40 : Stage::kCanvasWidth - kSideMargin - 40,
-                              y + bandHeight / 2, id + ".edit");
+  Image* edit =
+      blinking_.add(transitions(), content, "images/general/editp.png",
+                    Stage::kCanvasWidth - kSideMargin - 40, y + bandHeight / 2, id + ".edit");
   edit->setOnTap([this, &row, shown] {
     openBox(row, shown);
     return true;
@@ -278,7 +279,7 @@ void MyProfileScreen::updateTheData() {
   update(*statement, Seal::Update, [this] { getProfile2(); },
          {.onNoConnection = [this] { noConnection_->setVisible(true); },
           .onRefused = [this] { getProfile2(); },
-          .updatedF = true});
+          .mirrorInStatusSlot = true});
 }
 
 void MyProfileScreen::destroy() {

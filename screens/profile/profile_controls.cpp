@@ -18,6 +18,7 @@ ImageButton* newBackButton(Group& view, const AppState& state, std::function<voi
   back.onRelease = std::move(onRelease);
   ImageButton* made = newImageButton(view, back);
   made->setId(id);
+  made->setTurnsWithMirror(true);  // points back, along the reading direction
   return made;
 }
 

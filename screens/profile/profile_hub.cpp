@@ -140,6 +140,7 @@ void ProfileHubScreen::loadProfilePhoto() {
 Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double x, double y,
                                  const std::string& id) {
   Image* hint = hints_.add(transitions(), parent, image, x, y, id);
+  hint->setTurnsWithMirror(true);  // points at its control, wherever the mirror put it
   hint->setOnTap([this, hint] {
     hints_.stop(transitions(), *hint, false);
     return true;
@@ -149,10 +150,9 @@ Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double
 
 void ProfileHubScreen::buildTexts(Group& view) {
   const double top = state_.statusBarHeight;
-  // Right to left, the row icon leads on the right and the edit icon closes on the left.
-  const bool rtl = state_.rightToLeftLayout();
-  const double iconX = rtl ? Stage::kCanvasWidth - 130 : 130;
-  const double editX = rtl ? 130 : Stage::kCanvasWidth - 130;
+  // The row icon leads and the edit icon closes the line.
+  const double iconX = 130;
+  const double editX = Stage::kCanvasWidth - 130;
   auto row = [&](Row which, double y, const char* icon, const char* id) {
     Text* text = newLabel(view, state_,
                           {.text = "",
@@ -303,7 +303,7 @@ void ProfileHubScreen::updateData1() {
              saveSpinner_->setVisible(false);
              noConnection_->setVisible(false);
            },
-       .updatedF = true});
+       .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::askCameraPermissions() {
@@ -380,7 +380,7 @@ bool ProfileHubScreen::renderOwnPhoto(const std::string& sourceFile, double maxW
 }
 
 void ProfileHubScreen::uploadPhoto() {
-  upload(UploadScript::phpURL, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
+  upload(UploadScript::memberPhotos, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
          [this](UploadPhase phase, bool) {
            // Success or not, the new photo shows from the local file; there is no retry.
            if (phase == UploadPhase::Ended) showPhotoAgain();
@@ -448,7 +448,7 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
                           noConnection_->setVisible(false);
                           closeMap();
                         },
-                    .updatedF = true});
+                    .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::closeMap() {

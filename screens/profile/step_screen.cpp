@@ -147,7 +147,8 @@ void StepScreen::showStep() {
   while (content.numChildren() > 0) content.child(0)->removeSelf();
   area_->scrollToPosition(0, 0);
 
-  const bool rtl = state_.rightToLeftLayout();
+  // Laid out left to right; in a right-to-left language the screen is mirrored, which puts the
+  // title and the buttons at the right with each option's text to the left of its button.
   const double width = area_->width();
   const std::string name = setup_.screenName;
   Text* stepTitle = newLabel(content, state_,
@@ -159,7 +160,7 @@ void StepScreen::showStep() {
                               .color = kColour1,
                               .wrapWidth = width - 80,
                               .id = name + ".step"});
-  stepTitle->setAlign(rtl ? TextAlign::Right : TextAlign::Left);
+  stepTitle->setAlign(TextAlign::Left);
 
   double y = kOptionTop;
   int k = 0;
@@ -169,7 +170,7 @@ void StepScreen::showStep() {
     o.sheet = "images/general/rb.png";
     o.frameWidth = 100;
     o.frameHeight = 100;
-    o.x = rtl ? width - 70 : 70;
+    o.x = 70;
     o.y = y;
     o.checked = option.on;
     o.onChange = [this, value = option.value](bool checked) {
@@ -187,8 +188,8 @@ void StepScreen::showStep() {
                             .color = colors::black,
                             .wrapWidth = 0,
                             .id = name + ".optionText" + std::to_string(k)});
-    label->setAnchor(rtl ? 1 : 0, 0.5);
-    label->setPosition(rtl ? width - 140 : 140, y);
+    label->setAnchor(0, 0.5);
+    label->setPosition(140, y);
     y += kOptionGap;
   }
 }
@@ -224,7 +225,7 @@ void StepScreen::showRangePage() {
     newLabel(content, state_,
              {.text = caption(setup_.captionScreen, field.unitPhrase),
               // The unit follows the number in reading order.
-              .x = width / 2 + (state_.rightToLeftLayout() ? -300 : 300),
+              .x = width / 2 + 300,
               .y = rowY + 110,
               .font = state_.fontFamily,
               .size = state_.fontSize,

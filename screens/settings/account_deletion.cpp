@@ -21,7 +21,7 @@ void startAccountDeletion(AppContext& ctx) {
                      ctx.platform.files->remove(Folder::Documents, kCredFile);
                      ctx.scenes.gotoScene("login");
                    },
-                   {.updatedF = true});
+                   {.mirrorInStatusSlot = true});
 }
 
 }  // namespace velk

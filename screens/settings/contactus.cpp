@@ -28,6 +28,7 @@ void ContactScreen::create(Group& view) {
   transitions().from(*logo, {.xScale = 0.1, .yScale = 0.1}, kLogoGrowMs);
 
   Image* back = newImage(view, "images/home/back.png");
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.statusBarHeight + 80);
   back->setId("contactus.back");
   back->setOnTap([this] {
@@ -51,9 +52,8 @@ void ContactScreen::create(Group& view) {
 
 // The icon, then the label, then the tap marker, in the reading direction of the language.
 void ContactScreen::addEntry(Group& panel, int entry, double y) {
-  const bool rtl = state_.rightToLeftLayout();
-  const double iconX = rtl ? Stage::kCanvasWidth - 200 : 200;
-  const double labelX = rtl ? iconX - kIconSize / 2 - 40 : iconX + kIconSize / 2 + 40;
+  const double iconX = 200;
+  const double labelX = iconX + kIconSize / 2 + 40;
   auto action = [this, entry] {
     switch (entry) {
       case 1:
@@ -84,16 +84,15 @@ void ContactScreen::addEntry(Group& panel, int entry, double y) {
                           .y = y,
                           .color = kColour1,
                           .id = id + ".label"});
-  label->setAnchor(rtl ? 1 : 0, 0.5);
+  label->setAnchor(0, 0.5);
   label->setPosition(labelX, y);
   label->setOnTap(action);
 
   Image* marker = newImage(panel, "images/general/tap.png");
-  // The marker points along the reading direction: mirrored in a right-to-left language, where
-  // anchor 0 of the mirrored image is its right edge.
+  // The marker points along the reading direction, so it turns with a mirrored screen.
   marker->setAnchor(0, 0.5);
-  if (rtl) marker->setXScale(-1);
-  const double markerX = rtl ? labelX - label->width() - 30 : labelX + label->width() + 30;
+  marker->setTurnsWithMirror(true);
+  const double markerX = labelX + label->width() + 30;
   marker->setPosition(markerX, y);
   marker->setId(id + ".tap");
 }

@@ -27,6 +27,7 @@ void SettingsScreen::create(Group& view) {
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png");
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
   back->setPosition(80, state_.statusBarHeight + kTitleY);
   back->setId("settings.back");
   back->setOnTap([this] {
@@ -67,22 +68,21 @@ void SettingsScreen::addBox(Group& view, std::size_t box, double y) {
   o.onChange = [this, box](bool on) { onBoxChanged(box, on); };
   CheckBox* check = newCheckBox(view, o);
   check->setScale(kBoxScale);
-  const double boxX = rtl ? Stage::kCanvasWidth - kBoxInset : kBoxInset;
+  const double boxX = kBoxInset;
   check->setPosition(boxX, y);
   check->setId(id);
 
-  const double labelX =
-      rtl ? boxX - 49 * kBoxScale / 2 - kLabelGap : boxX + 49 * kBoxScale / 2 + kLabelGap;
+  const double labelX = boxX + 49 * kBoxScale / 2 + kLabelGap;
   const double labelWidth = Stage::kCanvasWidth - kBoxInset - 49 * kBoxScale / 2 - kLabelGap - 60;
   TextOptions t;
   t.text = caption(kCaptionScreen, accountFlagBoxes()[box].labelPhrase);
   t.width = labelWidth;
   t.font = state_.fontFamily;
   t.fontSize = state_.fontSize;
-  t.align = rtl ? TextAlign::Right : TextAlign::Left;
+  t.align = TextAlign::Left;
   t.rightToLeft = rtl;
   Text* label = newText(view, t);
-  label->setAnchor(rtl ? 1 : 0, 0.5);
+  label->setAnchor(0, 0.5);
   label->setPosition(labelX, y);
   label->setId(id + ".label");
   // The label switches its box too, as a member expects of a check box's text.
@@ -127,7 +127,7 @@ void SettingsScreen::save() {
                      copyFlagsInto(state.user, sent);
                      if (!screen.expired()) spinner->setVisible(false);
                    },
-                   {.updatedF = true});
+                   {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askUnblockAll() {
@@ -143,7 +143,8 @@ void SettingsScreen::unblockAll() {
   auto statement = statements::unblockAll(state_.user.C_User_ID);
   if (!statement) return;
   spinner_->setVisible(true);
-  update2(*statement, Seal::Update, [this] { spinner_->setVisible(false); }, {.updatedF = true});
+  update2(*statement, Seal::Update, [this] { spinner_->setVisible(false); },
+          {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askDeleteAccount() {

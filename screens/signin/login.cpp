@@ -194,21 +194,21 @@ void LoginScreen::reactivate() {
   auto statement = statements::reactivateAccount(state_.user.C_User_ID);
   if (!statement) return;
   // The handler acts at once, without a poll; a failed transfer leaves the member here.
-  update2OnceWithReply(*statement, Seal::Update2,
-                       [this](bool ok, const std::string& body) {
-                         if (!ok) {
-                           showDeletedChoices();
-                           return;
-                         }
-                         // The reactivated account's token replaces the one that asked for it.
-                         const Json reply = Json::parse(body, nullptr, false);
-                         if (const Json* row = firstRow(reply))
-                           client().token().store(rowString(*row, kTokenReplyKey));
-                         state_.user.C_Enable_Not = "1";
-                         state_.user.C_Account_Deleted = "0";
-                         go("home");
-                       },
-                       {.updatedF = true});
+  updateOnceWithReply(*statement, Seal::Update2,
+                      [this](bool ok, const std::string& body) {
+                        if (!ok) {
+                          showDeletedChoices();
+                          return;
+                        }
+                        // The reactivated account's token replaces the one that asked for it.
+                        const Json reply = Json::parse(body, nullptr, false);
+                        if (const Json* row = firstRow(reply))
+                          client().token().store(rowString(*row, kTokenReplyKey));
+                        state_.user.C_Enable_Not = "1";
+                        state_.user.C_Account_Deleted = "0";
+                        go("home");
+                      },
+                      {.mirrorInStatusSlot = true});
 }
 
 }  // namespace velk

@@ -16,11 +16,14 @@ class Page : public MembersFixture {
                      {3, ProfilePhrases::homeAndFavourites(), 2026, true});
   }
   void showPage(ProfilePageStyle style, const std::string& gender = "1") {
+    // As the scene manager builds a screen: mirrored for a right-to-left language.
+    Group* screen = newGroup(root());
+    if (state().rightToLeftLayout()) screen->setMirrorWidth(Stage::kCanvasWidth);
     page = std::make_unique<ProfilePage>(
         ctx(), style,
         ProfilePageActions{[this](bool add) { favourites.push_back(add); },
                            [this] { ++messages; }});
-    page->show(root(), {0, 300, 1080, 1620}, "7", gender);
+    page->show(*screen, {0, 300, 1080, 1620}, "7", gender);
   }
   std::unique_ptr<ProfilePage> page;
   std::vector<bool> favourites;
@@ -106,7 +109,10 @@ TEST_F(Page, ArabicAlignsToTheRightEdgeWithImagesOnTheLeft) {
   auto* value = byId("home.profile.row.30.value");
   auto* flag = byId("home.profile.row.30.image");
   ASSERT_TRUE(value && flag);
-  EXPECT_EQ(value->anchorX(), 1);
+  // The value ends at the right edge of what is shown, the flag after it to its left.
+  const CanvasRect shownValue = value->canvasBounds();
+  const CanvasRect page = byId("home.profile")->canvasBounds();
+  EXPECT_NEAR(shownValue.x + shownValue.w, page.x + page.w, 80);
   EXPECT_LT(flag->canvasBounds().x, value->canvasBounds().x);
   state().languageId = "229";
   showPage(ProfilePageStyle::home());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_files.h"
+#include "screens/testkit/mirror_check.h"
 #include "screens/testkit/signed_in_app.h"
 
 namespace velk {
@@ -83,10 +84,45 @@ TEST_P(HomeDirection, HeaderBoxesFollowTheLanguagesDirection) {
     DisplayObject* box = byId(id);
     DisplayObject* label = byId(std::string(id) + ".label");
     ASSERT_TRUE(box && label);
-    EXPECT_EQ(box->x() > label->x(), rightToLeft) << "the box stands on the wrong side";
-    EXPECT_EQ(box->x() < previous, rightToLeft) << "out of reading order";
-    previous = box->x();
+    // Where they are shown: a right-to-left screen is mirrored on the canvas.
+    const auto shownX = [](const DisplayObject* o) {
+      const CanvasRect b = o->canvasBounds();
+      return b.x + b.w / 2;
+    };
+    EXPECT_EQ(shownX(box) > shownX(label), rightToLeft) << "the box stands on the wrong side";
+    EXPECT_EQ(shownX(box) < previous, rightToLeft) << "out of reading order";
+    previous = shownX(box);
   }
+}
+
+// In Arabic home is the mirror image of the English one: the header's icons, the cards (photo
+// at the right, actions at the left), and the menu, which slides in from the right.
+TEST_F(Home, ArabicShowsTheMirrorImageOfTheListCardsAndMenu) {
+  startAtHome();
+  const ShownLayout englishList = shownLayout(sim);
+  ASSERT_TRUE(tapId("home.menu"));
+  sim.clock.advance(1000);
+  const ShownLayout englishMenu = shownLayout(sim);
+
+  state().languageId = kLangRightToLeft;
+  sim.scenes.gotoScene("home");
+  sim.clock.advance(600);
+  expectMirrored(englishList, shownLayout(sim),
+                 {"home.menu", "home.search", "home.option1", "home.card.7", "home.card.7.country",
+                  "home.card.7.profile", "home.card.7.message", "home.card.8.name"});
+  ASSERT_TRUE(tapId("home.menu"));
+  sim.clock.advance(100);
+  const CanvasRect sliding = byId("home.menu.panel")->canvasBounds();
+  EXPECT_GT(sliding.x + sliding.w, Stage::kCanvasWidth) << "comes in from beyond the right edge";
+  sim.clock.advance(900);
+  const CanvasRect open = byId("home.menu.panel")->canvasBounds();
+  EXPECT_NEAR(open.x + open.w, Stage::kCanvasWidth, 0.5);
+  expectMirrored(englishMenu, shownLayout(sim),
+                 {"home.menu.panel", "home.menu.entry1", "home.menu.text1"});
+  // The overlay at the panel's left closes it, as the right one does in English.
+  sim.stage.tap(80, 1500);
+  sim.clock.advance(1000);
+  EXPECT_FALSE(byId("home.menu.overlay") && shown("home.menu.overlay"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeDirection, ::testing::Bool(),

@@ -1,7 +1,10 @@
 // The profile hub, the details screen and the nationality picker on the sim backend.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "screens/profile/tests/profile_sim.h"
+#include "screens/testkit/mirror_check.h"
 
 namespace velk {
 namespace {
@@ -321,6 +324,34 @@ TEST_F(OwnProfile, DetailsShowTheNoticeTheRowsAndSaveOneColumn) {
   EXPECT_EQ(updates(),
             (std::vector<std::string>{"Update Users_Info set User_Height='183' where User_ID=42"}));
   EXPECT_EQ(sim.http.requestsTo("/getUserProfile2").size(), 2u);  // reloaded
+}
+
+// Right to left the details screen is the English one mirrored: each value stays inside its
+// band, the edit icon beside it, and the edit box where the band was.
+TEST_F(OwnProfile, DetailsInArabicAreMirroredWithEachValueInsideItsBand) {
+  std::map<std::string, ShownLayout> layouts;
+  for (const char* langId : {"229", kLangRightToLeft}) {
+    state().languageId = langId;
+    open("myprofile");
+    sim.ui.pressFirst();
+    layouts[langId] = shownLayout(sim);
+    ASSERT_TRUE(tapId("myprofile.row.User_Height.edit"));
+    layouts[std::string(langId) + ".box"] = shownLayout(sim);
+    for (const char* column : {"User_Height", "User_Name", "User_Notes"}) {
+      const std::string row = std::string("myprofile.row.") + column;
+      ASSERT_TRUE(byId(row + ".value") && byId(row + ".band")) << row;
+      const CanvasRect value = byId(row + ".value")->canvasBounds();
+      const CanvasRect band = byId(row + ".band")->canvasBounds();
+      EXPECT_GE(value.x, band.x) << row << " in " << langId;
+      EXPECT_LE(value.x + value.w, band.x + band.w) << row << " in " << langId;
+    }
+  }
+  expectMirrored(
+      layouts["229"], layouts[kLangRightToLeft],
+      {"myprofile.back", "myprofile.row.User_Name.label", "myprofile.row.User_Name.value",
+       "myprofile.row.User_Name.band", "myprofile.row.User_Name.edit"});
+  expectMirrored(layouts["229.box"], layouts[std::string(kLangRightToLeft) + ".box"],
+                 {"myprofile.save", "field:myprofile.box"});
 }
 
 TEST_F(OwnProfile, EachFlagAndItsEditIconOpenThePickerForItsAttribute) {

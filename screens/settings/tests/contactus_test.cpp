@@ -127,6 +127,8 @@ TEST_F(ContactRightToLeft, EntriesReadFromTheRightInArabic) {
     const CanvasRect tap = byId(id + ".tap")->canvasBounds();
     EXPECT_GE(icon.x, label.x + label.w) << id;
     EXPECT_GE(label.x, tap.x + tap.w) << id;
+    // The chevron points along the reading direction, to the left here.
+    EXPECT_LT(byId(id + ".tap")->canvasTransform().a, 0) << id;
   }
 }
 
