@@ -234,7 +234,14 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
   p.slot = Pending::Slot::Empty;
   std::string text = std::move(p.text);
   p.text.clear();
-  auto rows = parseRows(text);
+  std::optional<Json> rows;
+  if (p.options.maxRows) {
+    std::string kept;
+    rows = parseFirstRows(text, p.options.maxRows, &kept);
+    text = std::move(kept);
+  } else {
+    rows = parseRows(text);
+  }
   if (!rows) {
     if (p.onFailed) p.onFailed();
   } else if (p.options.onRowsAndText) {
