@@ -82,8 +82,8 @@ struct AppState {
   bool backKeyDebouncing = false;
   bool appWideHandlersInstalled = false;
   // The status text shared by the profile, details and settings screens and the reactivation:
-  // "ok", "no internet" or "" once consumed (see RequestOptions::updatedF).
-  std::string updatedF;
+  // "ok", "no internet" or "" once consumed (see RequestOptions::mirrorInStatusSlot).
+  std::string sharedStatus;
 
   // Caption S/P of the current table.
   const std::string& caption(int screen, int phrase) const { return captions.text(screen, phrase); }

@@ -15,6 +15,7 @@
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
 #include "service/upload_owners.h"
+#include "service/web_app.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -98,10 +99,22 @@ struct Service::Impl {
   long long uploadQuota = kDefaultUploadQuota;
   std::unique_ptr<HttpServer> server;
   std::map<char, unsigned short> ports;
+  std::unique_ptr<WebApp> app;
+  std::unique_ptr<CrossOrigin> crossOrigin;
 
+  // Every request: the cross-origin rules around the routes.
   Handled route(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
+    if (auto answer = crossOrigin->preflight(req)) return std::move(*answer);
+    Handled h = routeTo(routes, req, slot);
+    crossOrigin->decorate(req, h.response);
+    return h;
+  }
+
+  Handled routeTo(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
     std::string target(req.target());
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
+    // The browser app lives on the web service's port.
+    if (WebApp::owns(target) && routes.front().host == 'W') return app->serve(req, target);
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -298,6 +311,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
     store->exec("SELECT COUNT(*) AS \"n\" FROM Global_Variables", {});
   });
   const std::string address = s.get("server", "bindAddress", "127.0.0.1");
+  std::error_code exeError;
+  I.app = std::make_unique<WebApp>(
+      findWebApp(s, fs::read_symlink("/proc/self/exe", exeError).string()), s);
+  I.crossOrigin = std::make_unique<CrossOrigin>(s);
 
   // One listener per port; a port of 0 (tests) gets one listener per role.
   std::map<std::string, std::pair<unsigned short, std::vector<Route>>> listeners;

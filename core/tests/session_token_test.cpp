@@ -57,11 +57,12 @@ class TokenHeaderTest : public ::testing::Test {
   void sendEveryKind() {
     const Sender from{owner.watch(), ""};
     web.select(from, "select 1", Seal::SelectUser, [](const Json&) {});
-    web.update2Once(from, "update", Seal::Update2, [](bool) {});
+    web.updateOnce(from, "update", Seal::Update2, [](bool) {});
     web.send(Method::favUnFav, "4#9#1");
     sim.files.writeAtomic(Folder::Temporary, "client_4.jpg", "\xFF\xD8\xFF");
-    web.upload(from, UploadScript::phpURL, "client_4.jpg", "image/jpeg", [](UploadPhase, bool) {});
-    web.download(from, MediaBase::mainURL2, "client_9.jpg", [](bool) {});
+    web.upload(from, UploadScript::memberPhotos, "client_4.jpg", "image/jpeg",
+               [](UploadPhase, bool) {});
+    web.download(from, MediaBase::memberPhotos, "client_9.jpg", [](bool) {});
     sim.clock.advance(100);
   }
   static std::optional<std::string> authorization(const SimRequest& r) {

@@ -232,7 +232,7 @@ void HomeScreen::showAnnouncement(const Announcement& a) {
   const std::string file = a.url;
   const Announcement::Kind kind = a.kind;
   const double pitch = a.pitch();
-  download(MediaBase::mainURL5, file, [this, file, kind, pitch](bool ok) {
+  download(MediaBase::announcements, file, [this, file, kind, pitch](bool ok) {
     if (!ok || state_.currentScreen != "home" || !files().exists(Folder::Temporary, file)) return;
     if (kind == Announcement::Kind::Image) {
       Image* image = newImage(*view_, files().path(Folder::Temporary, file));
@@ -295,7 +295,6 @@ void installAppWideHandlers(AppContext& ctx) {
   ctx.platform.system->onBackKey([&ctx, debounce] {
     auto* home = dynamic_cast<HomeScreen*>(ctx.scenes.current());
     BackKeySituation s;
-    s.platform = ctx.state.platformName;
     s.scene = ctx.scenes.currentName();
     s.debouncing = ctx.state.backKeyDebouncing;
     s.profileOpen = home && home->profileOpen();

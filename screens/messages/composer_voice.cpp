@@ -128,7 +128,7 @@ void Composer::onRecordingEnded(bool) {
   stopButton_->setVisible(false);
   cameraButton_->setVisible(false);
   host_.busy(true);
-  uploadAndSend(UploadScript::phpURL2, recordingFile_, "text/plain");
+  uploadAndSend(UploadScript::voiceNotes, recordingFile_, "text/plain");
 }
 
 }  // namespace velk

@@ -279,7 +279,7 @@ void MyProfileScreen::updateTheData() {
   update(*statement, Seal::Update, [this] { getProfile2(); },
          {.onNoConnection = [this] { noConnection_->setVisible(true); },
           .onRefused = [this] { getProfile2(); },
-          .updatedF = true});
+          .mirrorInStatusSlot = true});
 }
 
 void MyProfileScreen::destroy() {

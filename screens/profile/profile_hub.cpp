@@ -303,7 +303,7 @@ void ProfileHubScreen::updateData1() {
              saveSpinner_->setVisible(false);
              noConnection_->setVisible(false);
            },
-       .updatedF = true});
+       .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::askCameraPermissions() {
@@ -380,7 +380,7 @@ bool ProfileHubScreen::renderOwnPhoto(const std::string& sourceFile, double maxW
 }
 
 void ProfileHubScreen::uploadPhoto() {
-  upload(UploadScript::phpURL, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
+  upload(UploadScript::memberPhotos, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
          [this](UploadPhase phase, bool) {
            // Success or not, the new photo shows from the local file; there is no retry.
            if (phase == UploadPhase::Ended) showPhotoAgain();
@@ -448,7 +448,7 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
                           noConnection_->setVisible(false);
                           closeMap();
                         },
-                    .updatedF = true});
+                    .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::closeMap() {
