@@ -296,7 +296,6 @@ void installAppWideHandlers(AppContext& ctx) {
   ctx.platform.system->onBackKey([&ctx, debounce] {
     auto* home = dynamic_cast<HomeScreen*>(ctx.scenes.current());
     BackKeySituation s;
-    s.platform = ctx.state.platformName;
     s.scene = ctx.scenes.currentName();
     s.debouncing = ctx.state.backKeyDebouncing;
     s.profileOpen = home && home->profileOpen();
