@@ -37,9 +37,9 @@ std::optional<std::string> memberListValue(const AppState& state, const ListOpti
   const std::string sep = ",@,";
   return std::string(word(options.option1)) + sep + word(options.option2) + sep +
          genderFragment(user.C_Opp_Gender_Search, user.C_User_Gender) + sep + user.C_User_GPS1 +
-         sep + user.C_User_GPS2 + sep + state.userEmail + sep + state.searchFilter + sep + "40" +
-         sep + *lang + sep + *id + sep + user.C_User_Citizenship + sep + user.C_User_Country + sep +
-         word(options.option3);
+         sep + user.C_User_GPS2 + sep + state.userEmail + sep + state.searchFilter + sep +
+         std::to_string(kListedMembers) + sep + *lang + sep + *id + sep + user.C_User_Citizenship +
+         sep + user.C_User_Country + sep + word(options.option3);
 }
 
 std::optional<std::string> profileValue(const std::string& langId, const std::string& memberId,

@@ -169,10 +169,10 @@ void FavouritesScreen::sendQuickMessage(const std::string& text) {
   // The chat log keeps the text as it was sent, whatever the member types meanwhile.
   sentText_ = unClean(text);
   payload_ = *value;
-  submitMsgF();
+  postQuickMessage();
 }
 
-void FavouritesScreen::submitMsgF() {
+void FavouritesScreen::postQuickMessage() {
   call(
       Method::insertMsg, payload_, [this](const Json& rows) { onQuickMessageReply(rows); },
       [this] { closeQuickMessage(); });

@@ -48,7 +48,7 @@ void HomeScreen::create(Group& view) {
 
   cards_ = std::make_unique<MemberCards>(
       ctx_, CardStyle::home(),
-      CardActions{[this](const MemberListEntry& e) { getProfile0(e); },
+      CardActions{[this](const MemberListEntry& e) { openProfile(e); },
                   [this](const MemberListEntry& e) { openQuickMessage(e.User_ID, &e); },
                   [this](const MemberListEntry& e) { askBlock(e); }});
   profile_ = std::make_unique<ProfilePage>(
@@ -68,7 +68,7 @@ void HomeScreen::create(Group& view) {
                                  busy_->setVisible(true);
                                  box_->setOkVisible(false);
                                  pendingMessage_ = *value;
-                                 submitMsgF();
+                                 postQuickMessage();
                                },
                                [this] { closeQuickMessage(); }});
 
@@ -189,7 +189,10 @@ void HomeScreen::loadOnlineUsers() {
   call(
       Method::GeneralSQLSearch, *value, [this](const Json& rows) { onListRows(rows); },
       [this] { onListFailed(); },
-      {.retry = Retry::ByCaller, .onNoConnection = [this] { onListNoConnection(); }});
+      {.retry = Retry::ByCaller,
+       .onNoConnection = [this] { onListNoConnection(); },
+       // The rows asked for, and the member's own row, which gets no card.
+       .maxRows = statements::kListedMembers + 1});
 }
 
 void HomeScreen::onListNoConnection() {
@@ -278,7 +281,7 @@ void HomeScreen::refreshCounter() {
 
 // ---- The profile page ----
 
-void HomeScreen::getProfile0(const MemberListEntry& entry) {
+void HomeScreen::openProfile(const MemberListEntry& entry) {
   if (modalOpen_ || state_.currentScreen != "home") return;
   if (refusesViewer(entry, state_.user.C_User_Gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
@@ -343,7 +346,7 @@ void HomeScreen::openQuickMessage(const std::string& recipientId,
   box_->open(*view_, recipientId);
 }
 
-void HomeScreen::submitMsgF() {
+void HomeScreen::postQuickMessage() {
   if (state_.currentScreen != "home") return;
   // The stored payload, even if the member has typed on meanwhile; resent at once without a
   // connection.

@@ -76,7 +76,7 @@ void Composer::onPhotoCaptured(const messages::PhotoNames& names) {
     uploadFailed();
     return;
   }
-  uploadAndSend(UploadScript::phpURL3, names.sent, "image/jpeg");
+  uploadAndSend(UploadScript::chatPhotos, names.sent, "image/jpeg");
 }
 
 }  // namespace velk

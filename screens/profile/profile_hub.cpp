@@ -19,6 +19,7 @@ namespace velk {
 namespace {
 
 constexpr int kCaptionScreen = 6;
+constexpr int kGpsPhrase = 24;  // the position control's label, a caption of our own
 constexpr double kCx = Stage::kCanvasWidth / 2.0;
 constexpr double kPhotoY = 420;
 constexpr double kPhotoBox = 300;
@@ -125,10 +126,10 @@ void ProfileHubScreen::loadProfilePhoto() {
   icon("images/general/cam2.png", kCx + 90, y + 240, "profile.library", [this] { pickPhoto(); });
   icon("images/general/refreshgps.png", kCx + 330, y, "profile.gps", [this] { updateGPS(); });
   newLabel(area, state_,
-           {.text = "GPS",
+           {.text = state_.captionOr(kCaptionScreen, kGpsPhrase, "GPS"),
             .x = kCx + 330,
             .y = y + 90,
-            .font = state_.latinFont,
+            .font = state_.fontFamily,
             .size = 40,
             .color = kColour1,
             .wrapWidth = 0,
@@ -303,7 +304,7 @@ void ProfileHubScreen::updateData1() {
              saveSpinner_->setVisible(false);
              noConnection_->setVisible(false);
            },
-       .updatedF = true});
+       .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::askCameraPermissions() {
@@ -380,7 +381,7 @@ bool ProfileHubScreen::renderOwnPhoto(const std::string& sourceFile, double maxW
 }
 
 void ProfileHubScreen::uploadPhoto() {
-  upload(UploadScript::phpURL, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
+  upload(UploadScript::memberPhotos, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
          [this](UploadPhase phase, bool) {
            // Success or not, the new photo shows from the local file; there is no retry.
            if (phase == UploadPhase::Ended) showPhotoAgain();
@@ -448,7 +449,7 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
                           noConnection_->setVisible(false);
                           closeMap();
                         },
-                    .updatedF = true});
+                    .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::closeMap() {

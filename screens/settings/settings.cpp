@@ -127,7 +127,7 @@ void SettingsScreen::save() {
                      copyFlagsInto(state.user, sent);
                      if (!screen.expired()) spinner->setVisible(false);
                    },
-                   {.updatedF = true});
+                   {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askUnblockAll() {
@@ -143,7 +143,8 @@ void SettingsScreen::unblockAll() {
   auto statement = statements::unblockAll(state_.user.C_User_ID);
   if (!statement) return;
   spinner_->setVisible(true);
-  update2(*statement, Seal::Update, [this] { spinner_->setVisible(false); }, {.updatedF = true});
+  update2(*statement, Seal::Update, [this] { spinner_->setVisible(false); },
+          {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askDeleteAccount() {
@@ -154,10 +155,9 @@ void SettingsScreen::askDeleteAccount() {
 }
 
 void SettingsScreen::deleteAccount() {
+  // The spinner shows until the service has the deletion; the sign-in screen follows.
   spinner_->setVisible(true);
   startAccountDeletion(ctx_);
-  // No screen follows: the member restarts the app, or the back key leads home.
-  close();
 }
 
 }  // namespace velk

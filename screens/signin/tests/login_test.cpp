@@ -286,7 +286,7 @@ TEST_F(LoginDeleted, FirstButtonReactivatesAndGoesHomeWithoutWritingCred) {
             "QueryValueU=Update Users_Info set Account_Deleted=0, Enable_Not=1 where "
             "User_ID=42Uq5Hy1BvK6d");
   ASSERT_TRUE(waitForScene("home", 100));
-  EXPECT_EQ(state().updatedF, "ok");
+  EXPECT_EQ(state().sharedStatus, "ok");
   EXPECT_EQ(state().user.C_Enable_Not, "1");
   EXPECT_EQ(state().user.C_Account_Deleted, "0");
   EXPECT_FALSE(readDoc("cred.velk"));
@@ -304,7 +304,7 @@ TEST_F(LoginDeleted, FailedReactivationStaysWithoutRetry) {
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(5000);
   EXPECT_EQ(scene(), "login");
-  EXPECT_EQ(state().updatedF, "no internet");
+  EXPECT_EQ(state().sharedStatus, "no internet");
   EXPECT_EQ(requestsWith(kReactivate).size(), 1u);
   EXPECT_EQ(state().user.C_Account_Deleted, "1");
 }
