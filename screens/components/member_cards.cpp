@@ -96,7 +96,7 @@ void MemberCards::show(Group& parent, const CanvasRect& area,
   cards_.assign(entries_.size(), Ref<Group>());
   double top = style_.gap;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (style_.skipOwnEntry && sameNumber(entries_[i].User_ID, ctx_.state.user.C_User_ID)) {
+    if (style_.skipOwnEntry && sameNumber(entries_[i].User_ID, ctx_.state.user.id)) {
       continue;
     }
     drawCard(view->content(), i, top);
@@ -228,8 +228,8 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     Text* text = label(notes, kMiddleX, y + lineStep / 2, notesSize, colors::black, "notes");
     text->setWrapWidth(kNotesW);
     text->setAnchor(0.5, 0);
-    label(distanceText(e, !state.user.C_User_ID.empty()) + " " + caption(89), kMiddleX, h - 70,
-          lineSize, colors::black, "distance");
+    label(distanceText(e, !state.user.id.empty()) + " " + caption(89), kMiddleX, h - 70, lineSize,
+          colors::black, "distance");
   }
   if (isNumber(e.User_VIP, 1)) {
     Image* vip = newImage(*card, "images/general/vip.png");
