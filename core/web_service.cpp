@@ -234,7 +234,14 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
   p.slot = Pending::Slot::Empty;
   std::string text = std::move(p.text);
   p.text.clear();
-  auto rows = parseRows(text);
+  std::optional<Json> rows;
+  if (p.options.maxRows) {
+    std::string kept;
+    rows = parseFirstRows(text, p.options.maxRows, &kept);
+    text = std::move(kept);
+  } else {
+    rows = parseRows(text);
+  }
   if (!rows) {
     if (p.onFailed) p.onFailed();
   } else if (p.options.onRowsAndText) {
@@ -314,7 +321,9 @@ void WebService::download(const Sender& from, MediaBase base, const std::string&
     return;
   }
   // The name is a plain file name, but may hold spaces or bytes a URL reads as structure.
-  http_.download(urls_.base(base) + "/" + percentEncode(fileName), dest,
+  // The token lets the media hosts serve a conversation's photos and voice notes to its
+  // members only.
+  http_.download(urls_.base(base) + "/" + percentEncode(fileName), withToken({}), dest,
                  [from, done = std::move(done)](bool ok) {
                    if (!from.expired() && done) done(ok);
                  });

@@ -80,6 +80,10 @@ struct RequestOptions {
   // request's outcome ("ok", "no internet", "" once consumed). The poll itself always reads the
   // request's own outcome, so two such requests at once both finish.
   bool mirrorInStatusSlot = false;
+  // Data requests: only the reply's first rows are decoded and handed on (onRowsAndText gets
+  // the text of those rows alone), so that a reply of any length costs no more than a screen
+  // shows. 0: every row.
+  std::size_t maxRows = 0;
 };
 
 // Who sends: the owner's liveness, and the screen whose departure ends the request ("" for

@@ -224,6 +224,11 @@ void ProfilePage::drawRows(Group& page, double y) {
     value.color = kColour1;
     if (row.number == 51) value.color = favouriteColour(v.favouriteColour).value_or(kColour1);
     Text* valueText = nullptr;
+    // A value is laid out no further than one screen's height (one line's width when not
+    // wrapped): what lies beyond could not be shown without scrolling past the whole page.
+    value.text = wrapped
+                     ? cutToShownBound(value.text, w - 100, Stage::kCanvasHeight, value.fontSize)
+                     : cutToShownBound(value.text, Stage::kCanvasWidth, 0, value.fontSize);
     if (wrapped) {
       value.width = w - 100;
       value.align = TextAlign::Center;

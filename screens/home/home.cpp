@@ -189,7 +189,10 @@ void HomeScreen::loadOnlineUsers() {
   call(
       Method::GeneralSQLSearch, *value, [this](const Json& rows) { onListRows(rows); },
       [this] { onListFailed(); },
-      {.retry = Retry::ByCaller, .onNoConnection = [this] { onListNoConnection(); }});
+      {.retry = Retry::ByCaller,
+       .onNoConnection = [this] { onListNoConnection(); },
+       // The rows asked for, and the member's own row, which gets no card.
+       .maxRows = statements::kListedMembers + 1});
 }
 
 void HomeScreen::onListNoConnection() {

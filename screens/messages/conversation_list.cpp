@@ -58,7 +58,8 @@ void ConversationList::load() {
       [this] {
         actions_.onSettled();
         showStored(true);
-      });
+      },
+      {.maxRows = messages::kListedConversations});
 }
 
 void ConversationList::clearStored() {

@@ -19,6 +19,7 @@ constexpr double kRowGap = 100;
 constexpr double kFirstRowTop = 100;
 constexpr double kSpacer = 100;
 constexpr double kBubbleWidth = Stage::kCanvasWidth - 60 - 400;
+constexpr double kTextSize = 45;
 constexpr double kBubblePadding = 30;
 constexpr int kScrollMs = 500;
 // A row's height before it is laid out, from the length of its text: about half an em per
@@ -131,21 +132,27 @@ double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
 }
 
 void ThreadView::drawTextRow(const MessageRow& row, bool isNew) {
-  rows_->append(RowGuess(ctx_.state.fontSize)(row.the_Msg.size()),
-                [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
+  rows_->append(
+      RowGuess(ctx_.state.fontSize)(std::min(
+          row.the_Msg.size(), shownBytesBound(kBubbleWidth, Stage::kCanvasHeight, kTextSize))),
+      [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
 }
 double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
   const AppState& state = ctx_.state;
   const bool other = messages::isOtherMembersRow(row, otherId_);
   const double width = kBubbleWidth;
   Group* bubble = newGroup(into);
-  Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
-                                 .width = width - 2 * kBubblePadding,
-                                 .font = state.fontFamily,
-                                 .fontSize = 45,
-                                 .align = other ? TextAlign::Left : TextAlign::Right,
-                                 .rightToLeft = state.rightToLeftLayout(),
-                                 .color = colors::white});
+  // A bubble grows with its text, but no further than a screen's height: a longer text is cut
+  // before it is laid out.
+  Text* text =
+      newText(*bubble, {.text = cutToShownBound(reClean(row.the_Msg), width - 2 * kBubblePadding,
+                                                Stage::kCanvasHeight, kTextSize),
+                        .width = width - 2 * kBubblePadding,
+                        .font = state.fontFamily,
+                        .fontSize = kTextSize,
+                        .align = other ? TextAlign::Left : TextAlign::Right,
+                        .rightToLeft = state.rightToLeftLayout(),
+                        .color = colors::white});
   const double textHeight = text->height();
   Text* date = newText(*bubble, {.text = row.Sent_Date,
                                  .font = state.latinFont,
@@ -212,9 +219,12 @@ void ThreadView::fetch() {
         fetchUnderWay_ = false;
         startPollCycle();
       },
-      {.onRowsAndText = [this, member](const Json& rows, const std::string& text) {
-        onFetchRows(member, rows, text);
-      }});
+      {.onRowsAndText = [this, member](
+                            const Json& rows,
+                            const std::string& text) { onFetchRows(member, rows, text); },
+       // A long reply comes in slices: the rows past these stay unread on the service (they are
+       // marked read up to the highest row taken) and come with the next fetch.
+       .maxRows = messages::kFetchedRowsPerSlice});
 }
 
 void ThreadView::onFetchRows(const std::string& member, const Json& rows, const std::string& text) {

@@ -155,10 +155,9 @@ void SettingsScreen::askDeleteAccount() {
 }
 
 void SettingsScreen::deleteAccount() {
+  // The spinner shows until the service has the deletion; the sign-in screen follows.
   spinner_->setVisible(true);
   startAccountDeletion(ctx_);
-  // No screen follows: the member restarts the app, or the back key leads home.
-  close();
 }
 
 }  // namespace velk

@@ -197,9 +197,10 @@ class AccountDeletion : public AccountSettings {
   static constexpr const char* kToken = "dG9rZW4tb2YtbWVtYmVyLTQyLWRlbGV0ZWQ";
 };
 
-TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsTheToken) {
+TEST_F(AccountDeletion, TheUpdateGoesOnUntilAReplyThenSignsTheMemberOutToTheSignIn) {
   service.serve(
       kDelete, {SimResponse::noConnection(), SimResponse::noConnection(), SimResponse::text("ok")});
+  service.serve(kLogin, std::vector<SimResponse>{});  // the sign-in that follows waits
   openSettings();
   ASSERT_TRUE(tapId("settings.delete"));
   const SimAlert* asked = topAlert();
@@ -210,7 +211,9 @@ TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsThe
   EXPECT_EQ(asked->buttons, (std::vector<std::string>{"Yes", "No"}));
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(100);
-  EXPECT_EQ(scene(), "");  // no screen follows
+  // Until the service has it, the screen waits with its spinner.
+  EXPECT_EQ(scene(), "settings");
+  EXPECT_TRUE(shown("settings.spinner"));
   sim.clock.advance(3000);
   auto updates = sent(kDelete);
   ASSERT_EQ(updates.size(), 3u);
@@ -222,19 +225,33 @@ TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsThe
   for (const auto& r : updates)
     EXPECT_EQ(r.header("Authorization"), std::string("Bearer ") + kToken);
   EXPECT_FALSE(readDoc("token.velk"));
+  EXPECT_FALSE(readDoc("cred.velk"));
+  EXPECT_EQ(state().user.id, "");
+  EXPECT_EQ(scene(), "login");
   sim.clock.advance(3000);
   EXPECT_EQ(sent(kDelete).size(), 3u);  // the reply ended it
 }
 
-TEST_F(AccountDeletion, TheBackKeyOnTheEmptyScreenLeadsHome) {
+TEST_F(AccountDeletion, TheNextSignInDecidesAndADeclinedReactivationLeavesAWayOn) {
   service.serve(kDelete, "ok");
+  service.serve(kLogin, fixture("login_deleted.txt"));
   openSettings();
   ASSERT_TRUE(tapId("settings.delete"));
   ASSERT_TRUE(sim.ui.press(0));
-  sim.clock.advance(1500);  // past the deletion's reply and any back-key pause
-  ASSERT_EQ(scene(), "");
-  EXPECT_TRUE(sim.system.pressBack());
-  EXPECT_TRUE(waitForScene("home", 100));
+  const std::size_t lists = requestsWith("/GeneralSQLSearch").size();
+  sim.clock.advance(1500);
+  ASSERT_EQ(scene(), "login");
+  ASSERT_TRUE(topAlert());
+  EXPECT_EQ(topAlert()->message, "Your account was deleted: reactivate it?");
+  ASSERT_TRUE(sim.ui.press(1));
+  sim.clock.advance(100);
+  EXPECT_TRUE(shown("login.reactivate"));
+  EXPECT_TRUE(shown("login.exit"));
+  ASSERT_TRUE(tapId("login.exit"));
+  EXPECT_TRUE(sim.system.exitRequested());
+  // Nothing went on polling the member list with the revoked token.
+  sim.clock.advance(10000);
+  EXPECT_EQ(requestsWith("/GeneralSQLSearch").size(), lists);
 }
 
 TEST_F(AccountSettings, ASavedFlagShapesTheNextHomeList) {
