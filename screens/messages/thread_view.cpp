@@ -238,7 +238,7 @@ void ThreadView::addSpacerAndScroll(bool scroll) {
 
 void ThreadView::fetch() {
   if (!host_.current() || fetchUnderWay_ || !open_) return;
-  auto statement = statements::threadUnread(otherId_, ctx_.state.user.C_User_ID);
+  auto statement = statements::threadUnread(otherId_, ctx_.state.user.id);
   if (!statement) return;
   fetchUnderWay_ = true;
   const std::string member = otherId_;
@@ -298,7 +298,7 @@ void ThreadView::onFetchRows(const std::string& member, const Json& rows, const 
 }
 
 void ThreadView::markRead(const std::string& highestId) {
-  auto statement = statements::markThreadRead(highestId, otherId_, ctx_.state.user.C_User_ID);
+  auto statement = statements::markThreadRead(highestId, otherId_, ctx_.state.user.id);
   if (statement) host_.requests().update(*statement, Seal::UpdateMsg, [] {});
 }
 

@@ -21,7 +21,7 @@ class LongThreadTest : public SimApp, public ::testing::WithParamInterface<bool>
  protected:
   void SetUp() override {
     start();
-    state().user.C_User_ID = "42";
+    state().user.id = "42";
     sim.files.makeDirectory(Folder::Documents, "messages");
     // Texts "row <i>", every fifth of two lines, both sides; every tenth row emote
     // <i % 31 + 1>.
