@@ -2,6 +2,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -94,6 +98,19 @@ void StagePainter::trimCaches() {
     bytes -= bytesOf(scaled_[key].pixmap);
     scaled_.erase(key);
   }
+}
+
+bool StagePainter::holdsDecoded() const {
+  return std::any_of(decoded_.begin(), decoded_.end(),
+                     [](const auto& entry) { return !entry.second.pixmap.isNull(); });
+}
+
+void StagePainter::releaseDecoded() {
+  // Files that could not be read stay noted, so that they are not tried on every frame.
+  std::erase_if(decoded_, [](const auto& entry) { return !entry.second.pixmap.isNull(); });
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 qint64 StagePainter::imageBytes() const {
@@ -289,7 +306,7 @@ void StagePainter::drawPixels(QPainter& painter, const AssetRef& asset, const QR
       Decoded* d = decoded(asset);
       if (!d) return;
       // A size that changes frame after frame (a zoom) is drawn from the file itself.
-      if (d->scaledRecently < 3) {
+      if (d->scaledRecently < 6) {
         ++d->scaledRecently;
         d->scaledInFrame = frame_;
         Scaled& made = scaled_[key];
