@@ -35,7 +35,7 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   painter_.paintCanvas(painter, stage_);
   painter.end();
   stage_.framePainted();
-  if (painter_.holdsDecoded()) releaseDecoded_.start();
+  releaseDecoded_.start();
   if (onFrame_) onFrame_();
 }
 

@@ -49,7 +49,7 @@ class CanvasWidget : public QWidget {
   bool pointerDown_ = false;
   double wheelCanvas_ = 0;  // wheel movement not yet turned into a drag, in canvas units
   std::function<void()> onFrame_;
-  // Once frames stop for a while, the decoded files behind the scaled copies are let go.
+  // Once frames stop for a while, the images the screen does not draw as it stands are let go.
   QTimer releaseDecoded_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_stage_painter.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #ifdef __GLIBC__
@@ -108,6 +109,8 @@ bool StagePainter::holdsDecoded() const {
 void StagePainter::releaseDecoded() {
   // Files that could not be read stay noted, so that they are not tried on every frame.
   std::erase_if(decoded_, [](const auto& entry) { return !entry.second.pixmap.isNull(); });
+  // Copies the last frame did not draw show nothing now (a screen left, a spinner hidden).
+  std::erase_if(scaled_, [this](const auto& entry) { return entry.second.usedInFrame != frame_; });
 #ifdef __GLIBC__
   malloc_trim(0);
 #endif
@@ -246,7 +249,9 @@ StagePainter::Decoded* StagePainter::decoded(const AssetRef& asset) {
     auto it = decoded_.find(asset.file);
     if (it == decoded_.end() || it->second.writes != writes) {
       Decoded& entry = decoded_[asset.file];
-      entry.pixmap = QPixmap(QString::fromStdString(asset.file));
+      // Read past QPixmap::load, which would keep another copy in Qt's own pixmap cache.
+      QImageReader reader(QString::fromStdString(asset.file));
+      entry.pixmap = QPixmap::fromImage(reader.read());
       entry.writes = writes;
       it = decoded_.find(asset.file);
     }
