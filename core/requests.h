@@ -28,15 +28,15 @@ class RequestSender {
   void update2(std::string statement, Seal seal, OnEvent onOk, RequestOptions options = {}) {
     client().update2(sender(), std::move(statement), seal, std::move(onOk), std::move(options));
   }
-  void update2Once(std::string statement, Seal seal, std::function<void(bool ok)> done,
-                   RequestOptions options = {}) {
-    client().update2Once(sender(), std::move(statement), seal, std::move(done), std::move(options));
+  void updateOnce(std::string statement, Seal seal, std::function<void(bool ok)> done,
+                  RequestOptions options = {}) {
+    client().updateOnce(sender(), std::move(statement), seal, std::move(done), std::move(options));
   }
-  void update2OnceWithReply(std::string statement, Seal seal,
-                            std::function<void(bool ok, const std::string& body)> done,
-                            RequestOptions options = {}) {
-    client().update2OnceWithReply(sender(), std::move(statement), seal, std::move(done),
-                                  std::move(options));
+  void updateOnceWithReply(std::string statement, Seal seal,
+                           std::function<void(bool ok, const std::string& body)> done,
+                           RequestOptions options = {}) {
+    client().updateOnceWithReply(sender(), std::move(statement), seal, std::move(done),
+                                 std::move(options));
   }
   void updateAndForget(std::string statement, Seal seal) {
     client().updateAndForget(std::move(statement), seal);

@@ -158,7 +158,7 @@ void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
         p->slot = Pending::Slot::Reply;
       }
     }
-    if (p->isStatus && p->options.updatedF) state_.updatedF = sharedSlotText(reply);
+    if (p->isStatus && p->options.mirrorInStatusSlot) state_.sharedStatus = sharedSlotText(reply);
   });
   later(state_.pollIntervalMs, [this, pending] { poll(pending); });
 }
@@ -178,7 +178,7 @@ void WebService::pollStatus(const std::shared_ptr<Pending>& pending) {
     later(state_.pollIntervalMs, [this, pending] { poll(pending); });
     return;
   }
-  if (p.options.updatedF) state_.updatedF.clear();
+  if (p.options.mirrorInStatusSlot) state_.sharedStatus.clear();
   const Pending::Slot outcome = p.slot;
   p.slot = Pending::Slot::Empty;
   if (outcome == Pending::Slot::NoConnection || outcome == Pending::Slot::ServerError) {
@@ -234,7 +234,14 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
   p.slot = Pending::Slot::Empty;
   std::string text = std::move(p.text);
   p.text.clear();
-  auto rows = parseRows(text);
+  std::optional<Json> rows;
+  if (p.options.maxRows) {
+    std::string kept;
+    rows = parseFirstRows(text, p.options.maxRows, &kept);
+    text = std::move(kept);
+  } else {
+    rows = parseRows(text);
+  }
   if (!rows) {
     if (p.onFailed) p.onFailed();
   } else if (p.options.onRowsAndText) {
@@ -244,9 +251,9 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
   }
 }
 
-void WebService::update2Once(const Sender& from, std::string statement, Seal seal,
-                             std::function<void(bool)> done, RequestOptions options) {
-  update2OnceWithReply(
+void WebService::updateOnce(const Sender& from, std::string statement, Seal seal,
+                            std::function<void(bool)> done, RequestOptions options) {
+  updateOnceWithReply(
       from, std::move(statement), seal,
       [done = std::move(done)](bool ok, const std::string&) {
         if (done) done(ok);
@@ -254,17 +261,17 @@ void WebService::update2Once(const Sender& from, std::string statement, Seal sea
       std::move(options));
 }
 
-void WebService::update2OnceWithReply(const Sender& from, std::string statement, Seal seal,
-                                      std::function<void(bool, const std::string&)> done,
-                                      RequestOptions options) {
+void WebService::updateOnceWithReply(const Sender& from, std::string statement, Seal seal,
+                                     std::function<void(bool, const std::string&)> done,
+                                     RequestOptions options) {
   if (from.expired() || !onScreen(from.screen)) return;
-  const bool mirror = options.updatedF;
+  const bool mirror = options.mirrorInStatusSlot;
   post(
       urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
       [this, from, client = self_.watch(), mirror, done = std::move(done)](const HttpReply& reply) {
         if (from.expired() || client.expired()) return;
         const bool ok = reply.transportOk && isSuccess(reply.status);
-        if (mirror) state_.updatedF = sharedSlotText(reply);
+        if (mirror) state_.sharedStatus = sharedSlotText(reply);
         if (done) done(ok, ok ? unwrapReply(reply.body) : "");
       });
 }
@@ -314,7 +321,9 @@ void WebService::download(const Sender& from, MediaBase base, const std::string&
     return;
   }
   // The name is a plain file name, but may hold spaces or bytes a URL reads as structure.
-  http_.download(urls_.base(base) + "/" + percentEncode(fileName), dest,
+  // The token lets the media hosts serve a conversation's photos and voice notes to its
+  // members only.
+  http_.download(urls_.base(base) + "/" + percentEncode(fileName), withToken({}), dest,
                  [from, done = std::move(done)](bool ok) {
                    if (!from.expired() && done) done(ok);
                  });

@@ -59,6 +59,10 @@ void CanvasWidget::pointer(int phase, QPointF widgetPos) {
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::BackButton && system_) {
+    system_->pressWindowBack();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   pointer(0, event->position());
@@ -116,8 +120,8 @@ bool CanvasWidget::event(QEvent* event) {
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && system_ && system_->hasBackKey()) {
-    system_->pressBack();
+  if (event->key() == Qt::Key_Escape && system_) {
+    system_->pressWindowBack();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -1,8 +1,8 @@
 #pragma once
 // The phone-shaped window: paints the stage letterboxed into whatever size the window has,
 // turns mouse and touch input into the stage's pointer events in canvas units, and reports
-// the window's lifecycle (deactivation, minimising, Escape as the back key) to the system
-// service. Repaints are coalesced: a stage change asks for one update.
+// the window's lifecycle (deactivation, minimising, Escape and the mouse's back button as the back)
+// to the system service. Repaints are coalesced: a stage change asks for one update.
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>

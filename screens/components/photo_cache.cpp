@@ -32,7 +32,7 @@ std::optional<AssetRef> cachedMemberPhoto(AppContext& ctx, const std::string& me
 
 void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
                       std::function<void(PhotoDownload, const std::optional<AssetRef>&)> done) {
-  ctx.web.download({watch, ""}, MediaBase::mainURL2, memberPhotoFile(memberId),
+  ctx.web.download({watch, ""}, MediaBase::memberPhotos, memberPhotoFile(memberId),
                    [&ctx, memberId, done = std::move(done)](bool ok) {
                      if (!done) return;
                      if (!ok) {
@@ -46,7 +46,7 @@ void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
 
 void refreshMemberPhoto(AppContext& ctx, const std::string& memberId) {
   // The app's own work outlives the screen that asks; nobody needs to hear the outcome.
-  ctx.web.download({ctx.work.watch(), ""}, MediaBase::mainURL2, memberPhotoFile(memberId),
+  ctx.web.download({ctx.work.watch(), ""}, MediaBase::memberPhotos, memberPhotoFile(memberId),
                    [](bool) {});
 }
 

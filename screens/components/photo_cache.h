@@ -1,7 +1,7 @@
 #pragma once
 // The app-wide photo cache: one file per member, `client_<id>.jpg` in the temporary folder,
-// downloaded from the profile-photo host (`mainURL2`). A photo counts as cached when its file
-// exists and reads as an image; a file that does not read as one is deleted and counts as
+// downloaded from the member-photo host (MediaBase::memberPhotos). A photo counts as cached when
+// its file exists and reads as an image; a file that does not read as one is deleted and counts as
 // missing, so that the next look fetches it again. No index, size limit or expiry: files leave
 // the cache through clearLocalCaches, a new download, or the system emptying the folder.
 #include <functional>

@@ -31,7 +31,7 @@ class FavouritesScreen : public Screen {
   // The quick message.
   void openQuickMessage(const std::string& recipientId);
   void sendQuickMessage(const std::string& text);
-  void submitMsgF();
+  void postQuickMessage();
   void onQuickMessageReply(const Json& rows);
   void closeQuickMessage();
 

@@ -48,7 +48,7 @@ void HomeScreen::create(Group& view) {
 
   cards_ = std::make_unique<MemberCards>(
       ctx_, CardStyle::home(),
-      CardActions{[this](const MemberListEntry& e) { getProfile0(e); },
+      CardActions{[this](const MemberListEntry& e) { openProfile(e); },
                   [this](const MemberListEntry& e) { openQuickMessage(e.User_ID, &e); },
                   [this](const MemberListEntry& e) { askBlock(e); }});
   profile_ = std::make_unique<ProfilePage>(
@@ -62,13 +62,13 @@ void HomeScreen::create(Group& view) {
                                  pendingRecipient_ = box_->recipientId();
                                  pendingCodecText_ = unClean(text);
                                  auto value = statements::quickMessageValue(
-                                     state_.user.C_User_ID, pendingRecipient_, text);
+                                     state_.user.id, pendingRecipient_, text);
                                  if (!value) return;
                                  platform().ui->dismissKeyboard();
                                  busy_->setVisible(true);
                                  box_->setOkVisible(false);
                                  pendingMessage_ = *value;
-                                 submitMsgF();
+                                 postQuickMessage();
                                },
                                [this] { closeQuickMessage(); }});
 
@@ -158,7 +158,7 @@ void HomeScreen::buildHeader(Group& view) {
   allow.frameHeight = 48;
   allow.x = boxX(3);
   allow.y = top + kRowTwoY;
-  allow.checked = state_.user.C_User_Allow_Messages == "0";
+  allow.checked = state_.user.allowsMessages == "0";
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
   allowMessages_ = newCheckBox(view, allow);
   allowMessages_->setId("home.allowmessages");
@@ -189,7 +189,10 @@ void HomeScreen::loadOnlineUsers() {
   call(
       Method::GeneralSQLSearch, *value, [this](const Json& rows) { onListRows(rows); },
       [this] { onListFailed(); },
-      {.retry = Retry::ByCaller, .onNoConnection = [this] { onListNoConnection(); }});
+      {.retry = Retry::ByCaller,
+       .onNoConnection = [this] { onListNoConnection(); },
+       // The rows asked for, and the member's own row, which gets no card.
+       .maxRows = statements::kListedMembers + 1});
 }
 
 void HomeScreen::onListNoConnection() {
@@ -255,8 +258,8 @@ void HomeScreen::onAllowMessages(bool checked) {
     allowMessages_->setChecked(!checked);
     return;
   }
-  state_.user.C_User_Allow_Messages = checked ? "0" : "1";
-  if (auto statement = statements::allowMessagesUpdate(state_.user.C_User_ID, !checked)) {
+  state_.user.allowsMessages = checked ? "0" : "1";
+  if (auto statement = statements::allowMessagesUpdate(state_.user.id, !checked)) {
     updateAndForget(*statement, Seal::Update);
   }
 }
@@ -278,9 +281,9 @@ void HomeScreen::refreshCounter() {
 
 // ---- The profile page ----
 
-void HomeScreen::getProfile0(const MemberListEntry& entry) {
+void HomeScreen::openProfile(const MemberListEntry& entry) {
   if (modalOpen_ || state_.currentScreen != "home") return;
-  if (refusesViewer(entry, state_.user.C_User_Gender)) {
+  if (refusesViewer(entry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
@@ -321,7 +324,7 @@ void HomeScreen::closeProfile() {
 void HomeScreen::onFavourite(bool add) {
   if (state_.currentScreen != "home") return;
   profile_->hideFavouriteButtons();
-  if (auto value = statements::favouriteValue(state_.user.C_User_ID, viewedId_, add)) {
+  if (auto value = statements::favouriteValue(state_.user.id, viewedId_, add)) {
     send(Method::favUnFav, *value);
   }
   alert(caption(kScreen, 7), caption(kScreen, add ? 83 : 84), {caption(kScreen, 8)});
@@ -332,7 +335,7 @@ void HomeScreen::onFavourite(bool add) {
 void HomeScreen::openQuickMessage(const std::string& recipientId,
                                   const MemberListEntry* gateEntry) {
   if (modalOpen_) return;
-  if (gateEntry && refusesViewer(*gateEntry, state_.user.C_User_Gender)) {
+  if (gateEntry && refusesViewer(*gateEntry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
@@ -343,7 +346,7 @@ void HomeScreen::openQuickMessage(const std::string& recipientId,
   box_->open(*view_, recipientId);
 }
 
-void HomeScreen::submitMsgF() {
+void HomeScreen::postQuickMessage() {
   if (state_.currentScreen != "home") return;
   // The stored payload, even if the member has typed on meanwhile; resent at once without a
   // connection.
@@ -359,7 +362,7 @@ void HomeScreen::onQuickMessageReply(const Json& rows) {
   if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
     appendQuickMessageToChatLog(
         files(), pendingRecipient_,
-        quickMessageLogEntry(pendingCodecText_, state_.user.C_User_ID, pendingRecipient_,
+        quickMessageLogEntry(pendingCodecText_, state_.user.id, pendingRecipient_,
                              sentDateNow(*platform().clock)));
   } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_->remove();
@@ -393,7 +396,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
         [this, id](int button) {
           if (button != 0) return;
           cards_->hideBlockButton(id);
-          if (auto value = statements::blockValue(state_.user.C_User_ID, id)) {
+          if (auto value = statements::blockValue(state_.user.id, id)) {
             send(Method::blockUserByUser, *value);
           }
           cards_->setVisible(false);

@@ -42,13 +42,13 @@ class HomeScreen : public Screen {
   void refresh();
   void refreshCounter();
   // Profile.
-  void getProfile0(const MemberListEntry& entry);
+  void openProfile(const MemberListEntry& entry);
   void getProfile();
   void showProfile();
   void onFavourite(bool add);
   // Quick message and block.
   void openQuickMessage(const std::string& recipientId, const MemberListEntry* gateEntry);
-  void submitMsgF();
+  void postQuickMessage();
   void onQuickMessageReply(const Json& rows);
   void askBlock(const MemberListEntry& entry);
   // Menu (home_menu.cpp).

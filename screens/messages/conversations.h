@@ -9,6 +9,10 @@
 
 namespace velk::messages {
 
+// The most conversations the list shows from one unread reply; the rest stay unread on the
+// service and are listed once these are read.
+inline constexpr std::size_t kListedConversations = 200;
+
 struct ConversationRow {
   std::string memberId;     // as the reply or the file name gives it
   std::string name;         // the unread list's User_Name through reClean; "" for stored rows

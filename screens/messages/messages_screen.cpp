@@ -111,6 +111,7 @@ void MessagesScreen::showList() {
   listButton_->setVisible(true);
   listButtonLabel_->setVisible(true);
   list_.setVisible(true);
+  list_.clearStored();
   list_.build(*view_);
   list_.load();
 }

@@ -115,7 +115,7 @@ void ThreadView::fetchVoiceRow(const MessageRow& row) {
       /*kept=*/true);
   downloadStarted();
   host_.requests().download<Pending>(
-      MediaBase::mainURL3, row.the_Msg, {row, rows_->builtRow(index)},
+      MediaBase::voiceNotes, row.the_Msg, {row, rows_->builtRow(index)},
       [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
 }
 
@@ -126,7 +126,7 @@ void ThreadView::fetchPhotoRow(const MessageRow& row) {
       space, [space](Group&) { return space; }, /*kept=*/true);
   downloadStarted();
   host_.requests().download<Pending>(
-      MediaBase::mainURL4, row.the_Msg, {row, rows_->builtRow(index)},
+      MediaBase::chatPhotos, row.the_Msg, {row, rows_->builtRow(index)},
       [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
 }
 

@@ -49,6 +49,8 @@ PollTurn nextPollTurn(int unreadMessageCount, bool threadViewShown);
 double dateCentreX(double iconX, double dateWidth, double viewWidth);
 
 inline constexpr int kPollPeriodMs = 5000;
+// The most rows one fetch of a thread takes from its reply; the rest come with the next fetch.
+inline constexpr std::size_t kFetchedRowsPerSlice = 200;
 inline constexpr int kFetchDelayMs = 500;
 
 }  // namespace velk::messages

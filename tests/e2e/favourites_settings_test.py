@@ -168,16 +168,18 @@ def run_checks(run, args):
     check(genders_after and all(g == FEMALE_ICON for g in genders_after),
           "with other gender only the home list shows %s" % genders_after)
 
-    # Deleting the account closes the screen; the next start offers reactivation.
+    # Deleting the account signs the member out: the sign-in that follows offers the
+    # reactivation, and declining it leaves the choices on the screen.
     s.menu(MENU_SETTINGS, "settings")
     s.tap("settings.delete")
     s.press(0)
-    s.scene("")
     wait_until("the deletion on the service", lambda: "delete_account" in
                real.shapes(real.requests_in(run.service_log)), 10)
-    # The service has ended the account's sessions; the device forgets its token too.
-    wait_until("the token's removal from the device",
-               lambda: not os.path.exists(os.path.join(docs, "token.velk")), 5)
+    s.scene("login", 15)
+    check(not os.path.exists(os.path.join(docs, "cred.velk")), "signed out after the deletion")
+    s.press(1)  # not now
+    wait_until("the choices after declining",
+               lambda: {"login.reactivate", "login.exit"} <= s.ids(), 5)
     s.c.close()
     run.stop_app()
     deleted_at = len(real.requests_in(run.service_log))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -72,7 +73,7 @@ TEST_F(QtPlatformTest, HeadlessPickersCancelAndSilentAudioEndsUncompleted) {
   EXPECT_EQ(log, (std::vector<std::string>{"camera cancel", "photo cancel", "not played"}));
 }
 
-TEST_F(QtPlatformTest, EscapeAndTheControlKeyAreTheBackKeyOnAndroidAndWindowsOnly) {
+TEST_F(QtPlatformTest, EscapeAndTheMouseBackButtonAreTheWindowsBackOnEveryPlatform) {
   for (const std::string name : {"android", "win", "linux", "ios"}) {
     QtPlatform qp(config(name));
     const bool hasBackKey = name == "android" || name == "win";
@@ -80,11 +81,17 @@ TEST_F(QtPlatformTest, EscapeAndTheControlKeyAreTheBackKeyOnAndroidAndWindowsOnl
     qp.platform().system->onBackKey([&] { return ++backs > 0; });
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&qp.window(), &esc);
-    EXPECT_EQ(backs, hasBackKey ? 1 : 0) << name;
+    EXPECT_EQ(backs, 1) << name;
+    const QPointF at(10, 10);
+    QMouseEvent back(QEvent::MouseButtonPress, at, qp.window().mapToGlobal(at), Qt::BackButton,
+                     Qt::BackButton, Qt::NoModifier);
+    QApplication::sendEvent(&qp.window(), &back);
+    EXPECT_EQ(backs, 2) << name;
+    // The control interface's back key stays the device's: only where the device has one.
     QtControl control(qp, [] { return std::string("home"); });
     const auto reply = nlohmann::json::parse(control.handleLine(R"({"op":"key","key":"back"})"));
     EXPECT_EQ(reply["ok"], hasBackKey) << name << " " << reply.dump();
-    EXPECT_EQ(backs, hasBackKey ? 2 : 0) << name;
+    EXPECT_EQ(backs, hasBackKey ? 3 : 2) << name;
     EXPECT_EQ(qp.platform().system->platformName(), name);
     EXPECT_EQ(qp.platform().system->deviceId(), "dev-1");
   }

@@ -21,7 +21,7 @@ class Closing : public Screen {
       if (button != 0) return;
       // Its callback must not touch the screen, which is gone by then.
       ctx_.work.update2("Update Users_Info set Account_Deleted=1, Enable_Not=0 where User_ID=42",
-                        Seal::Update, [oks = oks] { ++*oks; }, {.updatedF = true});
+                        Seal::Update, [oks = oks] { ++*oks; }, {.mirrorInStatusSlot = true});
       // The screen's own request dies with it.
       select("Select 1", Seal::SelectUser, [this](const Json&) { ++*oks; });
       close();
@@ -69,7 +69,7 @@ TEST_F(OutlivingWork, AScreenClosedFromItsHandlerLeavesNoneAndItsAppWorkGoesOn) 
   sim.clock.advance(5000);
   EXPECT_EQ(sim.http.requestsTo("/generalUpdate2").size(), 4u);
   EXPECT_EQ(oks, 1);  // the update's, not the closed screen's select
-  EXPECT_EQ(state().updatedF, "");
+  EXPECT_EQ(state().sharedStatus, "");
   EXPECT_EQ(scene(), "");
   // The app still opens screens afterwards.
   sim.scenes.gotoScene("closing");

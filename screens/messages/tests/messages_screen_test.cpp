@@ -116,6 +116,29 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
   EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.size(), 1u) << "nothing stored";
 }
 
+// The member sends and leaves the chat before the reply: the echo still goes into the log.
+TEST_F(MessagesScreenTest, SentMessageReachesTheLogWhenTheMemberLeftBeforeTheReply) {
+  auto& insert = sim.http.expectPost("/insertMsg").hold();
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, "[]");
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  ASSERT_TRUE(sim.ui.type("messages.box", "see you"));
+  ASSERT_TRUE(tapId("messages.send"));
+  sim.clock.advance(100);
+  sim.scenes.gotoScene("home");
+  sim.clock.advance(600);
+  ASSERT_EQ(scene(), "home");
+  insert.release(R"([{"F1":1}])");
+  sim.clock.advance(1200);
+  ChatLog stored = readChatLog(sim.files, "12.chat.velk");
+  ASSERT_EQ(stored.rows.size(), 1u);
+  EXPECT_EQ(stored.rows[0].the_Msg, "see you");
+  EXPECT_EQ(stored.rows[0].Sender_ID, "42");
+  EXPECT_EQ(stored.rows[0].User_ID, "12");
+}
+
 TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
   service.serve(kUnreadList, "<html>500</html>");
   writeDoc("messages/5.chat.velk", "[]");
@@ -126,6 +149,33 @@ TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
   EXPECT_EQ(textOf("messages.label.9"), "ID. 9");
   EXPECT_EQ(textOf("messages.count.5"), "");
   EXPECT_EQ(requestsWith(kUnreadList).size(), 1u);
+}
+
+// Several unread lists in flight (the list button tapped twice, back while one is pending):
+// the list is the last reply's, each member once.
+TEST_F(MessagesScreenTest, ListIsRebuiltFromTheLastReplyNotAddedTo) {
+  auto countIds = [this](const std::string& id) {
+    std::function<int(const Group&)> count = [&](const Group& group) {
+      int n = 0;
+      for (std::size_t i = 0; i < group.numChildren(); ++i) {
+        DisplayObject* child = group.child(i);
+        if (child->id() == id) ++n;
+        if (auto* g = dynamic_cast<const Group*>(child)) n += count(*g);
+      }
+      return n;
+    };
+    sim.stage.settle();
+    return count(sim.stage.root());
+  };
+  auto& lists = sim.http.expectPost("/GeneralSQL").bodyContains(kUnreadList).hold().always();
+  open();
+  ASSERT_TRUE(tapId("messages.listButton"));
+  ASSERT_TRUE(tapId("messages.listButton"));
+  ASSERT_EQ(requestsWith(kUnreadList).size(), 3u);
+  lists.release(R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  sim.clock.advance(1200);
+  EXPECT_EQ(countIds("messages.row.12"), 1);
+  EXPECT_FALSE(shown("messages.spinner"));
 }
 
 TEST_F(MessagesScreenTest, ReportBlockAndDeleteFromTheThread) {
