@@ -3,7 +3,9 @@
 required), in headless chromium with a phone's profile: the member list scrolled by a real
 touch drag on the canvas, a profile opened and the member added to the favourites, then on the
 profile hub a name typed in Arabic into the real text field (the browser's own text input and
-return key) and shown on the hub, and saved. Every request must have been accepted.
+return key) and shown on the hub, and saved, and a photo picked from a file through the
+browser's file chooser, drawn into the JPEG and uploaded. Every request must have been
+accepted.
 
 Usage: home_profile_web_test.py --service PATH --config INI --walker PATH --page DIR
                                 [--shots DIR] [--keep]
@@ -14,13 +16,14 @@ import os
 import re
 import sys
 import time
+import urllib.request
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "e2e"))
 from e2e_common import check, load_walker, wait_until  # noqa: E402
 import first_start_web_test as web  # noqa: E402
-from profile_real_service_test import ProfileRun  # noqa: E402
+from profile_real_service_test import ProfileRun, png  # noqa: E402
 import real_service_test as real  # noqa: E402
 
 ARABIC_NAME = "سامي القاسم"
@@ -36,6 +39,14 @@ class HomeProfileWebRun(web.WebRun, ProfileRun):
             b.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y}])
             time.sleep(0.016)
         b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def file_chooser(self):
+        """The file chooser the page opened, once the browser reports it."""
+        self.browser.call("Runtime.evaluate", expression="1")  # reads pending events
+        for e in self.browser.events:
+            if e.get("method") == "Page.fileChooserOpened":
+                return e["params"]
+        return None
 
     def run(self):
         with open(self.args.config, encoding="utf-8") as f:
@@ -94,6 +105,26 @@ class HomeProfileWebRun(web.WebRun, ProfileRun):
                        lambda: (self.obj(c, "profile.name") or {}).get("text") == ARABIC_NAME, 10)
             self.browser.screenshot(os.path.join(shots, "profile-named.png"))
             self.go(c, "profile.save", "home")
+
+            # A photo from a file: the browser's chooser, answered as a member would.
+            self.to_profile(c)
+            picked = os.path.join(self.work, "picked.png")
+            with open(picked, "wb") as f:
+                f.write(png(64, 48, (200, 40, 40)))
+            self.browser.call("Page.setInterceptFileChooserDialog", enabled=True)
+            self.browser.events.clear()
+            self.tap(c, "profile.library")
+            chooser = wait_until("the file chooser", lambda: self.file_chooser(), 10)
+            self.browser.call("DOM.setFileInputFiles", files=[picked],
+                              backendNodeId=chooser["backendNodeId"])
+            photo = "client_%s.jpg" % self.member
+            wait_until("the uploaded photo on the hub",
+                       lambda: (self.obj(c, "profile.photo") or {}).get("image") == photo and
+                       any(e["path"].startswith("/upload.php") and e["status"] == "200"
+                           for e in real.requests_in(self.service_log)), 15)
+            self.browser.screenshot(os.path.join(shots, "profile-photo.png"))
+            served = urllib.request.urlopen(settings["mainURL2"] + "/" + photo, timeout=10).read()
+            check(served[:2] == b"\xff\xd8", "the photo host does not serve a JPEG")
             stored = self.store("select User_Name from Users_Info where User_ID=?",
                                 int(self.member))
             print("stored name: %s" % json.dumps(stored, ensure_ascii=False))
