@@ -3,6 +3,7 @@
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
+#include "screens/components/local_time.h"
 #include "screens/components/name_cut.h"
 #include "screens/profile/own_photo.h"
 #include "screens/profile/profile_controls.h"
@@ -67,7 +68,7 @@ void MyProfileScreen::create(Group& view) {
 }
 
 void MyProfileScreen::getProfile2() {
-  auto value = statements::ownProfileValue(state_.languageId, state_.user.C_User_ID);
+  auto value = statements::ownProfileValue(state_.languageId, state_.user.id);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
   call(Method::getUserProfile2, *value, [this](const Json& rows) { onProfile(rows); }, {},
@@ -168,7 +169,7 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
     }
   }
   double y = photoY + kPhotoBox / 2 + 260;
-  if (parseNumber(state_.user.C_User_VIP).value_or(0) == 1) {
+  if (parseNumber(state_.user.vip).value_or(0) == 1) {
     newImage(content, "images/general/vip.png")->setPosition(kCx, y);
     y += 140;
   }
@@ -235,7 +236,8 @@ void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   back_->setVisible(false);
   attributes_->setVisible(false);
   save_->setVisible(true);
-  box_->setText(editBoxText(shown, detailBoxCaptions(state_.captions)));
+  openedText_ = editBoxText(shown, detailBoxCaptions(state_.captions));
+  box_->setText(openedText_);
   backdrop_->setVisible(true);
   // Save ends the edit, so it stays bright above the backdrop.
   save_->toFront();
@@ -269,11 +271,20 @@ void MyProfileScreen::updateTheData() {
   box_->setVisible(false);
   backdrop_->setVisible(false);
   if (platform().ui) platform().ui->dismissKeyboard();
-  if (text == shownValue_) return;
+  // The box opens cleaned (units and surrounding spaces dropped): an untouched box is no change.
+  if (text == shownValue_ || text == openedText_) return;
+  if (row.column == std::string_view("User_Birth_Year") &&
+      !plausibleBirthYear(text, currentYear(*platform().clock))) {
+    alert(caption(kDetailsCaptions, 66),
+          state_.captionOr(kDetailsCaptions, kBirthYearRefused,
+                           "Please enter the year you were born, for example 1994."),
+          {caption(kDetailsCaptions, 67)});
+    return;
+  }
 
-  auto statement = statements::freeTextSave(state_.user.C_User_ID, currFName_, text);
+  auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
   if (!statement) return;
-  if (currFName_ == "User_Name") state_.user.C_User_Name = text;
+  if (currFName_ == "User_Name") state_.user.name = text;
   spinner_->setVisible(true);
   // A refused save reloads too, so the row shows what the service holds.
   update(*statement, Seal::Update, [this] { getProfile2(); },

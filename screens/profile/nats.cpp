@@ -18,9 +18,9 @@ constexpr double kRowHeight = 230;
 constexpr double kFirstLanguageId = 241;
 
 std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
-  if (currNatID == "1") return &user.C_User_Country;
-  if (currNatID == "2") return &user.C_User_Citizenship;
-  if (currNatID == "3") return &user.C_User_Other_Citizenships;
+  if (currNatID == "1") return &user.country;
+  if (currNatID == "2") return &user.citizenship;
+  if (currNatID == "3") return &user.otherCitizenship;
   return nullptr;
 }
 
@@ -74,11 +74,17 @@ void NatsScreen::create(Group& view) {
 
 void NatsScreen::requestCountries() {
   // A reply that does not decode leaves the list empty.
-  select(statements::nationalityList(), Seal::SelectUser,
+  select(statements::nationalityList(state_.rightToLeftLayout()), Seal::SelectUser,
          [this](const Json& rows) { buildList(rows); }, {}, {.retry = Retry::After10s});
 }
 
 void NatsScreen::buildList(const Json& rows) {
+  // The Arabic name in a right-to-left language, the English one otherwise or when it is missing.
+  const bool arabic = state_.rightToLeftLayout();
+  const auto shownName = [arabic](const Json& row) {
+    std::string name = arabic ? rowString(row, "Country_NameA") : "";
+    return name.empty() ? rowString(row, "Country_NameE") : name;
+  };
   Group& content = list_->content();
   const double width = list_->width();
   double y = kRowHeight / 2;
@@ -99,7 +105,7 @@ void NatsScreen::buildList(const Json& rows) {
       return true;
     });
     newLabel(content, state_,
-             {.text = rowString(row, "Country_NameE"),
+             {.text = shownName(row),
               .x = width / 2,
               .y = y + 65,
               .font = state_.fontFamily,
@@ -124,7 +130,7 @@ void NatsScreen::onFlag(const std::string& countryId, const DisplayObject& flag)
 
 void NatsScreen::save() {
   if (saving_ || picked_.empty()) return;
-  auto statement = statements::nationalitySave(state_.currNatID, state_.user.C_User_ID, picked_);
+  auto statement = statements::nationalitySave(state_.currNatID, state_.user.id, picked_);
   if (!statement) return;
   saving_ = true;
   update(*statement, Seal::Update, [this] { onSaved(); },

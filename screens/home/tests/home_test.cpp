@@ -35,8 +35,7 @@ TEST_F(Home, SignedInListBodyAndCards) {
   EXPECT_EQ(sent[0].body,
             "QueryValueMain=false,@,false,@, And a.User_Gender=1,@,31.95,@,35.93,@,"
             "sam@example.com,@,,@,40,@,229,@,42,@," +
-                state().user.C_User_Citizenship + ",@," + state().user.C_User_Country +
-                ",@,falseSv7Qk2LmP9x");
+                state().user.citizenship + ",@," + state().user.country + ",@,falseSv7Qk2LmP9x");
   EXPECT_FALSE(byId("home.card.42"));
   EXPECT_TRUE(shown("home.card.7"));
   EXPECT_TRUE(shown("home.card.8"));
@@ -132,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, HomeDirection, ::testing::Bool(),
 
 TEST_F(Home, SameGenderGateRefusesTheProfile) {
   startAtHome();
-  state().user.C_User_Gender = "1";
+  state().user.gender = "1";
   ASSERT_TRUE(tapId("home.card.8.profile"));
   ASSERT_TRUE(sim.ui.topAlert());
   EXPECT_TRUE(requestsWith("/getUserProfile").empty());
@@ -150,7 +149,7 @@ TEST_F(Home, ProfileOpensAndTheBackKeyClosesIt) {
   EXPECT_TRUE(shown("home.profile"));
   EXPECT_FALSE(shown("home.card.7"));
   EXPECT_TRUE(shown("home.profile.fav.remove"));
-  EXPECT_EQ(state().viewed.U_User_Names, "Sara");
+  EXPECT_EQ(state().viewed.name, "Sara");
   EXPECT_TRUE(sim.system.pressBack());
   EXPECT_FALSE(byId("home.profile"));
   EXPECT_TRUE(shown("home.card.7"));
@@ -182,7 +181,7 @@ TEST_P(HomeProfileRace, ReplyForAMemberNoLongerAwaitedIsDropped) {
     omar.release(omarRow);
   }
   sim.clock.advance(1000);
-  EXPECT_EQ(state().viewed.U_User_Names, "Omar");
+  EXPECT_EQ(state().viewed.name, "Omar");
   EXPECT_FALSE(shown("home.busy"));
   ASSERT_TRUE(tapId("home.profile.fav.add"));
   sim.clock.advance(500);
@@ -297,6 +296,20 @@ TEST_F(Home, TextAnnouncementShowsOnceOpensItsWebLinkAfterTheAlertAndIsRecorded)
   EXPECT_EQ(sim.system.openedLinks(), std::vector<std::string>{"https://velk.app/n"});
   EXPECT_EQ(*readDoc("br.br"), "12");
   EXPECT_EQ(state().lastAnnouncementId, 12);
+}
+
+// The announcement's button is a caption of our own, so an Arabic member reads it in Arabic.
+TEST_F(Home, TextAnnouncementsButtonIsInTheMembersLanguage) {
+  service.serve("from AnnV", R"([{"ID":13,"Title":"T","Ann_Content":"C","URL":"","Ann_Type":1}])");
+  std::string captions = fixture("captions_bare.txt");
+  captions.insert(captions.rfind(']'), R"(,{"Lua_ID":3,"Phrase_Content":"حسنًا","Phrase_ID":110})");
+  signIn({.langId = kLangRightToLeft,
+          .memberId = "",
+          .storedCaptions = captions,
+          .routes = {{kList, kThreeMembers}}});
+  sim.clock.advance(600);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->buttons, std::vector<std::string>{"حسنًا"});
 }
 
 TEST_F(Home, AnnouncementMediaWithAPathIsNotFetchedButRecorded) {
