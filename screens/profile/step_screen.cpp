@@ -221,7 +221,7 @@ void StepScreen::showRangePage() {
     f.centred = true;
     f.text = setup_.prefillRanges ? walker_.value(field.column) : "";
     f.id = name + ".range" + std::to_string(k + 1);
-    rangeFields_.push_back(textField(f, {}));
+    rangeFields_.push_back(textField(f, [this](const TextInputEvent&) { fillSearchFilter(); }));
     newLabel(content, state_,
              {.text = caption(setup_.captionScreen, field.unitPhrase),
               // The unit follows the number in reading order.
@@ -242,6 +242,13 @@ void StepScreen::onPick(const std::string& value) {
     // The pick stays in the member record even when the member then leaves without saving.
     if (auto* field = currentUserField(state_.user, column)) *field = value;
   }
+  fillSearchFilter();
+}
+
+// The filter follows every pick and bound as it is made, so that it stands however the member
+// leaves: the back image, the back key or another screen.
+void StepScreen::fillSearchFilter() {
+  if (setup_.outcome == Outcome::SearchFilter) state_.searchFilter = walker_.filter(rangeTexts());
 }
 
 void StepScreen::onNext() {
