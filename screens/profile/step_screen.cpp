@@ -1,5 +1,6 @@
 #include "screens/profile/step_screen.h"
 
+#include "core/app_work.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
@@ -304,8 +305,14 @@ void StepScreen::finish() {
     go(setup_.doneScene);  // nothing picked
     return;
   }
-  update(*statement, Seal::Update, [this] { go(setup_.doneScene); },
-         {.onRefused = [this] { restoreAfterRefusal(); }});
+  // The member's save is the app's own work: it goes on when the member leaves before the reply.
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, screen = watch()] {
+                     if (!screen.expired()) go(setup_.doneScene);
+                   },
+                   {.onRefused = [this, screen = watch()] {
+                     if (!screen.expired()) restoreAfterRefusal();
+                   }});
 }
 
 void StepScreen::restoreAfterRefusal() {
