@@ -11,6 +11,10 @@
 
 namespace velk {
 namespace {
+// The caption screen of the app-wide texts (sign-in's); phrases 30 to 32 tell of a refused change.
+constexpr int kRefusedCaptions = 1;
+}  // namespace
+namespace {
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -74,15 +78,18 @@ void App::start() {
   // Screens are built left to right; a right-to-left language gets each one mirrored whole.
   scenes_.setMirrorSource(
       [this, watch = life_.watch()] { return !watch.expired() && state_.rightToLeftLayout(); });
-  // A change the service refused (an error status) is not saved; the member is told so, in
-  // Arabic for the right-to-left language and in English otherwise.
+  // A change the service refused (an error status) is not saved; the member is told so in the
+  // captions' language, and before any captions have loaded in Arabic for the right-to-left
+  // language and in English otherwise.
   web_.setOnRefused([this, watch = life_.watch()] {
     if (watch.expired()) return;
     const bool arabic = state_.rightToLeftLayout();
-    platform_.ui->showAlert(arabic ? "لم يتم الحفظ" : "Not saved",
-                            arabic ? "لم يتم حفظ التغيير. يرجى المحاولة لاحقاً."
-                                   : "The change was not saved. Please try again later.",
-                            {arabic ? "حسناً" : "OK"}, {});
+    platform_.ui->showAlert(
+        state_.captionOr(kRefusedCaptions, 30, arabic ? "لم يتم الحفظ" : "Not saved"),
+        state_.captionOr(kRefusedCaptions, 31,
+                         arabic ? "لم يتم حفظ التغيير. يرجى المحاولة لاحقاً."
+                                : "The change was not saved. Please try again later."),
+        {state_.captionOr(kRefusedCaptions, 32, arabic ? "حسناً" : "OK")}, {});
   });
   s.disclaimerShown = false;
   platform_.system->setIdleTimer(false);

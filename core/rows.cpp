@@ -1,7 +1,7 @@
 #include "core/rows.h"
 
-#include <charconv>
 #include <cmath>
+#include "core/number_text.h"
 
 #include "core/json_scan.h"
 #include "shared/codec.h"
@@ -108,15 +108,8 @@ std::optional<double> parseNumber(std::string_view text) {
     }
   }
   if (!digits) return std::nullopt;
-  // from_chars reads the point whatever the process locale says (strtod would not), and reports
-  // a value beyond double's range instead of handing back infinity.
-  const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
-  double value = 0;
-  auto [end, error] = std::from_chars(begin, t.data() + t.size(), value);
-  if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  // Read whatever the process locale says, and a value beyond double's range is no number.
+  return parseDecimal(t.substr(t[0] == '+' ? 1 : 0));
 }
 
 std::optional<double> rowNumber(const Json& row, const std::string& key) {

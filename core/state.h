@@ -87,6 +87,11 @@ struct AppState {
 
   // Caption S/P of the current table.
   const std::string& caption(int screen, int phrase) const { return captions.text(screen, phrase); }
+  // The caption, or `fallback` while the table has none (before the captions have loaded).
+  std::string captionOr(int screen, int phrase, const std::string& fallback) const {
+    const std::string& text = caption(screen, phrase);
+    return text.empty() ? fallback : text;
+  }
   bool rightToLeftLayout() const { return languageId == kLangRightToLeft; }
 
   // Fonts by language id: English gets the Latin font at 52, every other language the Arabic

@@ -1,8 +1,8 @@
 #include "core/statements_profile.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include "core/number_text.h"
 
 #include "core/sql.h"
 #include "shared/codec.h"
@@ -46,11 +46,8 @@ std::optional<std::string> profileSave(const std::string& userId, const std::str
 
 std::string coordinateText(double degrees) {
   if (!std::isfinite(degrees)) degrees = 0;
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::fixed, 4);
-  if (ec != std::errc()) return "0.0000";
-  std::string out(buf, end);
-  if (out == "-0.0000") out = "0.0000";
+  std::string out = fixedDecimal(degrees, 4);
+  if (out.empty() || out == "-0.0000") out = "0.0000";
   return out;
 }
 
@@ -137,9 +134,10 @@ std::optional<std::string> preferencesSelect(const std::string& userId) {
   return "Select Top 1 " + cols + " from Users_Info2 where User_ID=" + *id;
 }
 
-std::string nationalityList() {
-  return "Select Country_ID, Country_NameE, Country_Symbol from Countries where Country_ID<241 "
-         "order by Order_By, Country_NameE";
+std::string nationalityList(bool arabicNames) {
+  return std::string("Select Country_ID, Country_NameE, ") +
+         (arabicNames ? "Country_NameA, " : "") +
+         "Country_Symbol from Countries where Country_ID<241 order by Order_By, Country_NameE";
 }
 
 std::string nationalityColumn(const std::string& currNatID) {

@@ -321,7 +321,9 @@ void WebService::download(const Sender& from, MediaBase base, const std::string&
     return;
   }
   // The name is a plain file name, but may hold spaces or bytes a URL reads as structure.
-  http_.download(urls_.base(base) + "/" + percentEncode(fileName), dest,
+  // The token lets the media hosts serve a conversation's photos and voice notes to its
+  // members only.
+  http_.download(urls_.base(base) + "/" + percentEncode(fileName), withToken({}), dest,
                  [from, done = std::move(done)](bool ok) {
                    if (!from.expired() && done) done(ok);
                  });

@@ -54,20 +54,20 @@ Handled notYours(std::string why) {
 std::optional<long long> TokenGate::liveMember(std::string_view token, ConnectionSlot* connection) {
   const auto now = std::chrono::steady_clock::now();
   const auto epoch = tokens_.epoch();
-  auto* memo = connection ? dynamic_cast<TokenMemo*>(connection->get()) : nullptr;
+  auto* memo = connection ? dynamic_cast<TokenMemo*>(connection->state.get()) : nullptr;
   if (memo && memo->token == token && memo->epoch == epoch &&
       now - memo->checked < std::chrono::seconds(kRecheckSeconds))
     return memo->member;
   const auto member = tokens_.memberOf(token);
   if (!connection) return member;
   if (!member) {
-    if (memo) connection->reset();
+    if (memo) connection->state.reset();
     return member;
   }
   if (!memo) {
     auto fresh = std::make_unique<TokenMemo>();
     memo = fresh.get();
-    *connection = std::move(fresh);
+    connection->state = std::move(fresh);
   }
   memo->token.assign(token);
   memo->member = *member;

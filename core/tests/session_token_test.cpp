@@ -1,5 +1,5 @@
-// The sign-in token on the device: its file, and the fifth header it adds to every
-// web-service request and upload (never to downloads).
+// The sign-in token on the device: its file, and the header it adds to every web-service
+// request (the fifth), upload and download.
 #include "core/session_token.h"
 
 #include <gtest/gtest.h>
@@ -78,22 +78,27 @@ class TokenHeaderTest : public ::testing::Test {
   Lifetime owner;
 };
 
-TEST_F(TokenHeaderTest, EveryPostAndUploadCarriesTheTokenDownloadsDoNot) {
+TEST_F(TokenHeaderTest, EveryPostUploadAndDownloadCarriesTheToken) {
   ASSERT_TRUE(web.token().store(kToken));
   sendEveryKind();
   ASSERT_EQ(sim.http.requests().size(), 5u);
   for (const auto& r : sim.http.requests()) {
-    if (r.kind == SimRequest::Kind::Download) {
-      EXPECT_TRUE(r.headers.empty()) << r.url;
-      continue;
-    }
     EXPECT_EQ(authorization(r), "Bearer " + kToken) << r.url;
+    if (r.kind == SimRequest::Kind::Download) {
+      EXPECT_EQ(r.headers.size(), 1u) << r.url;
+    }
     if (r.kind == SimRequest::Kind::Post) {
       EXPECT_EQ(r.headers.size(), 5u) << r.url;
     }
   }
   EXPECT_EQ(sim.http.requests()[3].headers,
             (HttpHeaders{{"filename", "client_4.jpg"}, {"Authorization", "Bearer " + kToken}}));
+  // The chat media hosts serve a conversation's files to its members only, by this header.
+  for (const auto base : {MediaBase::mainURL3, MediaBase::mainURL4}) {
+    web.download({owner.watch(), ""}, base, "17_sent2_2026_3_9_14_5_30.jpg", [](bool) {});
+    ASSERT_EQ(sim.http.lastRequest()->kind, SimRequest::Kind::Download);
+    EXPECT_EQ(authorization(*sim.http.lastRequest()), "Bearer " + kToken);
+  }
 }
 
 TEST_F(TokenHeaderTest, WithoutATokenRequestsAreAsBefore) {

@@ -201,11 +201,12 @@ void SimHttp::post(const std::string& url, const HttpHeaders& headers, const std
   dispatch(std::move(r), Pending{std::move(done), {}, {}});
 }
 
-void SimHttp::download(const std::string& url, const std::string& destPath,
-                       std::function<void(bool ok)> done) {
+void SimHttp::download(const std::string& url, const HttpHeaders& headers,
+                       const std::string& destPath, std::function<void(bool ok)> done) {
   SimRequest r;
   r.kind = SimRequest::Kind::Download;
   r.url = url;
+  r.headers = headers;
   r.destPath = destPath;
   dispatch(std::move(r), Pending{{}, std::move(done), {}});
 }

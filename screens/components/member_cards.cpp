@@ -48,7 +48,6 @@ constexpr double kButtonX = 945;  // centre of the button column
 constexpr double kNameWidth = 240;
 constexpr double kNotesW = 350, kNotesH = 300;
 constexpr double kFlagScale = 0.7;
-constexpr int kDownloadFailed = -1;
 const Color kOnline = Color::rgb255(0, 200, 0);
 const Color kRed = Color::rgb255(220, 0, 0);
 const Color kFrameLine = Color::rgb255(215, 215, 215);

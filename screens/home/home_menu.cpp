@@ -215,7 +215,8 @@ void HomeScreen::getBroadCast() {
     if (a->kind == Announcement::Kind::Text) {
       const std::string link = a->url;
       Platform& p = ctx.platform;
-      p.ui->showAlert(a->title, a->content, {"Ok"}, [&p, link](int) {
+      // The button in the member's language (a caption of our own), "Ok" while there is none.
+      p.ui->showAlert(a->title, a->content, {s.captionOr(3, 110, "Ok")}, [&p, link](int) {
         if (!link.empty() && openableLink(link) && p.system->canOpenUrl(link)) {
           p.system->openUrl(link);
         }

@@ -10,6 +10,8 @@ namespace velk {
 namespace {
 constexpr int kBeepMs = 1000;
 constexpr int kCountdownFrom = messages::kRecordingLimitMs / 1000;
+// The no-microphone message, a caption of our own; this English text while the table has none.
+constexpr int kNoMicrophonePhrase = 100;
 const char* const kNoMicrophone =
     "This device has no microphone, so voice notes cannot be recorded here.";
 }  // namespace
@@ -70,7 +72,9 @@ void Composer::onRecordTapped() {
   if (sendUnderWay_ || !!actions_.recipient().empty()) return;
   Recorder* recorder = ctx_.platform.recorder;
   if (!recorder || !recorder->available()) {
-    host_.tell(caption(3), kNoMicrophone, {caption(12)});
+    host_.tell(caption(3),
+               ctx_.state.captionOr(messages::kCaptionScreen, kNoMicrophonePhrase, kNoMicrophone),
+               {caption(12)});
     return;
   }
   host_.tell(caption(3), caption(85), {caption(86), caption(87)}, [this](int button) {
@@ -105,7 +109,9 @@ void Composer::beginRecording() {
   if (!started) {
     // The microphone went away since the tap: nothing was recorded, nothing is sent.
     restoreSendControls();
-    host_.tell(caption(3), kNoMicrophone, {caption(12)});
+    host_.tell(caption(3),
+               ctx_.state.captionOr(messages::kCaptionScreen, kNoMicrophonePhrase, kNoMicrophone),
+               {caption(12)});
     return;
   }
   const int token = ++countdownToken_;

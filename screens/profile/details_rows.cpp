@@ -58,6 +58,16 @@ std::string detailShownValue(const DetailRow& row, const Json& profile,
   return reClean(raw);
 }
 
+bool plausibleBirthYear(const std::string& text, int currentYear) {
+  if (text.size() != 4) return false;
+  int year = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    year = year * 10 + (c - '0');
+  }
+  return year >= currentYear - 100 && year <= currentYear - 18;
+}
+
 std::vector<std::string> detailBoxCaptions(const CaptionTable& captions) {
   std::vector<std::string> out;
   for (int phrase : {kYearsUnit, kHeightUnit, kWeightUnit, kNoBirthYear}) {

@@ -4,6 +4,7 @@
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
+#include "screens/components/local_time.h"
 #include "screens/components/name_cut.h"
 #include "screens/profile/own_photo.h"
 #include "screens/profile/profile_controls.h"
@@ -236,7 +237,8 @@ void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   back_->setVisible(false);
   attributes_->setVisible(false);
   save_->setVisible(true);
-  box_->setText(editBoxText(shown, detailBoxCaptions(state_.captions)));
+  openedText_ = editBoxText(shown, detailBoxCaptions(state_.captions));
+  box_->setText(openedText_);
   backdrop_->setVisible(true);
   // Save ends the edit, so it stays bright above the backdrop.
   save_->toFront();
@@ -270,7 +272,16 @@ void MyProfileScreen::updateTheData() {
   box_->setVisible(false);
   backdrop_->setVisible(false);
   if (platform().ui) platform().ui->dismissKeyboard();
-  if (text == shownValue_) return;
+  // The box opens cleaned (units and surrounding spaces dropped): an untouched box is no change.
+  if (text == shownValue_ || text == openedText_) return;
+  if (row.column == std::string_view("User_Birth_Year") &&
+      !plausibleBirthYear(text, currentYear(*platform().clock))) {
+    alert(caption(kDetailsCaptions, 66),
+          state_.captionOr(kDetailsCaptions, kBirthYearRefused,
+                           "Please enter the year you were born, for example 1994."),
+          {caption(kDetailsCaptions, 67)});
+    return;
+  }
 
   auto statement = statements::freeTextSave(state_.user.C_User_ID, currFName_, text);
   if (!statement) return;

@@ -44,6 +44,7 @@ class MyProfileScreen : public Screen {
   const DetailRow* editing_ = nullptr;
   std::string currFName_;   // the column being edited, always one of the row table's
   std::string shownValue_;  // what the row showed when its box opened
+  std::string openedText_;  // what the box opened with: Save sends only a change of it
   double scrollY_ = 0;
 };
 

@@ -75,11 +75,17 @@ void NatsScreen::create(Group& view) {
 
 void NatsScreen::requestCountries() {
   // A reply that does not decode leaves the list empty.
-  select(statements::nationalityList(), Seal::SelectUser,
+  select(statements::nationalityList(state_.rightToLeftLayout()), Seal::SelectUser,
          [this](const Json& rows) { buildList(rows); }, {}, {.retry = Retry::After10s});
 }
 
 void NatsScreen::buildList(const Json& rows) {
+  // The Arabic name in a right-to-left language, the English one otherwise or when it is missing.
+  const bool arabic = state_.rightToLeftLayout();
+  const auto shownName = [arabic](const Json& row) {
+    std::string name = arabic ? rowString(row, "Country_NameA") : "";
+    return name.empty() ? rowString(row, "Country_NameE") : name;
+  };
   Group& content = list_->content();
   const double width = list_->width();
   double y = kRowHeight / 2;
@@ -100,7 +106,7 @@ void NatsScreen::buildList(const Json& rows) {
       return true;
     });
     newLabel(content, state_,
-             {.text = rowString(row, "Country_NameE"),
+             {.text = shownName(row),
               .x = width / 2,
               .y = y + 65,
               .font = state_.fontFamily,

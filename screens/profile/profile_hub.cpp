@@ -19,6 +19,7 @@ namespace velk {
 namespace {
 
 constexpr int kCaptionScreen = 6;
+constexpr int kGpsPhrase = 24;  // the position control's label, a caption of our own
 constexpr double kCx = Stage::kCanvasWidth / 2.0;
 constexpr double kPhotoY = 420;
 constexpr double kPhotoBox = 300;
@@ -125,10 +126,10 @@ void ProfileHubScreen::loadProfilePhoto() {
   icon("images/general/cam2.png", kCx + 90, y + 240, "profile.library", [this] { pickPhoto(); });
   icon("images/general/refreshgps.png", kCx + 330, y, "profile.gps", [this] { updateGPS(); });
   newLabel(area, state_,
-           {.text = "GPS",
+           {.text = state_.captionOr(kCaptionScreen, kGpsPhrase, "GPS"),
             .x = kCx + 330,
             .y = y + 90,
-            .font = state_.latinFont,
+            .font = state_.fontFamily,
             .size = 40,
             .color = kColour1,
             .wrapWidth = 0,

@@ -42,6 +42,7 @@ void ServiceTest::SetUp() {
   s.set("server", "threads", "4");
   s.set("server", "maxUploadBytes", "65536");
   s.set("server", "tokens", tokensMode_);
+  for (const auto& [key, value] : serverSettings_) s.set("server", key, value);
   if (GetParam() == StoreKind::Postgres) {
     PgServer::useFreshDatabase(s);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -81,7 +82,7 @@ ServiceConfig ServiceTest::config() const {
   ServiceConfig config;
   config.settings = settings_;
   config.dataDir = dataDir_;
-  config.clock = [] { return kNow; };
+  config.clock = [clock = clock_] { return clock->load(); };
   config.quiet = std::getenv("VELK_TEST_LOG") == nullptr;  // VELK_TEST_LOG=1 shows requests
   return config;
 }

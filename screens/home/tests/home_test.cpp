@@ -299,6 +299,20 @@ TEST_F(Home, TextAnnouncementShowsOnceOpensItsWebLinkAfterTheAlertAndIsRecorded)
   EXPECT_EQ(state().lastAnnouncementId, 12);
 }
 
+// The announcement's button is a caption of our own, so an Arabic member reads it in Arabic.
+TEST_F(Home, TextAnnouncementsButtonIsInTheMembersLanguage) {
+  service.serve("from AnnV", R"([{"ID":13,"Title":"T","Ann_Content":"C","URL":"","Ann_Type":1}])");
+  std::string captions = fixture("captions_bare.txt");
+  captions.insert(captions.rfind(']'), R"(,{"Lua_ID":3,"Phrase_Content":"حسنًا","Phrase_ID":110})");
+  signIn({.langId = kLangRightToLeft,
+          .memberId = "",
+          .storedCaptions = captions,
+          .routes = {{kList, kThreeMembers}}});
+  sim.clock.advance(600);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->buttons, std::vector<std::string>{"حسنًا"});
+}
+
 TEST_F(Home, AnnouncementMediaWithAPathIsNotFetchedButRecorded) {
   service.serve("from AnnV", R"([{"ID":5,"URL":"_008__008_etc_008_x.png","Ann_Type":2}])");
   startAtHome();

@@ -130,6 +130,12 @@ TEST_F(MessagesMediaTest, WithoutAMicrophoneTheRecordControlSaysSo) {
   EXPECT_LT(byId("messages.record")->alpha(), 1);
   ASSERT_TRUE(tapId("messages.record"));
   ASSERT_TRUE(sim.ui.topAlert());
+  // In the member's language, a caption of our own.
+  EXPECT_EQ(sim.ui.topAlert()->message, "9/100");
+  state().captions.reset();
+  ASSERT_TRUE(sim.ui.press(0));
+  ASSERT_TRUE(tapId("messages.record"));
+  // Without captions the English text stands in.
   EXPECT_NE(sim.ui.topAlert()->message.find("no microphone"), std::string::npos);
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(2000);

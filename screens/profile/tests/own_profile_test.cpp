@@ -170,6 +170,27 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Refused", {SimResponse::text("", 400)}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The position label and the refused-change alert are captions of our own: an Arabic member
+// reads them in Arabic (without captions the English texts stand in, as the tests above show).
+TEST_F(OwnProfile, PositionLabelAndRefusedChangeAlertAreInTheMembersLanguage) {
+  state().languageId = kLangRightToLeft;
+  state().captions.build(Json::parse(R"([
+      {"Lua_ID":1,"Phrase_ID":30,"Phrase_Content":"لم يتم الحفظ"},
+      {"Lua_ID":1,"Phrase_ID":31,"Phrase_Content":"لم يتم حفظ التغيير."},
+      {"Lua_ID":1,"Phrase_ID":32,"Phrase_Content":"موافق"},
+      {"Lua_ID":6,"Phrase_ID":24,"Phrase_Content":"الموقع"}])"));
+  service.serve("/generalUpdate1", std::vector<SimResponse>{SimResponse::text("", 400)});
+  sim.location.setFix({true, 31.95391, 35.91056});
+  open("profile");
+  EXPECT_EQ(shownText("profile.gpsLabel"), "الموقع");
+  ASSERT_TRUE(tapId("profile.gps"));
+  sim.clock.advance(1000);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->title, "لم يتم الحفظ");
+  EXPECT_EQ(sim.ui.topAlert()->message, "لم يتم حفظ التغيير.");
+  EXPECT_EQ(sim.ui.topAlert()->buttons, std::vector<std::string>{"موافق"});
+}
+
 TEST_F(OwnProfile, RefusedPositionClosesTheMapAndAllowsAnotherTry) {
   service.serve("/generalUpdate1", std::vector<SimResponse>{SimResponse::text("", 400)});
   sim.location.setFix({true, 31.95391, 35.91056});
@@ -354,6 +375,59 @@ TEST_F(OwnProfile, DetailsInArabicAreMirroredWithEachValueInsideItsBand) {
                  {"myprofile.save", "field:myprofile.box"});
 }
 
+// A box saved as it opened changes nothing, though it opens cleaned: the unit dropped from a
+// height, the spaces around a note trimmed. Nothing is rewritten.
+TEST_F(OwnProfile, AnUntouchedBoxSavesNothing) {
+  service.serve("/getUserProfile2",
+                R"([{"U_User_Name":"Sara","U_User_Notes":"  two words ","U_User_Height":170}])");
+  for (const char* column : {"User_Notes", "User_Height", "User_Name"}) {
+    open("myprofile");
+    sim.ui.pressFirst();
+    ASSERT_TRUE(tapId(std::string("myprofile.row.") + column + ".edit")) << column;
+    ASSERT_TRUE(tapId("myprofile.save")) << column;
+    sim.clock.advance(1000);
+    EXPECT_TRUE(updates().empty()) << column << ": " << updates().front();
+  }
+  // A real change is still saved.
+  ASSERT_TRUE(tapId("myprofile.row.User_Notes.edit"));
+  ASSERT_TRUE(sim.ui.type("myprofile.box", "three words here"));
+  ASSERT_TRUE(tapId("myprofile.save"));
+  sim.clock.advance(1000);
+  EXPECT_EQ(updates(),
+            (std::vector<std::string>{
+                "Update Users_Info set User_Notes='three words here' where User_ID=42"}));
+}
+
+// The birth-year row holds a year: an age or any other number that no member can have been
+// born in is refused with an alert, and a plausible year is saved (the sim's year is 2026).
+TEST_F(OwnProfile, TheBirthYearRowTakesOnlyAPlausibleYear) {
+  struct Case {
+    const char* typed;
+    bool saved;
+  } cases[] = {{"33", false},  {"0033", false}, {"1925", false}, {"1926", true},
+               {"2008", true}, {"2009", false}, {"19a4", false}, {"1994", true}};
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    open("myprofile");
+    sim.ui.pressFirst();
+    ASSERT_TRUE(tapId("myprofile.row.User_Birth_Year.edit"));
+    ASSERT_TRUE(sim.ui.type("myprofile.box", c.typed));
+    const std::size_t alertsBefore = sim.ui.alerts().size();
+    ASSERT_TRUE(tapId("myprofile.save"));
+    sim.clock.advance(1000);
+    if (c.saved) {
+      ASSERT_EQ(updates().size(), ++sent) << c.typed;
+      EXPECT_EQ(updates().back().rfind("Update Users_Info set User_Birth_Year='", 0), 0u);
+    } else {
+      EXPECT_EQ(updates().size(), sent) << c.typed << " was saved";
+      ASSERT_GT(sim.ui.alerts().size(), alertsBefore) << c.typed;
+      EXPECT_EQ(sim.ui.topAlert()->message,
+                "Please enter the year you were born, for example 1994.");
+      sim.ui.pressFirst();
+    }
+  }
+}
+
 TEST_F(OwnProfile, EachFlagAndItsEditIconOpenThePickerForItsAttribute) {
   for (const char* natId : {"1", "2", "3"}) {
     for (const std::string prefix : {"myprofile.flag", "myprofile.editFlag"}) {
@@ -395,6 +469,25 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
           &CurrentUser::C_User_Other_Citizenships}) {
       EXPECT_EQ(state().user.*f, f == c.field ? "10" : "7") << c.natId;
     }
+  }
+}
+
+// In Arabic the list asks for the Arabic names too and shows them; a country without one shows
+// its English name. In English the list is asked for and shown as before.
+TEST_F(OwnProfile, NationalityNamesFollowTheLanguage) {
+  service.serve("from Countries",
+                R"([{"Country_ID":10,"Country_NameE":"Jordan","Country_NameA":"الأردن",)"
+                R"("Country_Symbol":"JO"},{"Country_ID":12,"Country_NameE":"Egypt",)"
+                R"("Country_NameA":"","Country_Symbol":"EG"}])");
+  state().currNatID = "1";
+  for (const char* langId : {kLangEnglish, kLangRightToLeft}) {
+    const bool arabic = std::string(langId) == kLangRightToLeft;
+    state().languageId = langId;
+    open("nats");
+    const std::string body = sim.http.requestsTo("/GeneralSQL").back().body;
+    EXPECT_EQ(body.find("Country_NameA") != std::string::npos, arabic) << body;
+    EXPECT_EQ(shownText("nats.name10"), arabic ? "الأردن" : "Jordan");
+    EXPECT_EQ(shownText("nats.name12"), "Egypt");
   }
 }
 
