@@ -94,7 +94,7 @@ TEST_F(TokenHeaderTest, EveryPostUploadAndDownloadCarriesTheToken) {
   EXPECT_EQ(sim.http.requests()[3].headers,
             (HttpHeaders{{"filename", "client_4.jpg"}, {"Authorization", "Bearer " + kToken}}));
   // The chat media hosts serve a conversation's files to its members only, by this header.
-  for (const auto base : {MediaBase::mainURL3, MediaBase::mainURL4}) {
+  for (const auto base : {MediaBase::voiceNotes, MediaBase::chatPhotos}) {
     web.download({owner.watch(), ""}, base, "17_sent2_2026_3_9_14_5_30.jpg", [](bool) {});
     ASSERT_EQ(sim.http.lastRequest()->kind, SimRequest::Kind::Download);
     EXPECT_EQ(authorization(*sim.http.lastRequest()), "Bearer " + kToken);
