@@ -69,7 +69,7 @@ void MyProfileScreen::create(Group& view) {
 }
 
 void MyProfileScreen::getProfile2() {
-  auto value = statements::ownProfileValue(state_.languageId, state_.user.C_User_ID);
+  auto value = statements::ownProfileValue(state_.languageId, state_.user.id);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
   call(Method::getUserProfile2, *value, [this](const Json& rows) { onProfile(rows); }, {},
@@ -170,7 +170,7 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
     }
   }
   double y = photoY + kPhotoBox / 2 + 260;
-  if (parseNumber(state_.user.C_User_VIP).value_or(0) == 1) {
+  if (parseNumber(state_.user.vip).value_or(0) == 1) {
     newImage(content, "images/general/vip.png")->setPosition(kCx, y);
     y += 140;
   }
@@ -283,11 +283,11 @@ void MyProfileScreen::updateTheData() {
     return;
   }
 
-  auto statement = statements::freeTextSave(state_.user.C_User_ID, currFName_, text);
+  auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
   if (!statement) return;
   const bool name = currFName_ == "User_Name";
-  const std::string before = state_.user.C_User_Name;
-  if (name) state_.user.C_User_Name = text;
+  const std::string before = state_.user.name;
+  if (name) state_.user.name = text;
   spinner_->setVisible(true);
   // The member's save is the app's own work: it goes on when the member leaves before the
   // reply. A refused save reloads too, so the row shows what the service holds, and the name
@@ -304,8 +304,7 @@ void MyProfileScreen::updateTheData() {
                         },
                     .onRefused =
                         [this, screen, &state, name, before, text] {
-                          if (name && state.user.C_User_Name == text)
-                            state.user.C_User_Name = before;
+                          if (name && state.user.name == text) state.user.name = before;
                           if (!screen.expired()) getProfile2();
                         },
                     .mirrorInStatusSlot = true});

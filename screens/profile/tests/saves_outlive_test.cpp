@@ -53,7 +53,7 @@ TEST_F(SavesOutlive, TheNationalitySaveGoesOnAndTheRecordTakesThePick) {
   sim.clock.advance(100);
   EXPECT_EQ(leaveAndWait(), std::vector<std::string>(
                                 2, "Update Users_Info set User_Citizenship=12 where User_ID=42"));
-  EXPECT_EQ(state().user.C_User_Citizenship, "12");
+  EXPECT_EQ(state().user.citizenship, "12");
 }
 
 TEST_F(SavesOutlive, TheAttributeEditorsSaveGoesOn) {
@@ -81,7 +81,7 @@ TEST_F(SavesOutlive, TheUnblockGoesOn) {
 }
 
 TEST_F(SavesOutlive, ARefusedNameSaveLeavesTheNameTheServiceKept) {
-  const std::string kept = state().user.C_User_Name;
+  const std::string kept = state().user.name;
   open("myprofile");
   sim.ui.pressFirst();
   ASSERT_TRUE(tapId("myprofile.row.User_Name.edit"));
@@ -90,7 +90,7 @@ TEST_F(SavesOutlive, ARefusedNameSaveLeavesTheNameTheServiceKept) {
   ASSERT_TRUE(tapId("myprofile.save"));
   sim.clock.advance(1000);
   ASSERT_EQ(updates().size(), 1u);
-  EXPECT_EQ(state().user.C_User_Name, kept);
+  EXPECT_EQ(state().user.name, kept);
 }
 
 }  // namespace
