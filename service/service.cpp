@@ -1,5 +1,6 @@
 #include "service/service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 #include "service/sign_in_tokens.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
+#include "service/text_util.h"
 #include "service/upload_owners.h"
 #include "service/web_app.h"
 #include "service/web_service.h"
@@ -96,6 +98,7 @@ struct Service::Impl {
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
   std::unique_ptr<MissThrottle> misses;
+  std::vector<std::string> trustedProxies;
   long long uploadQuota = kDefaultUploadQuota;
   std::unique_ptr<HttpServer> server;
   std::map<char, unsigned short> ports;
@@ -179,25 +182,30 @@ struct Service::Impl {
                    const HttpRequest& req, ConnectionSlot& slot) {
     if (!isSafeMediaName(name))
       return textReply(400, "file name not allowed\n", "refused: file name");
+    // The app sends its token with every download; a live one counts the misses for its member
+    // (members behind one carrier's address share nothing), anything else for the address.
+    const auto admission = web->gate().admit({ActingMember::Implied, 0}, authOf(req, slot));
+    const std::string key = admission.member ? "member " + std::to_string(*admission.member)
+                                             : "address " + clientAddress(req, slot);
     const long long now = config.clock();
-    if (const auto wait = misses->refusal(slot.peer, now)) {
+    if (const auto wait = misses->refusal(key, now)) {
       Handled h = textReply(429, "too many misses, try again later\n", "refused: media misses");
       h.response.set(http::field::retry_after, std::to_string(*wait));
       return h;
     }
-    Handled h = serve(host, folder, name, req, slot);
+    Handled h = serve(host, folder, name, admission);
     if (const auto status = h.response.result_int();
         status == 401 || status == 403 || status == 404)
-      misses->miss(slot.peer, now);
+      misses->miss(key, now);
     return h;
   }
 
   Handled serve(char host, const std::string& folder, const std::string& name,
-                const HttpRequest& req, ConnectionSlot& slot) {
+                const Admission& admission) {
     // Chat media go only to the members of a conversation that names them; the check comes
     // before the file is looked for, so a refusal says nothing about whether it exists.
+    // Member photos and announcements are public: a stale token does not stand in the way.
     if (folder == "upload" && isPrivateMediaHost(host)) {
-      const auto admission = web->gate().admit({ActingMember::Implied, 0}, authOf(req, slot));
       if (admission.refusal) return *admission.refusal;
       if (admission.member && !mayFetchMedia(*store, host, name, *admission.member))
         return notYours("media of another conversation");
@@ -208,6 +216,22 @@ struct Service::Impl {
                           contentTypeFor(name));
     h.response.set("X-Content-Type-Options", "nosniff");
     return h;
+  }
+
+  // The client's address: the connection's, or behind one of the trusted proxies the last
+  // address of its X-Forwarded-For (the one that proxy added; earlier ones are the client's
+  // own word).
+  std::string clientAddress(const HttpRequest& req, const ConnectionSlot& slot) const {
+    if (std::find(trustedProxies.begin(), trustedProxies.end(), slot.peer) == trustedProxies.end())
+      return slot.peer;
+    const auto it = req.find("X-Forwarded-For");
+    if (it == req.end()) return slot.peer;
+    std::string_view list(it->value().data(), it->value().size());
+    if (const auto comma = list.rfind(','); comma != std::string_view::npos)
+      list.remove_prefix(comma + 1);
+    while (!list.empty() && list.front() == ' ') list.remove_prefix(1);
+    while (!list.empty() && list.back() == ' ') list.remove_suffix(1);
+    return list.empty() ? slot.peer : std::string(list);
   }
 };
 
@@ -289,6 +313,13 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.tokensRequired = tokens == "required";
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
+  const std::string proxies = s.get("server", "trustedProxies", "");
+  for (const auto part : splitAll(proxies, ",")) {
+    auto a = std::string(part);
+    a.erase(0, a.find_first_not_of(' '));
+    a.erase(a.find_last_not_of(' ') + 1);
+    if (!a.empty()) I.trustedProxies.push_back(a);
+  }
   I.misses = std::make_unique<MissThrottle>(
       static_cast<double>(s.getInt("server", "mediaMissBurst", kDefaultMissBurst, 1, 1LL << 30)),
       static_cast<double>(

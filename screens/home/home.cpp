@@ -62,7 +62,7 @@ void HomeScreen::create(Group& view) {
                                  pendingRecipient_ = box_->recipientId();
                                  pendingCodecText_ = unClean(text);
                                  auto value = statements::quickMessageValue(
-                                     state_.user.C_User_ID, pendingRecipient_, text);
+                                     state_.user.id, pendingRecipient_, text);
                                  if (!value) return;
                                  platform().ui->dismissKeyboard();
                                  busy_->setVisible(true);
@@ -158,7 +158,7 @@ void HomeScreen::buildHeader(Group& view) {
   allow.frameHeight = 48;
   allow.x = boxX(3);
   allow.y = top + kRowTwoY;
-  allow.checked = state_.user.C_User_Allow_Messages == "0";
+  allow.checked = state_.user.allowsMessages == "0";
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
   allowMessages_ = newCheckBox(view, allow);
   allowMessages_->setId("home.allowmessages");
@@ -258,8 +258,8 @@ void HomeScreen::onAllowMessages(bool checked) {
     allowMessages_->setChecked(!checked);
     return;
   }
-  state_.user.C_User_Allow_Messages = checked ? "0" : "1";
-  if (auto statement = statements::allowMessagesUpdate(state_.user.C_User_ID, !checked)) {
+  state_.user.allowsMessages = checked ? "0" : "1";
+  if (auto statement = statements::allowMessagesUpdate(state_.user.id, !checked)) {
     updateAndForget(*statement, Seal::Update);
   }
 }
@@ -283,7 +283,7 @@ void HomeScreen::refreshCounter() {
 
 void HomeScreen::openProfile(const MemberListEntry& entry) {
   if (modalOpen_ || state_.currentScreen != "home") return;
-  if (refusesViewer(entry, state_.user.C_User_Gender)) {
+  if (refusesViewer(entry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
@@ -324,7 +324,7 @@ void HomeScreen::closeProfile() {
 void HomeScreen::onFavourite(bool add) {
   if (state_.currentScreen != "home") return;
   profile_->hideFavouriteButtons();
-  if (auto value = statements::favouriteValue(state_.user.C_User_ID, viewedId_, add)) {
+  if (auto value = statements::favouriteValue(state_.user.id, viewedId_, add)) {
     send(Method::favUnFav, *value);
   }
   alert(caption(kScreen, 7), caption(kScreen, add ? 83 : 84), {caption(kScreen, 8)});
@@ -335,7 +335,7 @@ void HomeScreen::onFavourite(bool add) {
 void HomeScreen::openQuickMessage(const std::string& recipientId,
                                   const MemberListEntry* gateEntry) {
   if (modalOpen_) return;
-  if (gateEntry && refusesViewer(*gateEntry, state_.user.C_User_Gender)) {
+  if (gateEntry && refusesViewer(*gateEntry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
@@ -362,7 +362,7 @@ void HomeScreen::onQuickMessageReply(const Json& rows) {
   if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
     appendQuickMessageToChatLog(
         files(), pendingRecipient_,
-        quickMessageLogEntry(pendingCodecText_, state_.user.C_User_ID, pendingRecipient_,
+        quickMessageLogEntry(pendingCodecText_, state_.user.id, pendingRecipient_,
                              sentDateNow(*platform().clock)));
   } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_->remove();
@@ -396,7 +396,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
         [this, id](int button) {
           if (button != 0) return;
           cards_->hideBlockButton(id);
-          if (auto value = statements::blockValue(state_.user.C_User_ID, id)) {
+          if (auto value = statements::blockValue(state_.user.id, id)) {
             send(Method::blockUserByUser, *value);
           }
           cards_->setVisible(false);

@@ -107,7 +107,7 @@ void Composer::onSendTapped() {
 // leaves the chat before the reply still finds the message in the log. What it draws or
 // announces happens only while the screen lives.
 void Composer::sendMessage() {
-  auto value = statements::sendMessageValue(ctx_.state.user.C_User_ID, sendTo_, content_, kind_);
+  auto value = statements::sendMessageValue(ctx_.state.user.id, sendTo_, content_, kind_);
   if (!value) {
     restoreSendControls();
     return;
@@ -116,7 +116,7 @@ void Composer::sendMessage() {
   MessageRow echo;
   echo.ID = "0";
   echo.the_Msg = content_;
-  echo.Sender_ID = ctx_.state.user.C_User_ID;
+  echo.Sender_ID = ctx_.state.user.id;
   echo.User_ID = sendTo_;
   echo.Msg_Type = kind_;
   AppContext& ctx = ctx_;

@@ -68,7 +68,7 @@ void MyProfileScreen::create(Group& view) {
 }
 
 void MyProfileScreen::getProfile2() {
-  auto value = statements::ownProfileValue(state_.languageId, state_.user.C_User_ID);
+  auto value = statements::ownProfileValue(state_.languageId, state_.user.id);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
   call(Method::getUserProfile2, *value, [this](const Json& rows) { onProfile(rows); }, {},
@@ -169,7 +169,7 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
     }
   }
   double y = photoY + kPhotoBox / 2 + 260;
-  if (parseNumber(state_.user.C_User_VIP).value_or(0) == 1) {
+  if (parseNumber(state_.user.vip).value_or(0) == 1) {
     newImage(content, "images/general/vip.png")->setPosition(kCx, y);
     y += 140;
   }
@@ -282,9 +282,9 @@ void MyProfileScreen::updateTheData() {
     return;
   }
 
-  auto statement = statements::freeTextSave(state_.user.C_User_ID, currFName_, text);
+  auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
   if (!statement) return;
-  if (currFName_ == "User_Name") state_.user.C_User_Name = text;
+  if (currFName_ == "User_Name") state_.user.name = text;
   spinner_->setVisible(true);
   // A refused save reloads too, so the row shows what the service holds.
   update(*statement, Seal::Update, [this] { getProfile2(); },

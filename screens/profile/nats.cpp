@@ -18,9 +18,9 @@ constexpr double kRowHeight = 230;
 constexpr double kFirstLanguageId = 241;
 
 std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
-  if (currNatID == "1") return &user.C_User_Country;
-  if (currNatID == "2") return &user.C_User_Citizenship;
-  if (currNatID == "3") return &user.C_User_Other_Citizenships;
+  if (currNatID == "1") return &user.country;
+  if (currNatID == "2") return &user.citizenship;
+  if (currNatID == "3") return &user.otherCitizenship;
   return nullptr;
 }
 
@@ -130,7 +130,7 @@ void NatsScreen::onFlag(const std::string& countryId, const DisplayObject& flag)
 
 void NatsScreen::save() {
   if (saving_ || picked_.empty()) return;
-  auto statement = statements::nationalitySave(state_.currNatID, state_.user.C_User_ID, picked_);
+  auto statement = statements::nationalitySave(state_.currNatID, state_.user.id, picked_);
   if (!statement) return;
   saving_ = true;
   update(*statement, Seal::Update, [this] { onSaved(); },

@@ -17,18 +17,10 @@ constexpr double kOptionTop = 230;
 constexpr double kOptionGap = 130;
 constexpr double kRangeRowGap = 270;
 
-std::string* currentUserField(CurrentUser& user, const std::string& column) {
-  const std::string name = "C_" + column;
-  for (const auto& f : currentUserFields()) {
-    if (name == f.name) return &(user.*f.member);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 StepScreen::StepScreen(AppContext& ctx, const WalkerSetup& setup)
-    : Screen(ctx), setup_(setup), walker_(setup, [this] { return state_.user.C_User_Gender; }) {}
+    : Screen(ctx), setup_(setup), walker_(setup, [this] { return state_.user.gender; }) {}
 
 void StepScreen::create(Group& view) {
   view_ = &view;
@@ -86,13 +78,14 @@ void StepScreen::buildControls(Group& view) {
 std::map<std::string, std::string> StepScreen::valuesFromCurrentUser() const {
   std::map<std::string, std::string> values;
   for (const auto& step : setup_.steps) {
-    if (auto* field = currentUserField(state_.user, step.column)) values[step.column] = *field;
+    if (auto* field = currentUserFieldOfColumn(state_.user, step.column))
+      values[step.column] = *field;
   }
   return values;
 }
 
 void StepScreen::readStoredPreferences() {
-  auto statement = statements::preferencesSelect(state_.user.C_User_ID);
+  auto statement = statements::preferencesSelect(state_.user.id);
   if (!statement) {
     loadLookupGroups(false);
     return;
@@ -240,7 +233,7 @@ void StepScreen::onPick(const std::string& value) {
   const std::string& column = walker_.pick(value);
   if (setup_.pickWrites == PickWrites::CurrentUser) {
     // The pick stays in the member record even when the member then leaves without saving.
-    if (auto* field = currentUserField(state_.user, column)) *field = value;
+    if (auto* field = currentUserFieldOfColumn(state_.user, column)) *field = value;
   }
 }
 
@@ -292,7 +285,7 @@ void StepScreen::finish() {
     return;
   }
   auto statement =
-      statements::choicesSave(setup_.table, state_.user.C_User_ID, walker_.assignments(texts));
+      statements::choicesSave(setup_.table, state_.user.id, walker_.assignments(texts));
   if (!statement) {
     go(setup_.doneScene);  // nothing picked
     return;

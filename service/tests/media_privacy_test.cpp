@@ -137,20 +137,26 @@ class MissThrottleTest : public MediaPrivacyTest {
   MissThrottleTest() { serverSettings_ = {{"mediaMissBurst", "3"}, {"mediaMissesPerSecond", "1"}}; }
 };
 
-TEST_P(MissThrottleTest, AnAddressThatKeepsMissingIsSlowedDown) {
+TEST_P(MissThrottleTest, AnAddressOrAMemberThatKeepsMissingIsSlowedDown) {
   const std::string one = signIn(1), three = signIn(3);
   ASSERT_EQ(upload('A', one, "client_1.jpg", kJpeg).status, 200);
   // Found files cost nothing.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(fetch('A', "", "client_1.jpg").status, 200);
-  // Misses of any kind: missing, refused, not signed in.
+  // Misses of any kind: missing, not signed in.
   EXPECT_EQ(fetch('A', "", "client_9.jpg").status, 404);
-  EXPECT_EQ(fetch('C', three, "1_sent2_2026_1_1_1_1_1.jpg").status, 403);
   EXPECT_EQ(fetch('B', "", "1_2026_1_1_1_1_1.wav").status, 401);
+  EXPECT_EQ(fetch('C', newTokenText(), "1_sent2_2026_1_1_1_1_1.jpg").status, 401);
   for (const char host : {'A', 'B', 'C'}) {
     const auto r = fetch(host, "", "client_1.jpg");
     EXPECT_EQ(r.status, 429) << host;
     EXPECT_EQ(r.headers.at("retry-after"), "1") << host;
   }
+  // A signed-in member behind the same address counts on their own; refusals count too.
+  EXPECT_EQ(fetch('A', one, "client_1.jpg").status, 200);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(fetch('C', three, "1_sent2_2026_1_1_1_1_1.jpg").status, 403);
+  EXPECT_EQ(fetch('A', three, "client_1.jpg").status, 429);
+  EXPECT_EQ(fetch('A', one, "client_1.jpg").status, 200);
   // The web service is not slowed down, and the address gets room again with time.
   EXPECT_EQ(callWithToken(one, "getUserProfile2", "L_ID", "229,@,1", "sealService").status, 200);
   clock_->fetch_add(2);
@@ -158,6 +164,25 @@ TEST_P(MissThrottleTest, AnAddressThatKeepsMissingIsSlowedDown) {
   EXPECT_EQ(fetch('A', "", "client_9.jpg").status, 404);
   EXPECT_EQ(fetch('A', "", "client_9.jpg").status, 404);
   EXPECT_EQ(fetch('A', "", "client_1.jpg").status, 429);
+}
+
+class ProxiedThrottleTest : public MediaPrivacyTest {
+ protected:
+  ProxiedThrottleTest() {
+    serverSettings_ = {{"mediaMissBurst", "2"}, {"trustedProxies", "10.9.9.9, 127.0.0.1"}};
+  }
+  int fetchFor(const std::string& forwardedFor, const std::string& name) {
+    return httpRequest(port('A'), "GET", "/upload/" + name, "", {{"X-Forwarded-For", forwardedFor}})
+        .status;
+  }
+};
+
+TEST_P(ProxiedThrottleTest, BehindATrustedProxyTheForwardedAddressCounts) {
+  // The proxy's own entry is the last one; what the client put before it is not trusted.
+  EXPECT_EQ(fetchFor("1.1.1.1, 203.0.113.5", "client_9.jpg"), 404);
+  EXPECT_EQ(fetchFor("2.2.2.2, 203.0.113.5", "client_9.jpg"), 404);
+  EXPECT_EQ(fetchFor("203.0.113.5", "client_9.jpg"), 429);
+  EXPECT_EQ(fetchFor("203.0.113.6", "client_9.jpg"), 404);
 }
 
 class OptionalMediaTest : public MediaPrivacyTest {
@@ -179,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, MediaPrivacyTest,
 INSTANTIATE_TEST_SUITE_P(Stores, QuotaTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);
 INSTANTIATE_TEST_SUITE_P(Stores, MissThrottleTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, ProxiedThrottleTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);
 INSTANTIATE_TEST_SUITE_P(Stores, OptionalMediaTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);

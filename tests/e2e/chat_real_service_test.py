@@ -6,6 +6,7 @@ shows them all (the media downloaded), then answers with the same four kinds, wh
 shows. Both chat logs hold every row, and every request was accepted by the service.
 
 Usage: chat_real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
+       [--tokens required|optional]
 Exit status 0 passed, 1 failed.
 """
 import json
@@ -186,7 +187,11 @@ class Member:
 class ChatRun(Run):
     def run(self):
         with open(self.args.config, encoding="utf-8") as f:
-            self.start_service(f.read())
+            text = f.read()
+        # The service's own [server] setting: the shipped default (required) or optional.
+        if self.args.tokens:
+            text += "\n[server]\ntokens = %s\n" % self.args.tokens
+        self.start_service(text)
         self.walker = load_walker(self.args.walker)
         self.wav = os.path.join(self.work, "heard.wav")
         self.photo = os.path.join(self.work, "photo.ppm")
@@ -235,7 +240,8 @@ class ChatRun(Run):
 
 
 def main():
-    return run_against_service(ChatRun)
+    return run_against_service(ChatRun, [("--tokens", {"choices": ["required", "optional"],
+                                                       "help": "[server] tokens of the service"})])
 
 
 if __name__ == "__main__":

@@ -16,11 +16,11 @@ class StepScreens : public ProfileSim {
 };
 
 TEST_F(StepScreens, MaleEditorSkipsHijabSavesPicksInOrderAndCachesTheLookups) {
-  state().user.C_User_Gender = "2";
+  state().user.gender = "2";
   open("updateprofile");
   EXPECT_EQ(title("updateprofile").substr(title("updateprofile").size() - 5), " 1/34");
   ASSERT_TRUE(tapId("updateprofile.option1"));  // gender 1 on step 1
-  EXPECT_EQ(state().user.C_User_Gender, "1");   // at once, before any save
+  EXPECT_EQ(state().user.gender, "1");          // at once, before any save
   tapNext("updateprofile", 2);
   ASSERT_TRUE(tapId("updateprofile.option1"));  // step 3, yes
   ASSERT_TRUE(tapId("updateprofile.option2"));  // replaced by no
@@ -82,7 +82,7 @@ TEST_F(StepScreens, PreferencesReadTheStoredRowSkipHijabForAWomanAndSaveTheRange
   EXPECT_EQ(updates(), (std::vector<std::string>{"Update Users_Info2 set User_Gender=2,"
                                                  "User_Height1=170,User_Weight2=90 where "
                                                  "User_ID=42"}));
-  EXPECT_EQ(state().user.C_User_Gender, "2");  // preferences leave the member record alone
+  EXPECT_EQ(state().user.gender, "2");  // preferences leave the member record alone
 }
 
 TEST_F(StepScreens, SearchFilterConditionsInOrderAndBackWithoutPicks) {
