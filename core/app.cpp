@@ -117,7 +117,7 @@ void App::start() {
   s.userEmail.clear();
 
   s.resetMembers();
-  s.user.C_User_ID = readCred(*platform_.files).value_or("");
+  s.user.id = readCred(*platform_.files).value_or("");
 
   s.support = {};
   s.languages.clear();

@@ -1,7 +1,5 @@
 #include "core/state.h"
 
-#include <cstring>
-
 #include "shared/codec.h"
 
 namespace velk {
@@ -33,7 +31,7 @@ void AppState::resetMembers() {
 
 void AppState::signOutReset() {
   for (const auto& field : currentUserFields()) {
-    if (std::strncmp(field.name, "C_User_", 7) == 0) user.*field.member = "";
+    if (!field.keptOnSignOut) user.*field.member = "";
   }
   viewed = ViewedMember{};
   userPassword.clear();

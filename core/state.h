@@ -100,15 +100,16 @@ struct AppState {
   // Fonts by writing direction: right to left gets the Arabic font at 46, else the Latin at 52.
   void chooseFontsByDirection();
 
-  // Every CurrentUser field (C_User_ID included) and every ViewedMember field and visibility
+  // Every CurrentUser field (the id included) and every ViewedMember field and visibility
   // copy to its start value.
   void resetMembers();
-  // Sign-out: every C_User_ field, userPassword and userEmail become "", every ViewedMember field
-  // and visibility copy "", the language list empty, rightToLeft false, languageSymbol "jj". The C_
-  // flags without "User_" in their names and languageId keep their values.
+  // Sign-out: every CurrentUser field of the member's data, userPassword and userEmail become "",
+  // every ViewedMember field and visibility copy "", the language list empty, rightToLeft false,
+  // languageSymbol "jj". The fields kept on sign-out (device settings) and languageId keep their
+  // values.
   void signOutReset();
   // Fills every CurrentUser field from a sign-in row (decoding the fields held in codec form;
-  // a missing key leaves "") and userEmail from C_User_Email.
+  // a missing key leaves "") and userEmail from the row's e-mail.
   void fillCurrentUser(const Json& row);
 };
 

@@ -24,7 +24,7 @@ void UnreadCounter::again() {
 }
 
 void UnreadCounter::checkMsgs() {
-  auto statement = statements::unreadCount(state_.user.C_User_ID);
+  auto statement = statements::unreadCount(state_.user.id);
   if (!statement) {
     again();
     return;

@@ -122,7 +122,7 @@ class WebService {
   // For signing out and after deleting the account: tells the service to revoke the token
   // (signOut, fire-and-forget, sent with the token) and drops it from the device at once, so
   // that later requests go without it. Without a token nothing is sent. userId is the
-  // member's C_User_ID; call it before the signed-in state is emptied.
+  // member's id; call it before the signed-in state is emptied.
   void endSession(const std::string& userId);
   // field, "=", value, seal: nothing is percent-encoded.
   static std::string body(std::string_view field, std::string_view value, std::string_view seal);

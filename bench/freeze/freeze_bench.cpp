@@ -94,7 +94,7 @@ struct Run : bench::OffscreenApp {
   void startAtMessages(const std::string& unread, const std::string& fetch) {
     app->start();
     signedInEnglish();
-    app->state().user.C_User_ID = "42";
+    app->state().user.id = "42";
     sim.files.makeDirectory(Folder::Documents, "messages");
     service.serve("from MsgsV", unread);
     service.serve("Msg_Type from User_Messages", fetch);

@@ -39,7 +39,7 @@ TEST_F(UnreadCounterTest, SendsNothingUntilSignedInThenCountsWithinFiveSeconds) 
   counter.start();
   sim.clock.advance(12000);
   EXPECT_TRUE(sim.http.requests().empty());
-  state.user.C_User_ID = "42";
+  state.user.id = "42";
   sim.clock.advance(5000);  // the pass at 15000 sees the id
   ASSERT_EQ(sim.http.requests().size(), 1u);
   const auto& body = sim.http.requests()[0].body;
@@ -58,7 +58,7 @@ TEST_F(UnreadCounterTest, RepliesThatDoNotGiveACountSetZero) {
   for (const char* name : {"not_json.txt", "no_rows.txt", "blocked_missing.txt", "error_500.html",
                            "rows_not_objects.txt"}) {
     AppState fresh;
-    fresh.user.C_User_ID = "42";
+    fresh.user.id = "42";
     fresh.unreadMessageCount = 9;
     WebService client(sim.clock, sim.http, sim.files, settings, fresh);
     UnreadCounter c(client, sim.clock, fresh);
@@ -70,7 +70,7 @@ TEST_F(UnreadCounterTest, RepliesThatDoNotGiveACountSetZero) {
 }
 
 TEST_F(UnreadCounterTest, OfflineKeepsTheLastCountAndTriesEveryFiveSeconds) {
-  state.user.C_User_ID = "42";
+  state.user.id = "42";
   state.unreadMessageCount = 4;
   sim.http.expectPost("/GeneralSQL").noConnection().times(3);
   sim.http.expectPost("/GeneralSQL").reply(fixture("unread_3.txt"));
@@ -85,7 +85,7 @@ TEST_F(UnreadCounterTest, OfflineKeepsTheLastCountAndTriesEveryFiveSeconds) {
 TEST_F(UnreadCounterTest, AnEmptyReplyCountsZeroAndTheCounterGoesOn) {
   // No screen change would ever end a poll that waits for this reply, so without this the
   // count would freeze for the rest of the run.
-  state.user.C_User_ID = "42";
+  state.user.id = "42";
   state.unreadMessageCount = 4;
   sim.http.expectPost("/GeneralSQL").reply("");
   sim.http.expectPost("/GeneralSQL").reply(fixture("unread_3.txt"));
@@ -98,7 +98,7 @@ TEST_F(UnreadCounterTest, AnEmptyReplyCountsZeroAndTheCounterGoesOn) {
 }
 
 TEST_F(UnreadCounterTest, AnIdThatIsNotDigitsIsNeverSent) {
-  state.user.C_User_ID = "42 or 1=1";
+  state.user.id = "42 or 1=1";
   counter.checkMsgs();
   sim.clock.advance(20000);
   EXPECT_TRUE(sim.http.requests().empty());

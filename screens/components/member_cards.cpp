@@ -80,7 +80,7 @@ void MemberCards::show(Group& parent, const CanvasRect& area,
   std::size_t built = 0;
   for (std::size_t i = 0; i < entries_.size() && (style_.maxCards == 0 || built < style_.maxCards);
        ++i) {
-    if (style_.skipOwnEntry && sameNumber(entries_[i].User_ID, ctx_.state.user.C_User_ID)) {
+    if (style_.skipOwnEntry && sameNumber(entries_[i].User_ID, ctx_.state.user.id)) {
       continue;
     }
     ++built;
@@ -215,8 +215,8 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     Text* text = label(notes, kMiddleX, y + lineStep / 2, notesSize, colors::black, "notes");
     text->setWrapWidth(kNotesW);
     text->setAnchor(0.5, 0);
-    label(distanceText(e, !state.user.C_User_ID.empty()) + " " + caption(89), kMiddleX, h - 70,
-          lineSize, colors::black, "distance");
+    label(distanceText(e, !state.user.id.empty()) + " " + caption(89), kMiddleX, h - 70, lineSize,
+          colors::black, "distance");
   }
   if (isNumber(e.User_VIP, 1)) {
     Image* vip = newImage(*card, "images/general/vip.png");

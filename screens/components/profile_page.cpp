@@ -93,7 +93,7 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
 
   if (style_.joinDateLine) {
     TextOptions t;
-    t.text = state.caption(style_.captionScreen, 95) + " " + v.U_Join_Date;
+    t.text = state.caption(style_.captionScreen, 95) + " " + v.joinDate;
     t.x = cx;
     t.y = y + 30;
     t.font = state.fontFamily;
@@ -144,7 +144,7 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
     });
     return button;
   };
-  const bool liked = v.U_Did_I_Likes == "1";
+  const bool liked = v.likedByMe == "1";
   if (style_.favourite != FavouriteButtons::None) {
     const bool showAdd = style_.favourite == FavouriteButtons::ByDidILike && !liked;
     addButton_ = sideButton("images/general/fav1.png", cx - kSideButtonOffset, "fav.add", [this] {
@@ -162,10 +162,10 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
         sideButton("images/contactus/3.png", cx + kSideButtonOffset, "message", [this] {
           if (actions_.onMessage) actions_.onMessage();
         });
-    message->setVisible(v.U_User_Allow_Messagess != "0");
+    message->setVisible(v.allowsMessages != "0");
   }
   y = photoY + kPhotoBox / 2 + 30;
-  if (v.U_User_VIPs == "1") {
+  if (v.vip == "1") {
     Image* vip = newImage(page, "images/general/vip.png");
     vip->setPosition(cx, y + 40);
     vip->setId(id("vip"));
@@ -222,7 +222,7 @@ void ProfilePage::drawRows(Group& page, double y) {
     value.fontSize = state.fontSize;
     value.rightToLeft = rtl;
     value.color = kColour1;
-    if (row.number == 51) value.color = favouriteColour(v.U_User_Fav_Colors).value_or(kColour1);
+    if (row.number == 51) value.color = favouriteColour(v.favouriteColour).value_or(kColour1);
     Text* valueText = nullptr;
     // A value is laid out no further than one screen's height (one line's width when not
     // wrapped): what lies beyond could not be shown without scrolling past the whole page.

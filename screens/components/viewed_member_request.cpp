@@ -14,7 +14,7 @@ namespace velk {
 void requestViewedMember(RequestSender& requests, AppContext& ctx, const std::string& memberId,
                          ViewedMemberRequest request) {
   AppState& state = ctx.state;
-  auto value = statements::profileValue(state.languageId, memberId, state.user.C_User_ID);
+  auto value = statements::profileValue(state.languageId, memberId, state.user.id);
   if (!value) {
     if (request.onNothing) request.onNothing();
     return;

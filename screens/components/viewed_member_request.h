@@ -16,7 +16,7 @@ struct AppContext;
 struct ViewedMemberRequest {
   int captionScreen;
   ProfilePhrases phrases;
-  bool readJoinDate = true;  // `fav` and `messages` leave U_Join_Date empty
+  bool readJoinDate = true;  // `fav` and `messages` leave the join date empty
   // Runs once `state.viewed` holds the member's fields.
   std::function<void()> onFilled;
   // Runs when no request could be built (a member id that is not a number), when the reply does

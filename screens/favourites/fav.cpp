@@ -84,7 +84,7 @@ CanvasRect FavouritesScreen::contentArea() const {
 
 void FavouritesScreen::loadFavUsers() {
   if (!onThisScreen()) return;
-  auto statement = statements::favourites(state_.user.C_User_ID, state_.languageId);
+  auto statement = statements::favourites(state_.user.id, state_.languageId);
   if (!statement) {
     spinner_->setVisible(false);  // nobody to list favourites for
     return;
@@ -141,7 +141,7 @@ void FavouritesScreen::closeProfile() {
 void FavouritesScreen::onFavourite(bool add) {
   if (!onThisScreen()) return;
   page_.hideFavouriteButtons();
-  if (auto value = statements::favouriteValue(state_.user.C_User_ID, profileId_, add)) {
+  if (auto value = statements::favouriteValue(state_.user.id, profileId_, add)) {
     send(Method::favUnFav, *value);
   }
   alert(caption(kCaptionScreen, 7), caption(kCaptionScreen, add ? 83 : 84),
@@ -161,7 +161,7 @@ void FavouritesScreen::sendQuickMessage(const std::string& text) {
   platform().ui->dismissKeyboard();
   box_.setOkVisible(false);
   recipientId_ = box_.recipientId();
-  auto value = statements::quickMessageValue(state_.user.C_User_ID, recipientId_, text);
+  auto value = statements::quickMessageValue(state_.user.id, recipientId_, text);
   if (!value) {
     closeQuickMessage();
     return;
@@ -182,7 +182,7 @@ void FavouritesScreen::onQuickMessageReply(const Json& rows) {
   const QuickMessageReply reply = readQuickMessageReply(rows, QuickMessageCaptions::favourites());
   if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
     appendQuickMessageToChatLog(files(), recipientId_,
-                                quickMessageLogEntry(sentText_, state_.user.C_User_ID, recipientId_,
+                                quickMessageLogEntry(sentText_, state_.user.id, recipientId_,
                                                      sentDateNow(*platform().clock)));
   } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_.remove();

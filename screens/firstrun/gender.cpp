@@ -85,7 +85,7 @@ bool GenderScreen::choose(const char* genderCode) {
   if (chosen_) return true;
   chosen_ = true;
   stopAnimations();
-  state_.user.C_User_Gender = genderCode;
+  state_.user.gender = genderCode;
   go("login");
   return true;
 }

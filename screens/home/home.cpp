@@ -62,10 +62,10 @@ void HomeScreen::create(Group& view) {
                                  pendingRecipient_ = box_->recipientId();
                                  pendingCodecText_ = unClean(text);
                                  auto value = statements::quickMessageValue(
-                                     state_.user.C_User_ID, pendingRecipient_, text);
+                                     state_.user.id, pendingRecipient_, text);
                                  if (!value) return;
                                  platform().ui->dismissKeyboard();
-                                 busy_->setVisible(true);
+                                 showBusy();
                                  box_->setOkVisible(false);
                                  pendingMessage_ = *value;
                                  postQuickMessage();
@@ -158,7 +158,7 @@ void HomeScreen::buildHeader(Group& view) {
   allow.frameHeight = 48;
   allow.x = boxX(3);
   allow.y = top + kRowTwoY;
-  allow.checked = state_.user.C_User_Allow_Messages == "0";
+  allow.checked = state_.user.allowsMessages == "0";
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
   allowMessages_ = newCheckBox(view, allow);
   allowMessages_->setId("home.allowmessages");
@@ -206,7 +206,29 @@ void HomeScreen::onListFailed() {
   refreshing_ = false;
   busy_->setVisible(false);
   cards_->remove();
-  setOptionsVisible(true);
+  // A list that did not decode can be asked for again.
+  showHeaderControls();
+}
+
+void HomeScreen::showBusy() {
+  busy_->setVisible(true);
+  busy_->toFront();
+}
+
+// The cards, the profile page and the box are built after the overlays: whatever must cover
+// them comes back in front, the spinner last.
+void HomeScreen::raiseOverlays() {
+  if (menuOverlay_) menuOverlay_->toFront();
+  if (menu_) view_->toFront(*menu_);
+  if (soundOverlay_->isVisible()) soundOverlay_->toFront();
+  if (announcementSound_) announcementSound_->toFront();
+  if (announcementImage_) announcementImage_->toFront();
+  busy_->toFront();
+}
+
+void HomeScreen::setModal(bool& reason, bool on) {
+  reason = on;
+  modalOpen_ = menuModal_ || imageModal_ || soundModal_;
 }
 
 void HomeScreen::onListRows(const Json& rows) {
@@ -217,8 +239,7 @@ void HomeScreen::onListRows(const Json& rows) {
   cards_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top},
                memberListFromRows(rows, NameDecoding::ReClean2));
   // The cards stay below the menu and the overlays.
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  raiseOverlays();
   cards_->setVisible(!profileOpen() && !quickMessageOpen());
   busy_->setVisible(false);
   showHeaderControls();
@@ -258,8 +279,8 @@ void HomeScreen::onAllowMessages(bool checked) {
     allowMessages_->setChecked(!checked);
     return;
   }
-  state_.user.C_User_Allow_Messages = checked ? "0" : "1";
-  if (auto statement = statements::allowMessagesUpdate(state_.user.C_User_ID, !checked)) {
+  state_.user.allowsMessages = checked ? "0" : "1";
+  if (auto statement = statements::allowMessagesUpdate(state_.user.id, !checked)) {
     updateAndForget(*statement, Seal::Update);
   }
 }
@@ -283,11 +304,11 @@ void HomeScreen::refreshCounter() {
 
 void HomeScreen::openProfile(const MemberListEntry& entry) {
   if (modalOpen_ || state_.currentScreen != "home") return;
-  if (refusesViewer(entry, state_.user.C_User_Gender)) {
+  if (refusesViewer(entry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
-  busy_->setVisible(true);
+  showBusy();
   viewedId_ = entry.User_ID;
   viewedGender_ = entry.User_Gender;
   getProfile();
@@ -309,8 +330,13 @@ void HomeScreen::showProfile() {
   const double top = state_.statusBarHeight + kHeaderHeight + 140;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, viewedId_,
                  viewedGender_);
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  raiseOverlays();
+  if (quickMessageOpen()) {
+    // The box opened while the page was on its way: it stays in front, the page comes back
+    // when it closes.
+    profile_->setVisible(false);
+    back_->setVisible(false);
+  }
   busy_->setVisible(false);
 }
 
@@ -324,7 +350,7 @@ void HomeScreen::closeProfile() {
 void HomeScreen::onFavourite(bool add) {
   if (state_.currentScreen != "home") return;
   profile_->hideFavouriteButtons();
-  if (auto value = statements::favouriteValue(state_.user.C_User_ID, viewedId_, add)) {
+  if (auto value = statements::favouriteValue(state_.user.id, viewedId_, add)) {
     send(Method::favUnFav, *value);
   }
   alert(caption(kScreen, 7), caption(kScreen, add ? 83 : 84), {caption(kScreen, 8)});
@@ -335,7 +361,7 @@ void HomeScreen::onFavourite(bool add) {
 void HomeScreen::openQuickMessage(const std::string& recipientId,
                                   const MemberListEntry* gateEntry) {
   if (modalOpen_) return;
-  if (gateEntry && refusesViewer(*gateEntry, state_.user.C_User_Gender)) {
+  if (gateEntry && refusesViewer(*gateEntry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
@@ -362,7 +388,7 @@ void HomeScreen::onQuickMessageReply(const Json& rows) {
   if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
     appendQuickMessageToChatLog(
         files(), pendingRecipient_,
-        quickMessageLogEntry(pendingCodecText_, state_.user.C_User_ID, pendingRecipient_,
+        quickMessageLogEntry(pendingCodecText_, state_.user.id, pendingRecipient_,
                              sentDateNow(*platform().clock)));
   } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_->remove();
@@ -396,7 +422,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
         [this, id](int button) {
           if (button != 0) return;
           cards_->hideBlockButton(id);
-          if (auto value = statements::blockValue(state_.user.C_User_ID, id)) {
+          if (auto value = statements::blockValue(state_.user.id, id)) {
             send(Method::blockUserByUser, *value);
           }
           cards_->setVisible(false);

@@ -29,7 +29,7 @@ void sendPushIdWhenKnown(AppContext& ctx) {
     ctx.work.later(kPushRetryMs, [&ctx] { sendPushIdWhenKnown(ctx); });
     return;
   }
-  if (auto value = statements::pushIdValue(s.user.C_User_ID, *s.pushRegistrationId)) {
+  if (auto value = statements::pushIdValue(s.user.id, *s.pushRegistrationId)) {
     ctx.work.send(Method::generalUpdate3, *value);
   }
 }
@@ -52,11 +52,11 @@ void HomeScreen::buildMenu(Group& view) {
   panel->setPosition(kPanelWidth / 2, top + (Stage::kCanvasHeight - top) / 2);
   panel->setOnTap([] { return true; });  // taps on the panel itself keep it open
 
-  const bool signedIn = !state_.user.C_User_ID.empty();
+  const bool signedIn = !state_.user.id.empty();
   std::string greeting = caption(kScreen, 14);
   if (signedIn) {
-    greeting = caption(kScreen, 12) + " " + cutGreetingName(state_.user.C_User_Name) + " " +
-               caption(kScreen, 85);
+    greeting =
+        caption(kScreen, 12) + " " + cutGreetingName(state_.user.name) + " " + caption(kScreen, 85);
   }
   struct Entry {
     int n;
@@ -80,7 +80,7 @@ void HomeScreen::buildMenu(Group& view) {
     Rect* bar = newRect(*row, 470, y, 500, i == 0 ? 170 : 110);
     bar->setFillColor(colors::white);
     DisplayObject* iconObject = nullptr;
-    auto own = entry == 1 && signedIn ? cachedMemberPhoto(ctx_, state_.user.C_User_ID)
+    auto own = entry == 1 && signedIn ? cachedMemberPhoto(ctx_, state_.user.id)
                                       : std::optional<AssetRef>();
     if (own) {
       PhotoSize size = fitToBox(own->naturalWidth, own->naturalHeight, 200, 200, FitMode::Shrink);
@@ -126,7 +126,7 @@ void HomeScreen::openMenu() {
   if (modalOpen_) return;
   menuOverlay_->toFront();
   view_->toFront(*menu_);
-  modalOpen_ = true;
+  setModal(menuModal_, true);
   search_->setVisible(false);
   menuButton_->setVisible(false);
   menuOverlay_->setVisible(true);
@@ -137,16 +137,17 @@ void HomeScreen::openMenu() {
 
 void HomeScreen::closeMenu() {
   search_->setVisible(cards_->exists() || refresh_->isVisible());
-  menuButton_->setVisible(true);
+  // An announcement's sound keeps the button away until it ends.
+  menuButton_->setVisible(!soundModal_);
   transitions().to(*menuOverlay_, {.alpha = 0}, kSlideMs, 0, Easing::Linear,
                    [this] { menuOverlay_->setVisible(false); });
   transitions().to(*menu_, {.x = -kPanelWidth}, kSlideMs, 0, Easing::Linear,
                    [this] { menu_->setVisible(false); });
-  later(kSlideMs + kModalAfterCloseMs, [this] { modalOpen_ = false; });
+  later(kSlideMs + kModalAfterCloseMs, [this] { setModal(menuModal_, false); });
 }
 
 void HomeScreen::onMenuEntry(int entry) {
-  if (state_.user.C_User_ID.empty() && entry != 2 && entry != 5) {
+  if (state_.user.id.empty() && entry != 2 && entry != 5) {
     go("login");
     return;
   }
@@ -156,7 +157,7 @@ void HomeScreen::onMenuEntry(int entry) {
       go("profile", fade);
       break;
     case 2:
-      clearLocalCaches(files(), state_.user.C_User_ID);
+      clearLocalCaches(files(), state_.user.id);
       go("language");
       break;
     case 3:
@@ -181,7 +182,7 @@ void HomeScreen::askReload() {
   alert(caption(kScreen, 7), caption(kScreen, 11), {caption(kScreen, 8), caption(kScreen, 9)},
         [this](int button) {
           if (button != 0) return;  // declined: the menu stays open
-          clearLocalCaches(files(), state_.user.C_User_ID);
+          clearLocalCaches(files(), state_.user.id);
           go("login");
         });
 }
@@ -191,7 +192,7 @@ void HomeScreen::askSignOut() {
         [this](int button) {
           if (button != 0) return;
           // The service revokes the sign-in token; the id is needed before it is emptied.
-          client().endSession(state_.user.C_User_ID);
+          client().endSession(state_.user.id);
           state_.signOutReset();
           files().remove(Folder::Documents, kCredFile);
           go("login");
@@ -241,11 +242,12 @@ void HomeScreen::showAnnouncement(const Announcement& a) {
       image->setId("home.announcement");
       image->setOnTap([this] {
         if (announcementImage_) announcementImage_->removeSelf();
-        modalOpen_ = false;
+        setModal(imageModal_, false);
         return true;
       });
       announcementImage_ = image;
-      modalOpen_ = true;
+      setModal(imageModal_, true);
+      raiseOverlays();
       return;
     }
     playAnnouncementSound(files().path(Folder::Temporary, file), pitch);
@@ -261,14 +263,17 @@ void HomeScreen::playAnnouncementSound(const std::string& path, double pitch) {
   Image* speaker = newImage(*view_, "images/general/adminaudio.png");
   speaker->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
   speaker->setId("home.announcement.sound");
-  Ref<DisplayObject> shown = speaker;
-  modalOpen_ = true;
-  platform().audio->play(path, pitch, [this, w = watch(), shown](bool) {
+  announcementSound_ = speaker;
+  setModal(soundModal_, true);
+  raiseOverlays();
+  platform().audio->play(path, pitch, [this, w = watch()](bool) {
     if (w.expired()) return;
-    modalOpen_ = false;
+    setModal(soundModal_, false);
     soundOverlay_->setVisible(false);
-    if (shown) shown->removeSelf();
-    menuButton_->setVisible(true);
+    if (announcementSound_) announcementSound_->removeSelf();
+    announcementSound_.reset();
+    // The open menu keeps its button away.
+    menuButton_->setVisible(!menuModal_);
     setOptionsVisible(true);
   });
 }
@@ -328,7 +333,7 @@ void installAppWideHandlers(AppContext& ctx) {
     return false;
   });
   auto offline = [&ctx] {
-    if (auto statement = statements::offlineUpdate(ctx.state.user.C_User_ID)) {
+    if (auto statement = statements::offlineUpdate(ctx.state.user.id)) {
       ctx.work.updateAndForget(*statement, Seal::Update);
     }
   };

@@ -114,7 +114,7 @@ void LanguageScreen::choose(size_t index) {
     writeLanguageFile(files(), state_.languageId, state_.languageSymbol);
   }
   state_.chooseFontsByDirection();
-  if (!state_.user.C_User_ID.empty()) writeCred(files(), state_.user.C_User_ID);
+  if (!state_.user.id.empty()) writeCred(files(), state_.user.id);
   later(kLeaveDelayMs, [this] { go("loadlanguages"); });
 }
 

@@ -99,8 +99,7 @@ void Composer::startVoiceNote() {
 
 void Composer::beginRecording() {
   ctx_.platform.audio->stopAll();
-  recordingFile_ =
-      messages::recordingFileName(ctx_.state.user.C_User_ID, ctx_.platform.clock->localNow());
+  recordingFile_ = messages::recordingFileName(ctx_.state.user.id, ctx_.platform.clock->localNow());
   const bool started = ctx_.platform.recorder->start(
       ctx_.platform.files->path(Folder::Temporary, recordingFile_), messages::kRecordingLimitMs,
       [this, w = host_.liveness()](bool ok) {

@@ -46,7 +46,7 @@ void ConversationList::setVisible(bool shown) {
 // rows, when the member asked for those): two replies in flight never add their rows twice.
 void ConversationList::load() {
   if (!host_.current()) return;
-  auto statement = statements::unreadConversations(ctx_.state.user.C_User_ID);
+  auto statement = statements::unreadConversations(ctx_.state.user.id);
   if (!statement) return;
   unreadRequests_.next().select(
       *statement, Seal::SelectMsg,

@@ -88,7 +88,7 @@ void MessagesScreen::askBlock() {
   alert(caption(3), caption(9), {caption(5), caption(6)}, [this](int button) {
     if (button != 0 || !thread_.isOpen()) return;
     hideAction("messages.block");
-    auto value = statements::blockValue(state_.user.C_User_ID, thread_.memberId());
+    auto value = statements::blockValue(state_.user.id, thread_.memberId());
     if (value && state_.currentScreen == "messages") send(Method::blockUserByUser, *value);
     // The thread stays open with its rows; only the stored history goes.
     removeChatLog(files(), thread_.logFile());

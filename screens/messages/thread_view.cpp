@@ -49,32 +49,42 @@ ThreadView::~ThreadView() = default;
 void ThreadView::open(Group& parent, const std::string& memberId, const std::string& logFile) {
   parent_ = &parent;
   open_ = true;
+  buildView();
   const AppState& state = ctx_.state;
-  const double top = state.statusBarHeight + messages::kThreadTop;
-  const double height = state.bottomRuleY - messages::kInputBarHeight - top;
-  view_ = newScrollView(parent, {.x = Stage::kCanvasWidth / 2,
-                                 .y = top + height / 2,
-                                 .width = Stage::kCanvasWidth - 60,
-                                 .height = height,
-                                 .horizontalScrollDisabled = true,
-                                 .backgroundColor = kColourTint});
-  view_->setId("messages.thread");
-  rows_ = std::make_unique<LazyRows>(*view_, kFirstRowTop);
   if (auto photo = cachedMemberPhoto(ctx_, memberId)) {
+    const double top = state.statusBarHeight + messages::kThreadTop;
     PhotoSize size = fitToBox(photo->naturalWidth, photo->naturalHeight, 225, 225, FitMode::Shrink);
     photo_ = newImage(parent, photo->logical, size.width, size.height);
     photo_->setPosition(Stage::kCanvasWidth / 2, top - 130);
   }
   otherId_ = memberId;
   logFile_ = logFile;
-  historyEndRow_.reset();
+  readHistory();
+  fetch();
+}
 
+void ThreadView::buildView() {
+  const AppState& state = ctx_.state;
+  const double top = state.statusBarHeight + messages::kThreadTop;
+  const double height = state.bottomRuleY - messages::kInputBarHeight - top;
+  view_ = newScrollView(*parent_, {.x = Stage::kCanvasWidth / 2,
+                                   .y = top + height / 2,
+                                   .width = Stage::kCanvasWidth - 60,
+                                   .height = height,
+                                   .horizontalScrollDisabled = true,
+                                   .backgroundColor = kColourTint});
+  view_->setId("messages.thread");
+  rows_ = std::make_unique<LazyRows>(*view_, kFirstRowTop);
+}
+
+void ThreadView::readHistory() {
+  historyEndRow_.reset();
   Files& files = *ctx_.platform.files;
   history_ = ChatLogRows::read(files, logFile_);
   if (history_.state() == ChatLog::State::Rows) {
     // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
     // space then.
-    const RowGuess guess(state.fontSize);
+    const RowGuess guess(ctx_.state.fontSize);
     rows_->appendRun(
         history_.size(), [this, &guess](std::size_t i) { return guess(history_.bytes(i)); },
         [this](Group& into, std::size_t i) { return buildHistoryRow(into, i); });
@@ -85,7 +95,19 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
     if (history_.state() == ChatLog::State::Undecodable) removeChatLog(files, logFile_);
     keepPosition_ = true;
   }
-  fetch();
+}
+
+// The log changed under the history in a way that is not an append (a block deleted it and a
+// fetch began a new one, another writer replaced it): the thread is drawn again from the log
+// as it now is, rows fetched since included, since they are in it.
+void ThreadView::reloadHistory() {
+  reloadPending_ = false;
+  if (!open_ || !view_) return;
+  rows_.reset();
+  view_->removeSelf();
+  buildView();
+  readHistory();
+  applyVisibility();
 }
 
 void ThreadView::setVisible(bool shown) {
@@ -114,7 +136,14 @@ CanvasRect ThreadView::area() const {
 
 double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
   const std::optional<MessageRow> row = history_.row(index);
-  if (!row) return 0;
+  if (!row) {
+    // Not from within the rows' own building: on the next turn of the loop.
+    if (history_.replaced() && !reloadPending_) {
+      reloadPending_ = true;
+      host_.after(0, [this] { reloadHistory(); });
+    }
+    return 0;
+  }
   switch (messages::historyDrawing(*row, photoInTemp(row->the_Msg))) {
     case messages::RowDrawing::Text:
       return buildTextRow(into, *row, false);
@@ -209,7 +238,7 @@ void ThreadView::addSpacerAndScroll(bool scroll) {
 
 void ThreadView::fetch() {
   if (!host_.current() || fetchUnderWay_ || !open_) return;
-  auto statement = statements::threadUnread(otherId_, ctx_.state.user.C_User_ID);
+  auto statement = statements::threadUnread(otherId_, ctx_.state.user.id);
   if (!statement) return;
   fetchUnderWay_ = true;
   const std::string member = otherId_;
@@ -269,7 +298,7 @@ void ThreadView::onFetchRows(const std::string& member, const Json& rows, const 
 }
 
 void ThreadView::markRead(const std::string& highestId) {
-  auto statement = statements::markThreadRead(highestId, otherId_, ctx_.state.user.C_User_ID);
+  auto statement = statements::markThreadRead(highestId, otherId_, ctx_.state.user.id);
   if (statement) host_.requests().update(*statement, Seal::UpdateMsg, [] {});
 }
 
@@ -307,6 +336,7 @@ void ThreadView::close() {
   emoteSprite_ = nullptr;
   fetches_.drop();
   fetchUnderWay_ = false;
+  reloadPending_ = false;
   pollSuspended_ = false;
   wanted_ = true;
   rows_.reset();

@@ -59,6 +59,11 @@ class ThreadView {
   bool photoInTemp(const std::string& name) const;
 
  private:
+  // --- the view and its history (thread_view.cpp) ---
+  void buildView();
+  void readHistory();
+  void reloadHistory();
+
   // --- fetch and poll (thread_view.cpp) ---
   void fetch();
   void onFetchRows(const std::string& member, const Json& rows, const std::string& text);
@@ -113,6 +118,7 @@ class ThreadView {
   bool fetchUnderWay_ = false;
   bool pollRunning_ = false;
   bool pollSuspended_ = false;  // ended while the thread was covered
+  bool reloadPending_ = false;  // the history is read again on the next turn
   int downloadsUnderWay_ = 0;
 
   Sprite* emoteSprite_ = nullptr;

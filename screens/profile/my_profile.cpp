@@ -1,5 +1,6 @@
 #include "screens/profile/my_profile.h"
 
+#include "core/app_work.h"
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
@@ -68,7 +69,7 @@ void MyProfileScreen::create(Group& view) {
 }
 
 void MyProfileScreen::getProfile2() {
-  auto value = statements::ownProfileValue(state_.languageId, state_.user.C_User_ID);
+  auto value = statements::ownProfileValue(state_.languageId, state_.user.id);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
   call(Method::getUserProfile2, *value, [this](const Json& rows) { onProfile(rows); }, {},
@@ -169,7 +170,7 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
     }
   }
   double y = photoY + kPhotoBox / 2 + 260;
-  if (parseNumber(state_.user.C_User_VIP).value_or(0) == 1) {
+  if (parseNumber(state_.user.vip).value_or(0) == 1) {
     newImage(content, "images/general/vip.png")->setPosition(kCx, y);
     y += 140;
   }
@@ -282,15 +283,31 @@ void MyProfileScreen::updateTheData() {
     return;
   }
 
-  auto statement = statements::freeTextSave(state_.user.C_User_ID, currFName_, text);
+  auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
   if (!statement) return;
-  if (currFName_ == "User_Name") state_.user.C_User_Name = text;
+  const bool name = currFName_ == "User_Name";
+  const std::string before = state_.user.name;
+  if (name) state_.user.name = text;
   spinner_->setVisible(true);
-  // A refused save reloads too, so the row shows what the service holds.
-  update(*statement, Seal::Update, [this] { getProfile2(); },
-         {.onNoConnection = [this] { noConnection_->setVisible(true); },
-          .onRefused = [this] { getProfile2(); },
-          .mirrorInStatusSlot = true});
+  // The member's save is the app's own work: it goes on when the member leaves before the
+  // reply. A refused save reloads too, so the row shows what the service holds, and the name
+  // goes back to the one the service kept.
+  AppState& state = state_;
+  const Watch screen = watch();
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, screen] {
+                     if (!screen.expired()) getProfile2();
+                   },
+                   {.onNoConnection =
+                        [this, screen] {
+                          if (!screen.expired()) noConnection_->setVisible(true);
+                        },
+                    .onRefused =
+                        [this, screen, &state, name, before, text] {
+                          if (name && state.user.name == text) state.user.name = before;
+                          if (!screen.expired()) getProfile2();
+                        },
+                    .mirrorInStatusSlot = true});
 }
 
 void MyProfileScreen::destroy() {

@@ -43,9 +43,9 @@ void ProfileHubScreen::create(Group& view) {
   ctx_.stage.setBackgroundColor(colors::white);
 
   CurrentUser& user = state_.user;
-  if (user.C_User_Name.empty()) user.C_User_Name = "User ID. " + user.C_User_ID;
-  pendingName_ = user.C_User_Name;
-  pendingPhone_ = reClean(user.C_User_Phone);
+  if (user.name.empty()) user.name = "User ID. " + user.id;
+  pendingName_ = user.name;
+  pendingPhone_ = reClean(user.phone);
   pendingEmail_ = reClean(state_.userEmail);
   pendingPwd_ = state_.userPassword;
 
@@ -234,8 +234,8 @@ void ProfileHubScreen::editRow(Row row) {
   isEditing_ = true;
   // The field opens with the member record's value; an unsaved edit is not shown again.
   const CurrentUser& user = state_.user;
-  field_->setText(row == Row::Name    ? user.C_User_Name
-                  : row == Row::Phone ? reClean(user.C_User_Phone)
+  field_->setText(row == Row::Name    ? user.name
+                  : row == Row::Phone ? reClean(user.phone)
                                       : reClean(state_.userEmail));
   backdrop_->setVisible(true);
   backdrop_->toFront();
@@ -273,8 +273,8 @@ void ProfileHubScreen::endEditing() {
 void ProfileHubScreen::updateData1() {
   if (saving_) return;
   endEditing();
-  auto statement = statements::profileSave(state_.user.C_User_ID, pendingPwd_, pendingName_,
-                                           pendingPhone_, pendingEmail_);
+  auto statement = statements::profileSave(state_.user.id, pendingPwd_, pendingName_, pendingPhone_,
+                                           pendingEmail_);
   if (!statement) return;
   saving_ = true;
   saveSpinner_->setVisible(true);
@@ -285,8 +285,8 @@ void ProfileHubScreen::updateData1() {
   ctx_.work.update(
       *statement, Seal::Update,
       [&state, &scenes, name = pendingName_, phone = pendingPhone_, email = pendingEmail_] {
-        state.user.C_User_Name = name;
-        state.user.C_User_Phone = phone;
+        state.user.name = name;
+        state.user.phone = phone;
         state.userEmail = email;
         scenes.gotoScene("home");
       },
@@ -374,14 +374,13 @@ bool ProfileHubScreen::renderOwnPhoto(const std::string& sourceFile, double maxW
   Image* drawn = newImage(*view_, asset.logical, size.width, size.height);
   drawn->setPosition(size.width / 2, size.height / 2);
   const bool ok = renderer->renderToJpeg(
-      *drawn, files().path(Folder::Temporary, memberPhotoFile(state_.user.C_User_ID)),
-      kJpegQuality);
+      *drawn, files().path(Folder::Temporary, memberPhotoFile(state_.user.id)), kJpegQuality);
   drawn->removeSelf();
   return ok;
 }
 
 void ProfileHubScreen::uploadPhoto() {
-  upload(UploadScript::memberPhotos, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
+  upload(UploadScript::memberPhotos, memberPhotoFile(state_.user.id), "image/jpeg",
          [this](UploadPhase phase, bool) {
            // Success or not, the new photo shows from the local file; there is no retry.
            if (phase == UploadPhase::Ended) showPhotoAgain();
@@ -427,7 +426,7 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
     }
     return;
   }
-  auto statement = statements::positionSave(state_.user.C_User_ID, fix.latitude, fix.longitude);
+  auto statement = statements::positionSave(state_.user.id, fix.latitude, fix.longitude);
   if (!statement) {
     closeMap();
     return;

@@ -1,5 +1,6 @@
 #include "screens/profile/step_screen.h"
 
+#include "core/app_work.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
@@ -17,18 +18,10 @@ constexpr double kOptionTop = 230;
 constexpr double kOptionGap = 130;
 constexpr double kRangeRowGap = 270;
 
-std::string* currentUserField(CurrentUser& user, const std::string& column) {
-  const std::string name = "C_" + column;
-  for (const auto& f : currentUserFields()) {
-    if (name == f.name) return &(user.*f.member);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 StepScreen::StepScreen(AppContext& ctx, const WalkerSetup& setup)
-    : Screen(ctx), setup_(setup), walker_(setup, [this] { return state_.user.C_User_Gender; }) {}
+    : Screen(ctx), setup_(setup), walker_(setup, [this] { return state_.user.gender; }) {}
 
 void StepScreen::create(Group& view) {
   view_ = &view;
@@ -86,13 +79,14 @@ void StepScreen::buildControls(Group& view) {
 std::map<std::string, std::string> StepScreen::valuesFromCurrentUser() const {
   std::map<std::string, std::string> values;
   for (const auto& step : setup_.steps) {
-    if (auto* field = currentUserField(state_.user, step.column)) values[step.column] = *field;
+    if (auto* field = currentUserFieldOfColumn(state_.user, step.column))
+      values[step.column] = *field;
   }
   return values;
 }
 
 void StepScreen::readStoredPreferences() {
-  auto statement = statements::preferencesSelect(state_.user.C_User_ID);
+  auto statement = statements::preferencesSelect(state_.user.id);
   if (!statement) {
     loadLookupGroups(false);
     return;
@@ -221,7 +215,7 @@ void StepScreen::showRangePage() {
     f.centred = true;
     f.text = setup_.prefillRanges ? walker_.value(field.column) : "";
     f.id = name + ".range" + std::to_string(k + 1);
-    rangeFields_.push_back(textField(f, {}));
+    rangeFields_.push_back(textField(f, [this](const TextInputEvent&) { fillSearchFilter(); }));
     newLabel(content, state_,
              {.text = caption(setup_.captionScreen, field.unitPhrase),
               // The unit follows the number in reading order.
@@ -240,8 +234,15 @@ void StepScreen::onPick(const std::string& value) {
   const std::string& column = walker_.pick(value);
   if (setup_.pickWrites == PickWrites::CurrentUser) {
     // The pick stays in the member record even when the member then leaves without saving.
-    if (auto* field = currentUserField(state_.user, column)) *field = value;
+    if (auto* field = currentUserFieldOfColumn(state_.user, column)) *field = value;
   }
+  fillSearchFilter();
+}
+
+// The filter follows every pick and bound as it is made, so that it stands however the member
+// leaves: the back image, the back key or another screen.
+void StepScreen::fillSearchFilter() {
+  if (setup_.outcome == Outcome::SearchFilter) state_.searchFilter = walker_.filter(rangeTexts());
 }
 
 void StepScreen::onNext() {
@@ -292,13 +293,19 @@ void StepScreen::finish() {
     return;
   }
   auto statement =
-      statements::choicesSave(setup_.table, state_.user.C_User_ID, walker_.assignments(texts));
+      statements::choicesSave(setup_.table, state_.user.id, walker_.assignments(texts));
   if (!statement) {
     go(setup_.doneScene);  // nothing picked
     return;
   }
-  update(*statement, Seal::Update, [this] { go(setup_.doneScene); },
-         {.onRefused = [this] { restoreAfterRefusal(); }});
+  // The member's save is the app's own work: it goes on when the member leaves before the reply.
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, screen = watch()] {
+                     if (!screen.expired()) go(setup_.doneScene);
+                   },
+                   {.onRefused = [this, screen = watch()] {
+                     if (!screen.expired()) restoreAfterRefusal();
+                   }});
 }
 
 void StepScreen::restoreAfterRefusal() {

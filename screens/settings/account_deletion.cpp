@@ -11,7 +11,7 @@
 namespace velk {
 
 void startAccountDeletion(AppContext& ctx) {
-  auto statement = statements::deleteAccount(ctx.state.user.C_User_ID);
+  auto statement = statements::deleteAccount(ctx.state.user.id);
   if (!statement) return;
   ctx.work.update2(*statement, Seal::Update,
                    [&ctx] {

@@ -114,7 +114,7 @@ void SettingsScreen::onBoxChanged(std::size_t box, bool on) {
 
 void SettingsScreen::save() {
   if (!changed_) return;
-  auto statement = statements::accountFlags(state_.user.C_User_ID, pending_);
+  auto statement = statements::accountFlags(state_.user.id, pending_);
   if (!statement) return;  // nobody signed in with a usable id
   spinner_->setVisible(true);
   changed_ = false;
@@ -140,11 +140,15 @@ void SettingsScreen::askUnblockAll() {
 void SettingsScreen::unblockAll() {
   // The button goes for the rest of the visit, whatever the outcome: there is nothing to undo.
   unblock_->setVisible(false);
-  auto statement = statements::unblockAll(state_.user.C_User_ID);
+  auto statement = statements::unblockAll(state_.user.id);
   if (!statement) return;
   spinner_->setVisible(true);
-  update2(*statement, Seal::Update, [this] { spinner_->setVisible(false); },
-          {.mirrorInStatusSlot = true});
+  // The app's own work, like the save: it goes on when the member leaves before the reply.
+  ctx_.work.update2(*statement, Seal::Update,
+                    [screen = watch(), spinner = spinner_] {
+                      if (!screen.expired()) spinner->setVisible(false);
+                    },
+                    {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askDeleteAccount() {

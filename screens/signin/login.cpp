@@ -39,7 +39,7 @@ void LoginScreen::create(Group& view) {
   noConnection_->setId("login.noconn");
   noConnection_->setVisible(false);
 
-  if (state_.user.C_User_ID.empty()) {
+  if (state_.user.id.empty()) {
     loginWithUDID();
     return;
   }
@@ -50,7 +50,7 @@ void LoginScreen::create(Group& view) {
 }
 
 void LoginScreen::checkBlocked() {
-  auto statement = statements::blockedCheck(state_.user.C_User_ID, state_.deviceId);
+  auto statement = statements::blockedCheck(state_.user.id, state_.deviceId);
   if (!statement) {
     // A stored id that is not digits cannot be asked about; the device sign-in decides.
     loginWithUDID();
@@ -85,7 +85,7 @@ void LoginScreen::loginWithUDID() {
   call(
       Method::getLoginData2,
       statements::loginValue(state_.deviceId, state_.modelName, state_.platformName,
-                             state_.user.C_User_Gender),
+                             state_.user.gender),
       [this](const Json& rows) { onLoginRows(rows); }, [this] { loginFailed(); },
       {.onNoConnection = [this] {
         noConnection_->setVisible(true);
@@ -127,8 +127,8 @@ void LoginScreen::onLoginRows(const Json& rows) {
 
   if (isOne(row, "C_DeleteCache")) {
     // Back through the caption loader; cred.velk is not written on this path.
-    state_.user.C_DeleteCache = "0";
-    clearLocalCaches(files(), state_.user.C_User_ID);
+    state_.user.deleteCache = "0";
+    clearLocalCaches(files(), state_.user.id);
     go("loadlanguages");
     return;
   }
@@ -136,7 +136,7 @@ void LoginScreen::onLoginRows(const Json& rows) {
     offerReactivation();
     return;
   }
-  writeCred(files(), state_.user.C_User_ID);
+  writeCred(files(), state_.user.id);
   go("home");
 }
 
@@ -191,7 +191,7 @@ void LoginScreen::showWayOn(const std::string& message, const std::vector<WayOn>
 }
 
 void LoginScreen::reactivate() {
-  auto statement = statements::reactivateAccount(state_.user.C_User_ID);
+  auto statement = statements::reactivateAccount(state_.user.id);
   if (!statement) return;
   // The handler acts at once, without a poll; a failed transfer leaves the member here.
   updateOnceWithReply(*statement, Seal::Update2,
@@ -204,8 +204,8 @@ void LoginScreen::reactivate() {
                         const Json reply = Json::parse(body, nullptr, false);
                         if (const Json* row = firstRow(reply))
                           client().token().store(rowString(*row, kTokenReplyKey));
-                        state_.user.C_Enable_Not = "1";
-                        state_.user.C_Account_Deleted = "0";
+                        state_.user.notificationsEnabled = "1";
+                        state_.user.accountDeleted = "0";
                         go("home");
                       },
                       {.mirrorInStatusSlot = true});

@@ -67,7 +67,7 @@ void IntroScreen::route() {
     state_.chooseFontsByLanguage();
     go("loadlanguages");
   } else if (auto cred = readCred(files())) {
-    state_.user.C_User_ID = *cred;
+    state_.user.id = *cred;
     state_.chooseFontsByLanguage();
     go("loadlanguages");
   } else {

@@ -83,7 +83,7 @@ TEST_F(Cards, FactsOfACard) {
 }
 
 TEST_F(Cards, VisitorsSeeNoDistance) {
-  state().user.C_User_ID = "";
+  state().user.id = "";
   showList(R"([{"User_ID":7,"User_Distance":1000}])");
   EXPECT_EQ(textOf("home.card.7.distance"), "??? 3/89");
 }

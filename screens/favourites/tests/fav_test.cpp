@@ -125,8 +125,8 @@ TEST_F(Favourites, ProfileOpensWithTheRemoveButtonAndItsOwnBackButton) {
   EXPECT_FALSE(shown("fav.profile.fav.add"));
   EXPECT_TRUE(shown("fav.profile.message"));
   EXPECT_FALSE(byId("fav.profile.joined"));
-  EXPECT_EQ(state().viewed.U_Join_Date, "");  // not read on this screen
-  EXPECT_EQ(state().viewed.U_User_Names, "Lina\nK");
+  EXPECT_EQ(state().viewed.joinDate, "");  // not read on this screen
+  EXPECT_EQ(state().viewed.name, "Lina\nK");
   EXPECT_EQ(imageOf("fav.profile.photo"), "images/general/user.png");
   // The page's back button returns to the list as it was.
   ASSERT_TRUE(tapId("fav.profile.back"));
@@ -149,7 +149,7 @@ TEST_F(Favourites, ProfileReplyForAFavouriteNoLongerAwaitedIsDropped) {
   sim.clock.advance(1000);
   first.release(screenFixture("profile_91.txt"));
   sim.clock.advance(1000);
-  EXPECT_EQ(state().viewed.U_User_Names, "Second");
+  EXPECT_EQ(state().viewed.name, "Second");
   ASSERT_TRUE(tapId("fav.profile.fav.remove"));
   sim.clock.advance(500);
   auto sent = requestsWith("/favUnFav");

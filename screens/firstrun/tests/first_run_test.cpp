@@ -32,7 +32,7 @@ TEST_F(FirstRun, WalksFromIntroToHomeAndTheNextStartSkipsTheFirstRunScreens) {
   EXPECT_EQ(*readDoc("velk.ini"), "229\ngb");
   EXPECT_EQ(*readDoc("cred.velk"), "42");
   EXPECT_TRUE(readDoc("langs.lang"));
-  EXPECT_EQ(state().user.C_User_Name, "Sam's");
+  EXPECT_EQ(state().user.name, "Sam's");
 
   // Bodies in the order they were sent (the unread counter joins once the id is known).
   std::vector<std::string> bodies;
@@ -108,9 +108,9 @@ TEST_F(FirstRunScreens, GenderIgnoresTapsInTheFirstSecondThenSignsInWithTheChoic
   tapId("gender.male");
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "gender");
-  EXPECT_EQ(state().user.C_User_Gender, "1");  // still the start value
+  EXPECT_EQ(state().user.gender, "1");  // still the start value
   ASSERT_TRUE(tapId("gender.female"));
-  EXPECT_EQ(state().user.C_User_Gender, "2");
+  EXPECT_EQ(state().user.gender, "2");
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "login");
   sim.clock.advance(500);
@@ -147,7 +147,7 @@ TEST_F(FirstRunScreens, EachImageGivesItsGenderCodeOnceTheFirstSecondHasPassed) 
     EXPECT_EQ(fresh.scenes.currentName(), "gender") << c.image;
     fresh.clock.advance(999);
     image->handleTap();
-    EXPECT_EQ(a.state().user.C_User_Gender, c.code) << c.image;
+    EXPECT_EQ(a.state().user.gender, c.code) << c.image;
     fresh.clock.advance(1);
     EXPECT_EQ(fresh.scenes.currentName(), "login") << c.image;
     fresh.clock.advance(10);
@@ -219,11 +219,11 @@ TEST_F(Home, SignOutEmptiesTheMemberDeletesCredAndSignsInAgain) {
   EXPECT_EQ(alert->message, "Sign out of Velk?");
   EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Yes", "No"}));
   ASSERT_TRUE(sim.ui.press(1));  // declined: nothing changes
-  EXPECT_EQ(state().user.C_User_ID, "42");
+  EXPECT_EQ(state().user.id, "42");
   ASSERT_TRUE(tapId("home.menu.text7"));
   ASSERT_TRUE(sim.ui.press(0));
-  EXPECT_EQ(state().user.C_User_ID, "");
-  EXPECT_EQ(state().user.C_User_Gender, "");
+  EXPECT_EQ(state().user.id, "");
+  EXPECT_EQ(state().user.gender, "");
   EXPECT_EQ(state().languageId, "229");
   EXPECT_FALSE(readDoc("cred.velk"));
   sim.clock.advance(1);

@@ -35,8 +35,7 @@ TEST_F(Home, SignedInListBodyAndCards) {
   EXPECT_EQ(sent[0].body,
             "QueryValueMain=false,@,false,@, And a.User_Gender=1,@,31.95,@,35.93,@,"
             "sam@example.com,@,,@,40,@,229,@,42,@," +
-                state().user.C_User_Citizenship + ",@," + state().user.C_User_Country +
-                ",@,falseSv7Qk2LmP9x");
+                state().user.citizenship + ",@," + state().user.country + ",@,falseSv7Qk2LmP9x");
   EXPECT_FALSE(byId("home.card.42"));
   EXPECT_TRUE(shown("home.card.7"));
   EXPECT_TRUE(shown("home.card.8"));
@@ -132,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, HomeDirection, ::testing::Bool(),
 
 TEST_F(Home, SameGenderGateRefusesTheProfile) {
   startAtHome();
-  state().user.C_User_Gender = "1";
+  state().user.gender = "1";
   ASSERT_TRUE(tapId("home.card.8.profile"));
   ASSERT_TRUE(sim.ui.topAlert());
   EXPECT_TRUE(requestsWith("/getUserProfile").empty());
@@ -150,7 +149,7 @@ TEST_F(Home, ProfileOpensAndTheBackKeyClosesIt) {
   EXPECT_TRUE(shown("home.profile"));
   EXPECT_FALSE(shown("home.card.7"));
   EXPECT_TRUE(shown("home.profile.fav.remove"));
-  EXPECT_EQ(state().viewed.U_User_Names, "Sara");
+  EXPECT_EQ(state().viewed.name, "Sara");
   EXPECT_TRUE(sim.system.pressBack());
   EXPECT_FALSE(byId("home.profile"));
   EXPECT_TRUE(shown("home.card.7"));
@@ -182,7 +181,7 @@ TEST_P(HomeProfileRace, ReplyForAMemberNoLongerAwaitedIsDropped) {
     omar.release(omarRow);
   }
   sim.clock.advance(1000);
-  EXPECT_EQ(state().viewed.U_User_Names, "Omar");
+  EXPECT_EQ(state().viewed.name, "Omar");
   EXPECT_FALSE(shown("home.busy"));
   ASSERT_TRUE(tapId("home.profile.fav.add"));
   sim.clock.advance(500);

@@ -84,7 +84,7 @@ TEST_F(LanguageList, ExistingFilesAreRewrittenWithTheSymbolAsReceived) {
   open();
   // As when the home menu opens this screen: velk.ini exists and a member is signed in.
   writeDoc("velk.ini", "229\ngb");
-  state().user.C_User_ID = "42";
+  state().user.id = "42";
   ASSERT_TRUE(tapId("language.flag.0"));
   EXPECT_EQ(*readDoc("velk.ini"), "241\nJO");
   EXPECT_EQ(*readDoc("cred.velk"), "42");

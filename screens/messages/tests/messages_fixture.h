@@ -17,7 +17,7 @@ class MessagesScreenTest : public SimApp {
   void SetUp() override {
     start();
     state().captions.build(numberedCaptionRows({9}, 110));
-    state().user.C_User_ID = "42";
+    state().user.id = "42";
     sim.files.makeDirectory(Folder::Documents, "messages");
   }
   void open() {

@@ -162,7 +162,7 @@ TEST_F(MessagesViewsTest, ProfileFromTheListUsesTheSharedPageWithThisScreensStyl
   EXPECT_FALSE(byId("messages.profile.joined")) << "no join-date line";
   EXPECT_EQ(byId("messages.profile.photo")->shownImage(), "images/general/user.png")
       << "gender 2 without a cached photo gets the neutral picture";
-  EXPECT_EQ(state().viewed.U_User_Names, "Sam");
+  EXPECT_EQ(state().viewed.name, "Sam");
   EXPECT_FALSE(requestsWith("18081/upload/client_12.jpg").empty()) << "the photo is refreshed";
 }
 

@@ -27,8 +27,8 @@ class OwnProfile : public ProfileSim {
 };
 
 TEST_F(OwnProfile, HubSavesFourColumnsWithTheEmptyPasswordThenUpdatesTheMemberAndGoesHome) {
-  state().user.C_User_Name = "";
-  state().user.C_User_Phone = "0791_012_22";
+  state().user.name = "";
+  state().user.phone = "0791_012_22";
   open("profile");
   EXPECT_EQ(shownText("profile.name"), "User ID. 42");
   EXPECT_EQ(shownText("profile.phone"), "0791-22");  // shown decoded
@@ -39,15 +39,15 @@ TEST_F(OwnProfile, HubSavesFourColumnsWithTheEmptyPasswordThenUpdatesTheMemberAn
   ASSERT_TRUE(sim.ui.type("profile.field", "10-1"));
   ASSERT_TRUE(sim.ui.submit("profile.field"));
   EXPECT_EQ(shownText("profile.phone"), "10-1");
-  EXPECT_EQ(state().user.C_User_Phone, "0791_012_22");  // not before the service has it
+  EXPECT_EQ(state().user.phone, "0791_012_22");  // not before the service has it
   ASSERT_TRUE(tapId("profile.save"));
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(updates(),
             (std::vector<std::string>{
                 "Update Users_Info set User_Pwd='', User_Name='User ID. 42', "
                 "User_Phone='10_012_1', User_Email='sam@example.com' where User_ID=42"}));
-  EXPECT_EQ(state().user.C_User_Phone, "10-1");
-  EXPECT_EQ(state().user.C_User_Name, "User ID. 42");
+  EXPECT_EQ(state().user.phone, "10-1");
+  EXPECT_EQ(state().user.name, "User ID. 42");
 }
 
 std::string repeat(const std::string& unit, int times) {
@@ -74,7 +74,7 @@ TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
   for (const Case& c : cases) {
     for (const char* row : {"name", "email"}) {
       if (std::string(row) == "name") {
-        state().user.C_User_Name = c.text;
+        state().user.name = c.text;
       } else {
         state().userEmail = c.text;
       }
@@ -105,7 +105,7 @@ TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
           << row;
     }
   }
-  state().user.C_User_Phone = repeat("7", 60);
+  state().user.phone = repeat("7", 60);
   open("home");
   open("profile");
   EXPECT_EQ(shownText("profile.phone"), repeat("7", 60));
@@ -126,7 +126,7 @@ TEST_P(HubSave, OnlyASavedChangeReachesTheMemberRecord) {
   const SaveCase& c = GetParam();
   signIn();
   service.serve("/generalUpdate1", c.replies);
-  state().user.C_User_Name = "Sara";
+  state().user.name = "Sara";
   open("profile");
   ASSERT_TRUE(tapId("profile.edit.name"));
   ASSERT_TRUE(sim.ui.type("profile.field", "Sam"));
@@ -145,13 +145,13 @@ TEST_P(HubSave, OnlyASavedChangeReachesTheMemberRecord) {
     EXPECT_GE(sent[1].atMs - sent[0].atMs, c.gapAtLeast);
     EXPECT_LT(sent[1].atMs - sent[0].atMs, c.gapBelow);
     EXPECT_EQ(scene(), "home");
-    EXPECT_EQ(state().user.C_User_Name, "Sam");
+    EXPECT_EQ(state().user.name, "Sam");
     return;
   }
   EXPECT_EQ(scene(), "profile");
   ASSERT_TRUE(sim.ui.topAlert());
   EXPECT_EQ(sim.ui.topAlert()->title, "Not saved");
-  EXPECT_EQ(state().user.C_User_Name, "Sara");
+  EXPECT_EQ(state().user.name, "Sara");
   EXPECT_FALSE(shown("profile.saveSpinner"));
   sim.ui.pressFirst();
   // Nothing is stuck: the member can save again.
@@ -159,7 +159,7 @@ TEST_P(HubSave, OnlyASavedChangeReachesTheMemberRecord) {
   ASSERT_TRUE(tapId("profile.save"));
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(sim.http.requestsTo("/generalUpdate1").size(), 2u);
-  EXPECT_EQ(state().user.C_User_Name, "Sam");
+  EXPECT_EQ(state().user.name, "Sam");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,8 +334,8 @@ TEST_F(OwnProfile, DetailsShowTheNoticeTheRowsAndSaveOneColumn) {
   ASSERT_TRUE(sim.ui.topAlert());
   sim.ui.pressFirst();
   EXPECT_EQ(shownText("myprofile.row.User_Notes.value"), "a'b");
-  EXPECT_EQ(state().viewed.U_User_Names, "Sara");
-  EXPECT_EQ(state().viewed.U_User_CountryVs, "jo");
+  EXPECT_EQ(state().viewed.name, "Sara");
+  EXPECT_EQ(state().viewed.countryText, "jo");
   ASSERT_TRUE(tapId("myprofile.row.User_Height.edit"));
   EXPECT_EQ(sim.ui.input("myprofile.box")->text(), "170");
   ASSERT_TRUE(sim.ui.type("myprofile.box", "1834"));
@@ -448,13 +448,12 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
     const char* natId;
     const char* column;
     std::string CurrentUser::*field;
-  } cases[] = {{"1", "User_Country", &CurrentUser::C_User_Country},
-               {"2", "User_Citizenship", &CurrentUser::C_User_Citizenship},
-               {"3", "User_Other_Citizenships", &CurrentUser::C_User_Other_Citizenships}};
+  } cases[] = {{"1", "User_Country", &CurrentUser::country},
+               {"2", "User_Citizenship", &CurrentUser::citizenship},
+               {"3", "User_Other_Citizenships", &CurrentUser::otherCitizenship}};
   for (const Case& c : cases) {
     state().currNatID = c.natId;
-    state().user.C_User_Country = state().user.C_User_Citizenship =
-        state().user.C_User_Other_Citizenships = "7";
+    state().user.country = state().user.citizenship = state().user.otherCitizenship = "7";
     const std::size_t before = updates().size();
     open("nats");
     sim.clock.advance(1000);
@@ -465,8 +464,7 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
     EXPECT_EQ(updates().back(),
               std::string("Update Users_Info set ") + c.column + "=10 where User_ID=42");
     for (std::string CurrentUser::*f :
-         {&CurrentUser::C_User_Country, &CurrentUser::C_User_Citizenship,
-          &CurrentUser::C_User_Other_Citizenships}) {
+         {&CurrentUser::country, &CurrentUser::citizenship, &CurrentUser::otherCitizenship}) {
       EXPECT_EQ(state().user.*f, f == c.field ? "10" : "7") << c.natId;
     }
   }
@@ -508,7 +506,7 @@ TEST_F(OwnProfile, NationalityListLeavesOutLanguagesAndSavesTheLastPick) {
   EXPECT_EQ(
       updates(),
       (std::vector<std::string>{"Update Users_Info set User_Citizenship=12 where User_ID=42"}));
-  EXPECT_EQ(state().user.C_User_Citizenship, "12");
+  EXPECT_EQ(state().user.citizenship, "12");
 }
 
 }  // namespace

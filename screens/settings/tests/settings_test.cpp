@@ -41,11 +41,11 @@ class SettingsStart : public AccountSettings, public ::testing::WithParamInterfa
 TEST_P(SettingsStart, BoxesShowTheMembersFlags) {
   const StartCase& c = GetParam();
   CurrentUser& u = state().user;
-  u.C_Enable_Not = c.enableNot;
-  u.C_Opp_Gender_Search = c.oppSearch;
-  u.C_Opp_Gender_Allow = c.oppAllow;
-  u.C_Same_Country_Only = c.sameCountry;
-  u.C_Same_Nat_Only = c.sameNat;
+  u.notificationsEnabled = c.enableNot;
+  u.searchOppositeGender = c.oppSearch;
+  u.allowOppositeGender = c.oppAllow;
+  u.sameCountryOnly = c.sameCountry;
+  u.sameNationalityOnly = c.sameNat;
   openSettings();
   EXPECT_EQ(state().currentScreen, "settings");
   for (int n = 1; n <= 5; ++n) {
@@ -103,7 +103,7 @@ TEST_F(AccountSettings, OnAndOffAgainIsAChangeAndSendsTheSameValues) {
             "QueryValueU=Update Users_Info set Enable_Not=1, Opp_Gender_Search=1, "
             "Opp_Gender_Allow=0, Same_Country_Only=0, Same_Nat_Only=0 where User_ID=42Up3Rt8WnZ4c");
   // The flag without a value is written as the 0 the service now holds.
-  EXPECT_EQ(state().user.C_Opp_Gender_Allow, "0");
+  EXPECT_EQ(state().user.allowOppositeGender, "0");
   // The mark was cleared: a second Save sends nothing.
   ASSERT_TRUE(tapId("settings.save"));
   sim.clock.advance(1000);
@@ -117,7 +117,7 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
   ASSERT_TRUE(tapId("settings.box.5"));  // same nationality: on
   ASSERT_TRUE(tapId("settings.save"));
   EXPECT_TRUE(shown("settings.spinner"));
-  EXPECT_EQ(state().user.C_Opp_Gender_Search, "1");  // not before the service has it
+  EXPECT_EQ(state().user.searchOppositeGender, "1");  // not before the service has it
   // A box switched while the update is under way belongs to the next Save.
   ASSERT_TRUE(tapId("settings.box.1"));
   sim.clock.advance(2000);
@@ -129,9 +129,9 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
             std::string::npos);
   EXPECT_FALSE(shown("settings.spinner"));
   const CurrentUser& u = state().user;
-  EXPECT_EQ(u.C_Enable_Not, "1");
-  EXPECT_EQ(u.C_Opp_Gender_Search, "0");
-  EXPECT_EQ(u.C_Same_Nat_Only, "1");
+  EXPECT_EQ(u.notificationsEnabled, "1");
+  EXPECT_EQ(u.searchOppositeGender, "0");
+  EXPECT_EQ(u.sameNationalityOnly, "1");
   EXPECT_EQ(scene(), "settings");
 }
 
@@ -144,7 +144,7 @@ TEST_F(AccountSettings, FlagsTheServiceTookReachTheMemberAfterTheScreenIsLeft) {
   ASSERT_TRUE(waitForScene("home", 100));
   sim.clock.advance(2000);
   EXPECT_EQ(sent(kFlagsUpdate).size(), 2u);
-  EXPECT_EQ(state().user.C_Opp_Gender_Search, "0");
+  EXPECT_EQ(state().user.searchOppositeGender, "0");
 }
 
 TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
@@ -152,7 +152,7 @@ TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
   ASSERT_TRUE(tapId("settings.box.3"));
   ASSERT_TRUE(tapId("settings.back"));
   ASSERT_TRUE(waitForScene("home", 100));
-  EXPECT_EQ(state().user.C_Opp_Gender_Allow, "");
+  EXPECT_EQ(state().user.allowOppositeGender, "");
   EXPECT_TRUE(sent(kFlagsUpdate).empty());
   open("settings");
   EXPECT_FALSE(box(3)->isChecked());
@@ -226,7 +226,7 @@ TEST_F(AccountDeletion, TheUpdateGoesOnUntilAReplyThenSignsTheMemberOutToTheSign
     EXPECT_EQ(r.header("Authorization"), std::string("Bearer ") + kToken);
   EXPECT_FALSE(readDoc("token.velk"));
   EXPECT_FALSE(readDoc("cred.velk"));
-  EXPECT_EQ(state().user.C_User_ID, "");
+  EXPECT_EQ(state().user.id, "");
   EXPECT_EQ(scene(), "login");
   sim.clock.advance(3000);
   EXPECT_EQ(sent(kDelete).size(), 3u);  // the reply ended it

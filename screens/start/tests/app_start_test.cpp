@@ -27,7 +27,7 @@ TEST_F(AppStart, ReadsTheDeviceLowerCasesThePlatformAndOpensIntro) {
   EXPECT_EQ(state().languageId, "241");
   EXPECT_EQ(state().fontFamily, "calibrib");
   EXPECT_EQ(state().fontSize, 60);
-  EXPECT_EQ(state().user.C_User_Gender, "1");
+  EXPECT_EQ(state().user.gender, "1");
   EXPECT_EQ(state().languageSymbol, "jj");
   EXPECT_EQ(state().captions.text(1, 1), "");
   EXPECT_TRUE(byId("rect2"));
@@ -72,10 +72,10 @@ TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
   s.userPassword = "p";
   s.userEmail = "e";
   s.support = {.webLink = "c", .phone = "c", .email = "c"};
-  s.user.C_User_ID = "9";
-  s.user.C_User_Name = "n";
-  s.user.C_User_Gender = "2";
-  s.viewed.U_User_Names = "v";
+  s.user.id = "9";
+  s.user.name = "n";
+  s.user.gender = "2";
+  s.viewed.name = "v";
   s.languages = {Language{.id = "1", .rightToLeft = true}};
   s.rightToLeft = true;
   s.languageSymbol = "FR";
@@ -100,10 +100,10 @@ TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
   EXPECT_EQ(s.userPassword, "");
   EXPECT_EQ(s.userEmail, "");
   EXPECT_EQ(s.support.webLink + s.support.phone + s.support.email, "");
-  EXPECT_EQ(s.user.C_User_ID, "");  // no cred.velk
-  EXPECT_EQ(s.user.C_User_Name, "");
-  EXPECT_EQ(s.user.C_User_Gender, "1");
-  EXPECT_EQ(s.viewed.U_User_Names, "");
+  EXPECT_EQ(s.user.id, "");  // no cred.velk
+  EXPECT_EQ(s.user.name, "");
+  EXPECT_EQ(s.user.gender, "1");
+  EXPECT_EQ(s.viewed.name, "");
   EXPECT_TRUE(s.languages.empty());
   EXPECT_FALSE(s.rightToLeft);
   EXPECT_EQ(s.languageSymbol, "jj");
@@ -152,7 +152,7 @@ TEST_F(AppStart, LocalFilesAtStart) {
     App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     EXPECT_EQ(a.state().lastAnnouncementId, c.lastBroadcast) << c.br.value_or("<none>");
-    EXPECT_EQ(a.state().user.C_User_ID, c.userId) << c.cred.value_or("<none>");
+    EXPECT_EQ(a.state().user.id, c.userId) << c.cred.value_or("<none>");
   }
 }
 

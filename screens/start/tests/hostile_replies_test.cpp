@@ -205,7 +205,7 @@ class HostileReplies : public SimApp,
         }
       }
     }
-    EXPECT_TRUE(state().user.C_User_ID.empty() || isDecimalId(state().user.C_User_ID));
+    EXPECT_TRUE(state().user.id.empty() || isDecimalId(state().user.id));
     EXPECT_TRUE(isDecimalId(state().languageId)) << state().languageId;
   }
 

@@ -211,7 +211,7 @@ TEST_P(IntroRouting, ByTheLocalFiles) {
   EXPECT_EQ(state().disclaimerShown, c.disclaimerShown);
   EXPECT_EQ(state().languageId, c.languageId);
   EXPECT_EQ(state().languageSymbol, c.symbol);
-  EXPECT_EQ(state().user.C_User_ID, c.userId);
+  EXPECT_EQ(state().user.id, c.userId);
   EXPECT_EQ(state().fontFamily, c.font);
   EXPECT_EQ(state().fontSize, c.fontSize);
 }
