@@ -6,6 +6,7 @@
 
 #include "core/sql.h"
 #include "shared/codec.h"
+#include "shared/preference_columns.h"
 
 namespace velk::statements {
 namespace {
@@ -95,31 +96,11 @@ std::optional<std::string> choicesSave(std::string_view table, const std::string
 }
 
 const std::vector<std::string>& preferenceColumns() {
-  static const std::vector<std::string> columns = {"User_Gender",
-                                                   "User_Marital_Status",
-                                                   "User_Have_Kids",
-                                                   "User_Want_Kids",
-                                                   "User_Income",
-                                                   "User_Own_Business",
-                                                   "User_Car",
-                                                   "User_House",
-                                                   "User_Education",
-                                                   "User_Smoking",
-                                                   "User_Religion",
-                                                   "User_Hijab",
-                                                   "User_Belly",
-                                                   "User_Tattoo",
-                                                   "User_Skin_Color",
-                                                   "User_Other_Nat_Accepted",
-                                                   "User_Polygammy_Accepted",
-                                                   "User_Misyar_Accepted",
-                                                   "User_Mota7arrer",
-                                                   "User_Tidy",
-                                                   "User_Like_Pets",
-                                                   "User_Height1",
-                                                   "User_Height2",
-                                                   "User_Weight1",
-                                                   "User_Weight2"};
+  static const std::vector<std::string> columns = [] {
+    std::vector<std::string> names;
+    for (const auto& c : preferences::kColumns) names.emplace_back(c.name);
+    return names;
+  }();
   return columns;
 }
 
