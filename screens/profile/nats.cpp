@@ -17,10 +17,10 @@ constexpr double kRowHeight = 230;
 // The language entries of the country table start here; they are never nationalities.
 constexpr double kFirstLanguageId = 241;
 
-std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
-  if (currNatID == "1") return &user.country;
-  if (currNatID == "2") return &user.citizenship;
-  if (currNatID == "3") return &user.otherCitizenship;
+std::string* nationalityField(CurrentUser& user, const std::string& editedNationality) {
+  if (editedNationality == "1") return &user.country;
+  if (editedNationality == "2") return &user.citizenship;
+  if (editedNationality == "3") return &user.otherCitizenship;
   return nullptr;
 }
 
@@ -44,9 +44,9 @@ void NatsScreen::create(Group& view) {
       view, state_, [this] { go("profile"); }, "nats.back");
 
   // A selector outside 1..3 names no column; the title stays empty and Save never sends.
-  const int titlePhrase = parseNumber(state_.currNatID).value_or(0) >= 1 &&
-                                  parseNumber(state_.currNatID).value_or(0) <= 3
-                              ? static_cast<int>(*parseNumber(state_.currNatID))
+  const int titlePhrase = parseNumber(state_.editedNationality).value_or(0) >= 1 &&
+                                  parseNumber(state_.editedNationality).value_or(0) <= 3
+                              ? static_cast<int>(*parseNumber(state_.editedNationality))
                               : 0;
   newFadingTitle(view, state_, transitions(),
                  titlePhrase ? caption(kCaptionScreen, titlePhrase) : "", kCx, top + 200,
@@ -130,7 +130,7 @@ void NatsScreen::onFlag(const std::string& countryId, const DisplayObject& flag)
 
 void NatsScreen::save() {
   if (saving_ || picked_.empty()) return;
-  auto statement = statements::nationalitySave(state_.currNatID, state_.user.id, picked_);
+  auto statement = statements::nationalitySave(state_.editedNationality, state_.user.id, picked_);
   if (!statement) return;
   saving_ = true;
   update(*statement, Seal::Update, [this] { onSaved(); },
@@ -138,7 +138,7 @@ void NatsScreen::save() {
 }
 
 void NatsScreen::onSaved() {
-  if (auto* field = nationalityField(state_.user, state_.currNatID)) *field = picked_;
+  if (auto* field = nationalityField(state_.user, state_.editedNationality)) *field = picked_;
   go("profile");
 }
 
