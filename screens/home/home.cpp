@@ -217,8 +217,7 @@ void HomeScreen::onListRows(const Json& rows) {
   cards_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top},
                memberListFromRows(rows, NameDecoding::ReClean2));
   // The cards stay below the menu and the overlays.
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  if (menu_) menu_->raise();
   cards_->setVisible(!profileOpen() && !quickMessageOpen());
   busy_->setVisible(false);
   showHeaderControls();
@@ -309,8 +308,7 @@ void HomeScreen::showProfile() {
   const double top = state_.statusBarHeight + kHeaderHeight + 140;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, viewedId_,
                  viewedGender_);
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  if (menu_) menu_->raise();
   busy_->setVisible(false);
 }
 
@@ -412,6 +410,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
 
 void HomeScreen::destroy() {
   transitions().cancelAll();
+  menu_.reset();
   box_.reset();
   profile_.reset();
   cards_.reset();
