@@ -44,7 +44,7 @@ void HomeScreen::buildMenu(Group& view) {
 
 void HomeScreen::openMenu() {
   if (modalOpen_) return;
-  modalOpen_ = true;
+  setModal(menuModal_, true);
   search_->setVisible(false);
   menuButton_->setVisible(false);
   menu_->open();
@@ -52,9 +52,10 @@ void HomeScreen::openMenu() {
 
 void HomeScreen::closeMenu() {
   search_->setVisible(cards_->exists() || refresh_->isVisible());
-  menuButton_->setVisible(true);
+  // An announcement's sound keeps the button away until it ends.
+  menuButton_->setVisible(!soundModal_);
   menu_->close();
-  later(SideMenu::kSlideMs + kModalAfterCloseMs, [this] { modalOpen_ = false; });
+  later(SideMenu::kSlideMs + kModalAfterCloseMs, [this] { setModal(menuModal_, false); });
 }
 
 void HomeScreen::onMenuEntry(int entry) {
@@ -153,11 +154,12 @@ void HomeScreen::showAnnouncement(const Announcement& a) {
       image->setId("home.announcement");
       image->setOnTap([this] {
         if (announcementImage_) announcementImage_->removeSelf();
-        modalOpen_ = false;
+        setModal(imageModal_, false);
         return true;
       });
       announcementImage_ = image;
-      modalOpen_ = true;
+      setModal(imageModal_, true);
+      raiseOverlays();
       return;
     }
     playAnnouncementSound(files().path(Folder::Temporary, file), pitch);
@@ -173,14 +175,17 @@ void HomeScreen::playAnnouncementSound(const std::string& path, double pitch) {
   Image* speaker = newImage(*view_, "images/general/adminaudio.png");
   speaker->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
   speaker->setId("home.announcement.sound");
-  Ref<DisplayObject> shown = speaker;
-  modalOpen_ = true;
-  platform().audio->play(path, pitch, [this, w = watch(), shown](bool) {
+  announcementSound_ = speaker;
+  setModal(soundModal_, true);
+  raiseOverlays();
+  platform().audio->play(path, pitch, [this, w = watch()](bool) {
     if (w.expired()) return;
-    modalOpen_ = false;
+    setModal(soundModal_, false);
     soundOverlay_->setVisible(false);
-    if (shown) shown->removeSelf();
-    menuButton_->setVisible(true);
+    if (announcementSound_) announcementSound_->removeSelf();
+    announcementSound_.reset();
+    // The open menu keeps its button away.
+    menuButton_->setVisible(!menuModal_);
     setOptionsVisible(true);
   });
 }

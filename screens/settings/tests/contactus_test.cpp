@@ -52,7 +52,7 @@ TEST_F(Contact, WhatsAppEntryAsksWithThePlusNumberThenOpensTheChat) {
   EXPECT_EQ(asked->message, "Chat with our team on WhatsApp: +972500000001");
   EXPECT_EQ(asked->buttons, (std::vector<std::string>{"Open WhatsApp", "Cancel"}));
   ASSERT_TRUE(sim.ui.press(0));
-  EXPECT_EQ(links(), std::vector<std::string>{"https://wa.me/%2B972500000001?text=Hi"});
+  EXPECT_EQ(links(), std::vector<std::string>{"https://wa.me/+972500000001?text=Hi"});
 }
 
 TEST_F(Contact, WhatsAppCancelLeavesTheScreenAsItWas) {
