@@ -29,6 +29,12 @@ bool velk_js_image(const char* path, double sx, double sy, double sw, double sh,
 // align: 0 left, 1 centre, 2 right, literal in both directions.
 void velk_js_text(const char* utf8, const char* font, double size, double wrapWidth, int align,
                   bool rightToLeft, double x, double y, std::uint32_t colour);
+// Renders to a white offscreen canvas of w x h pixels instead of the page's canvas, with the
+// transform (a, b, c, d, tx, ty) from canvas units, until velk_js_jpeg_end, which stores it as a
+// JPEG file of that quality (0 to 100) through a temporary file and a rename; false when the
+// file could not be written.
+void velk_js_jpeg_begin(int w, int h, double a, double b, double c, double d, double tx, double ty);
+bool velk_js_jpeg_end(const char* path, int quality);
 // Writes width, height and line count into out[0..2].
 void velk_js_measure(const char* utf8, const char* font, double size, double wrapWidth,
                      double* out);

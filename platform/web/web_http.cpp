@@ -65,12 +65,12 @@ void WebHttp::post(const std::string& url, const HttpHeaders& headers, const std
   send(std::move(p), url, headers, body, timeouts_.postMs, false);
 }
 
-void WebHttp::download(const std::string& url, const std::string& destPath,
-                       std::function<void(bool ok)> done) {
+void WebHttp::download(const std::string& url, const HttpHeaders& headers,
+                       const std::string& destPath, std::function<void(bool ok)> done) {
   Pending p;
   p.downloaded = std::move(done);
   p.destPath = destPath;
-  send(std::move(p), url, {}, {}, timeouts_.downloadMs, true);
+  send(std::move(p), url, headers, {}, timeouts_.downloadMs, true);
 }
 
 void WebHttp::upload(const std::string& url, const std::string& filePath,

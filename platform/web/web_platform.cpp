@@ -30,7 +30,7 @@ WebPlatform::WebPlatform(const WebFolders& folders, const std::string& assetInde
   location_ = std::make_unique<WebLocation>();
   push_ = std::make_unique<WebPush>();
   system_ = std::make_unique<WebSystem>(*files_);
-  renderer_ = std::make_unique<WebRenderer>(folders.assets, assetIndex);
+  renderer_ = std::make_unique<WebRenderer>(folders.assets, assetIndex, painter_);
 
   platform_.clock = clock_.get();
   platform_.http = http_.get();

@@ -9,20 +9,24 @@
 
 #include "platform/api/renderer.h"
 #include "platform/api/text_metrics.h"
+#include "platform/web/web_painter.h"
 
 namespace velk {
 
 class WebRenderer : public Renderer {
  public:
-  // `assetRoot` is the folder the index's paths are relative to; `index` its text.
-  WebRenderer(std::string assetRoot, const std::string& index);
-  // Not yet in the browser: false, so callers keep their fallback.
-  bool renderToJpeg(const DisplayObject&, const std::string&, int) override { return false; }
+  // `assetRoot` is the folder the index's paths are relative to; `index` its text. Drawings
+  // go through `painter`, as on the screen.
+  WebRenderer(std::string assetRoot, const std::string& index, WebPainter& painter);
+  // Draws with the browser's canvas and its JPEG encoder; images not decoded yet are left
+  // out (a picked photo is decoded before the pick reports).
+  bool renderToJpeg(const DisplayObject& object, const std::string& destPath, int quality) override;
   ImageSize imageSize(const std::string& path) const override;
   std::size_t indexedAssets() const { return sizes_.size(); }
 
  private:
   std::string assetRoot_;
+  WebPainter& painter_;
   std::unordered_map<std::string, ImageSize> sizes_;  // by absolute path
 };
 

@@ -65,7 +65,7 @@ void HomeScreen::create(Group& view) {
                                      state_.user.id, pendingRecipient_, text);
                                  if (!value) return;
                                  platform().ui->dismissKeyboard();
-                                 busy_->setVisible(true);
+                                 showBusy();
                                  box_->setOkVisible(false);
                                  pendingMessage_ = *value;
                                  postQuickMessage();
@@ -206,7 +206,29 @@ void HomeScreen::onListFailed() {
   refreshing_ = false;
   busy_->setVisible(false);
   cards_->remove();
-  setOptionsVisible(true);
+  // A list that did not decode can be asked for again.
+  showHeaderControls();
+}
+
+void HomeScreen::showBusy() {
+  busy_->setVisible(true);
+  busy_->toFront();
+}
+
+// The cards, the profile page and the box are built after the overlays: whatever must cover
+// them comes back in front, the spinner last.
+void HomeScreen::raiseOverlays() {
+  if (menuOverlay_) menuOverlay_->toFront();
+  if (menu_) view_->toFront(*menu_);
+  if (soundOverlay_->isVisible()) soundOverlay_->toFront();
+  if (announcementSound_) announcementSound_->toFront();
+  if (announcementImage_) announcementImage_->toFront();
+  busy_->toFront();
+}
+
+void HomeScreen::setModal(bool& reason, bool on) {
+  reason = on;
+  modalOpen_ = menuModal_ || imageModal_ || soundModal_;
 }
 
 void HomeScreen::onListRows(const Json& rows) {
@@ -217,8 +239,7 @@ void HomeScreen::onListRows(const Json& rows) {
   cards_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top},
                memberListFromRows(rows, NameDecoding::ReClean2));
   // The cards stay below the menu and the overlays.
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  raiseOverlays();
   cards_->setVisible(!profileOpen() && !quickMessageOpen());
   busy_->setVisible(false);
   showHeaderControls();
@@ -287,7 +308,7 @@ void HomeScreen::openProfile(const MemberListEntry& entry) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
-  busy_->setVisible(true);
+  showBusy();
   viewedId_ = entry.User_ID;
   viewedGender_ = entry.User_Gender;
   getProfile();
@@ -309,8 +330,13 @@ void HomeScreen::showProfile() {
   const double top = state_.statusBarHeight + kHeaderHeight + 140;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, viewedId_,
                  viewedGender_);
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  raiseOverlays();
+  if (quickMessageOpen()) {
+    // The box opened while the page was on its way: it stays in front, the page comes back
+    // when it closes.
+    profile_->setVisible(false);
+    back_->setVisible(false);
+  }
   busy_->setVisible(false);
 }
 

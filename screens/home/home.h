@@ -36,6 +36,10 @@ class HomeScreen : public Screen {
   void onListFailed();
   void onListNoConnection();
   void showHeaderControls();
+  void showBusy();
+  void raiseOverlays();
+  // modalOpen_ holds while any of its reasons does.
+  void setModal(bool& reason, bool on);
   void setOptionsVisible(bool visible);
   void onOption(int option, bool checked);
   void onAllowMessages(bool checked);
@@ -82,6 +86,7 @@ class HomeScreen : public Screen {
   Image* soundOverlay_ = nullptr;
   Group* menu_ = nullptr;
   Ref<DisplayObject> announcementImage_;
+  Ref<DisplayObject> announcementSound_;
 
   std::unique_ptr<MemberCards> cards_;
   std::unique_ptr<ProfilePage> profile_;
@@ -90,6 +95,7 @@ class HomeScreen : public Screen {
   statements::ListOptions listOptions_;
   bool refreshing_ = false;
   bool modalOpen_ = false;
+  bool menuModal_ = false, imageModal_ = false, soundModal_ = false;
   bool counterRunning_ = false;
   std::string viewedId_;
   AwaitedRequests profileRequests_{requests()};  // for the member tapped last

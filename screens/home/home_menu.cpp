@@ -126,7 +126,7 @@ void HomeScreen::openMenu() {
   if (modalOpen_) return;
   menuOverlay_->toFront();
   view_->toFront(*menu_);
-  modalOpen_ = true;
+  setModal(menuModal_, true);
   search_->setVisible(false);
   menuButton_->setVisible(false);
   menuOverlay_->setVisible(true);
@@ -137,12 +137,13 @@ void HomeScreen::openMenu() {
 
 void HomeScreen::closeMenu() {
   search_->setVisible(cards_->exists() || refresh_->isVisible());
-  menuButton_->setVisible(true);
+  // An announcement's sound keeps the button away until it ends.
+  menuButton_->setVisible(!soundModal_);
   transitions().to(*menuOverlay_, {.alpha = 0}, kSlideMs, 0, Easing::Linear,
                    [this] { menuOverlay_->setVisible(false); });
   transitions().to(*menu_, {.x = -kPanelWidth}, kSlideMs, 0, Easing::Linear,
                    [this] { menu_->setVisible(false); });
-  later(kSlideMs + kModalAfterCloseMs, [this] { modalOpen_ = false; });
+  later(kSlideMs + kModalAfterCloseMs, [this] { setModal(menuModal_, false); });
 }
 
 void HomeScreen::onMenuEntry(int entry) {
@@ -241,11 +242,12 @@ void HomeScreen::showAnnouncement(const Announcement& a) {
       image->setId("home.announcement");
       image->setOnTap([this] {
         if (announcementImage_) announcementImage_->removeSelf();
-        modalOpen_ = false;
+        setModal(imageModal_, false);
         return true;
       });
       announcementImage_ = image;
-      modalOpen_ = true;
+      setModal(imageModal_, true);
+      raiseOverlays();
       return;
     }
     playAnnouncementSound(files().path(Folder::Temporary, file), pitch);
@@ -261,14 +263,17 @@ void HomeScreen::playAnnouncementSound(const std::string& path, double pitch) {
   Image* speaker = newImage(*view_, "images/general/adminaudio.png");
   speaker->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
   speaker->setId("home.announcement.sound");
-  Ref<DisplayObject> shown = speaker;
-  modalOpen_ = true;
-  platform().audio->play(path, pitch, [this, w = watch(), shown](bool) {
+  announcementSound_ = speaker;
+  setModal(soundModal_, true);
+  raiseOverlays();
+  platform().audio->play(path, pitch, [this, w = watch()](bool) {
     if (w.expired()) return;
-    modalOpen_ = false;
+    setModal(soundModal_, false);
     soundOverlay_->setVisible(false);
-    if (shown) shown->removeSelf();
-    menuButton_->setVisible(true);
+    if (announcementSound_) announcementSound_->removeSelf();
+    announcementSound_.reset();
+    // The open menu keeps its button away.
+    menuButton_->setVisible(!menuModal_);
     setOptionsVisible(true);
   });
 }

@@ -96,6 +96,7 @@ void Composer::onSendTapped() {
   showSendControls(false);
   stopButton_->setVisible(false);
   sendSpinner_->setVisible(true);
+  typed_ = box_->text();
   box_->setText("");
   content_ = *text;
   ctx_.platform.ui->dismissKeyboard();
@@ -136,15 +137,26 @@ void Composer::sendMessage() {
         if (!screen.expired()) onSendReply(reply, echo);
       },
       [this, screen] {
-        if (!screen.expired()) restoreSendControls();
+        if (screen.expired()) return;
+        keepTypedText();
+        restoreSendControls();
       });
+}
+
+// A text that did not go keeps its place in the box, unless the member has typed anew.
+void Composer::keepTypedText() {
+  if (kind_ == messages::kKindText && box_->text().empty()) box_->setText(typed_);
+  typed_.clear();
 }
 
 void Composer::onSendReply(const messages::SendReply& reply, const MessageRow& echo) {
   if (reply.outcome == messages::SendReply::Outcome::Stored) {
     actions_.onEcho(echo);
-  } else if (reply.outcome == messages::SendReply::Outcome::Refused) {
-    host_.tell(caption(3), caption(reply.phrase), {caption(12)});
+  } else {
+    keepTypedText();
+    if (reply.outcome == messages::SendReply::Outcome::Refused) {
+      host_.tell(caption(3), caption(reply.phrase), {caption(12)});
+    }
   }
   restoreSendControls();
 }

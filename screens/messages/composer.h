@@ -53,6 +53,7 @@ class Composer {
   void hideForDownload();
   // Ends any send under way on the screen: the controls and the spinner come back.
   void restoreSendControls();
+  void keepTypedText();
   bool sendUnderWay() const { return sendUnderWay_; }
   // The picker goes and the emote button comes back (the thread closes).
   void closePicker();
@@ -117,6 +118,7 @@ class Composer {
   // The message under way.
   bool sendUnderWay_ = false;
   std::string content_;
+  std::string typed_;  // the box's text as it was sent
   std::string kind_;
   std::string sendTo_;
 };

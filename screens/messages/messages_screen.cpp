@@ -143,7 +143,7 @@ void MessagesScreen::closeThread() {
 }
 
 void MessagesScreen::openPhoto(const std::string& file) {
-  if (viewer_.isOpen() || !thread_.photoInTemp(file)) return;
+  if (viewer_.isOpen() || !files().exists(Folder::Temporary, file)) return;
   showThread(false);
   viewer_.open(*view_, file);
 }

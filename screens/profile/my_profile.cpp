@@ -1,5 +1,6 @@
 #include "screens/profile/my_profile.h"
 
+#include "core/app_work.h"
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
@@ -284,13 +285,29 @@ void MyProfileScreen::updateTheData() {
 
   auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
   if (!statement) return;
-  if (currFName_ == "User_Name") state_.user.name = text;
+  const bool name = currFName_ == "User_Name";
+  const std::string before = state_.user.name;
+  if (name) state_.user.name = text;
   spinner_->setVisible(true);
-  // A refused save reloads too, so the row shows what the service holds.
-  update(*statement, Seal::Update, [this] { getProfile2(); },
-         {.onNoConnection = [this] { noConnection_->setVisible(true); },
-          .onRefused = [this] { getProfile2(); },
-          .mirrorInStatusSlot = true});
+  // The member's save is the app's own work: it goes on when the member leaves before the
+  // reply. A refused save reloads too, so the row shows what the service holds, and the name
+  // goes back to the one the service kept.
+  AppState& state = state_;
+  const Watch screen = watch();
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, screen] {
+                     if (!screen.expired()) getProfile2();
+                   },
+                   {.onNoConnection =
+                        [this, screen] {
+                          if (!screen.expired()) noConnection_->setVisible(true);
+                        },
+                    .onRefused =
+                        [this, screen, &state, name, before, text] {
+                          if (name && state.user.name == text) state.user.name = before;
+                          if (!screen.expired()) getProfile2();
+                        },
+                    .mirrorInStatusSlot = true});
 }
 
 void MyProfileScreen::destroy() {

@@ -1,5 +1,6 @@
 #include "screens/profile/nats.h"
 
+#include "core/app_work.h"
 #include "core/sql.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
@@ -133,13 +134,17 @@ void NatsScreen::save() {
   auto statement = statements::nationalitySave(state_.currNatID, state_.user.id, picked_);
   if (!statement) return;
   saving_ = true;
-  update(*statement, Seal::Update, [this] { onSaved(); },
-         {.onRefused = [this] { saving_ = false; }});
-}
-
-void NatsScreen::onSaved() {
-  if (auto* field = nationalityField(state_.user, state_.currNatID)) *field = picked_;
-  go("profile");
+  // The member's save is the app's own work: it goes on (and the record takes the pick) when
+  // the member leaves before the reply; only what the screen shows waits for the screen.
+  AppState& state = state_;
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, &state, screen = watch(), which = state_.currNatID, picked = picked_] {
+                     if (auto* field = nationalityField(state.user, which)) *field = picked;
+                     if (!screen.expired()) go("profile");
+                   },
+                   {.onRefused = [this, screen = watch()] {
+                     if (!screen.expired()) saving_ = false;
+                   }});
 }
 
 }  // namespace velk

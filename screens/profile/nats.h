@@ -19,7 +19,6 @@ class NatsScreen : public Screen {
   void buildList(const Json& rows);
   void onFlag(const std::string& countryId, const DisplayObject& flag);
   void save();
-  void onSaved();
 
   ScrollView* list_ = nullptr;
   Image* mark_ = nullptr;

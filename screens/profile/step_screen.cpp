@@ -1,5 +1,6 @@
 #include "screens/profile/step_screen.h"
 
+#include "core/app_work.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
@@ -214,7 +215,7 @@ void StepScreen::showRangePage() {
     f.centred = true;
     f.text = setup_.prefillRanges ? walker_.value(field.column) : "";
     f.id = name + ".range" + std::to_string(k + 1);
-    rangeFields_.push_back(textField(f, {}));
+    rangeFields_.push_back(textField(f, [this](const TextInputEvent&) { fillSearchFilter(); }));
     newLabel(content, state_,
              {.text = caption(setup_.captionScreen, field.unitPhrase),
               // The unit follows the number in reading order.
@@ -235,6 +236,13 @@ void StepScreen::onPick(const std::string& value) {
     // The pick stays in the member record even when the member then leaves without saving.
     if (auto* field = currentUserFieldOfColumn(state_.user, column)) *field = value;
   }
+  fillSearchFilter();
+}
+
+// The filter follows every pick and bound as it is made, so that it stands however the member
+// leaves: the back image, the back key or another screen.
+void StepScreen::fillSearchFilter() {
+  if (setup_.outcome == Outcome::SearchFilter) state_.searchFilter = walker_.filter(rangeTexts());
 }
 
 void StepScreen::onNext() {
@@ -290,8 +298,14 @@ void StepScreen::finish() {
     go(setup_.doneScene);  // nothing picked
     return;
   }
-  update(*statement, Seal::Update, [this] { go(setup_.doneScene); },
-         {.onRefused = [this] { restoreAfterRefusal(); }});
+  // The member's save is the app's own work: it goes on when the member leaves before the reply.
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, screen = watch()] {
+                     if (!screen.expired()) go(setup_.doneScene);
+                   },
+                   {.onRefused = [this, screen = watch()] {
+                     if (!screen.expired()) restoreAfterRefusal();
+                   }});
 }
 
 void StepScreen::restoreAfterRefusal() {

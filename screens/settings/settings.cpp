@@ -143,8 +143,12 @@ void SettingsScreen::unblockAll() {
   auto statement = statements::unblockAll(state_.user.id);
   if (!statement) return;
   spinner_->setVisible(true);
-  update2(*statement, Seal::Update, [this] { spinner_->setVisible(false); },
-          {.mirrorInStatusSlot = true});
+  // The app's own work, like the save: it goes on when the member leaves before the reply.
+  ctx_.work.update2(*statement, Seal::Update,
+                    [screen = watch(), spinner = spinner_] {
+                      if (!screen.expired()) spinner->setVisible(false);
+                    },
+                    {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askDeleteAccount() {

@@ -37,6 +37,12 @@ mergeInto(LibraryManager.library, {
     VelkPage.text.draw(VelkPage.canvas.ctx, UTF8ToString(text), UTF8ToString(font), size,
       wrapWidth, align, rightToLeft, x, y, colour >>> 0);
   },
+  velk_js_jpeg_begin: function (w, h, a, b, c, d, tx, ty) {
+    VelkPage.canvas.offscreenBegin(w, h, a, b, c, d, tx, ty);
+  },
+  velk_js_jpeg_end: function (path, quality) {
+    return VelkPage.canvas.offscreenEndJpeg(UTF8ToString(path), quality);
+  },
   velk_js_measure: function (text, font, size, wrapWidth, out) {
     var block = VelkPage.text.layout(UTF8ToString(text), UTF8ToString(font), size, wrapWidth,
       false);

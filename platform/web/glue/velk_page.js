@@ -61,6 +61,48 @@ var VelkPage = (function () {
       c.ctx.restore();
       c.frames++;
     };
+    // A drawing into a JPEG file (the profile photo, chat photos): the same drawing functions
+    // on an offscreen canvas, which then goes to the file system.
+    c.offscreenBegin = function (w, h, a, b, cc, d, tx, ty) {
+      var off = document.createElement('canvas');
+      off.width = w;
+      off.height = h;
+      c.saved = c.ctx;
+      c.ctx = off.getContext('2d');
+      c.ctx.fillStyle = '#fff';
+      c.ctx.fillRect(0, 0, w, h);
+      c.ctx.imageSmoothingQuality = 'high';
+      c.ctx.setTransform(a, b, cc, d, tx, ty);
+    };
+    c.offscreenEndJpeg = function (path, quality) {
+      var off = c.ctx.canvas;
+      c.ctx = c.saved;
+      c.saved = null;
+      try {
+        var url = off.toDataURL('image/jpeg', Math.max(0, Math.min(100, quality)) / 100);
+        var binary = atob(url.slice(url.indexOf(',') + 1));
+        var bytes = new Uint8Array(binary.length);
+        for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+        FS.writeFile(path + '.part', bytes);
+        FS.rename(path + '.part', path);
+        page.storage.persistSoon();
+        return true;
+      } catch (e) {
+        console.warn('velk: the JPEG was not written: ' + e);
+        return false;
+      }
+    };
+    // Loads a file of the file system into the image cache; resolves once it can be drawn.
+    c.preload = function (path) {
+      var src = source(path);
+      if (!src || c.images.has(src.key)) return Promise.resolve();
+      var entry = { img: new Image(), ready: false, failed: false };
+      c.images.set(src.key, entry);
+      entry.img.src = URL.createObjectURL(new Blob([FS.readFile(src.file)]));
+      return entry.img.decode().then(function () { entry.ready = true; }, function () {
+        entry.failed = true;
+      });
+    };
     // One paint per animation frame, and only when something asked for it: an idle screen
     // costs nothing.
     c.requestFrame = function () {

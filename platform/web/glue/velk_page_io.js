@@ -254,7 +254,7 @@
         answered = true;
         Module._velk_web_picked(id, ok ? 1 : 0);
       }
-      input.addEventListener('cancel', function () { answer(false); });
+      input.addEventListener('cancel', function () { answer(false); input.remove(); });
       input.addEventListener('change', function () {
         var file = input.files && input.files[0];
         if (!file) { answer(false); return; }
@@ -269,10 +269,15 @@
           FS.writeFile(part, new Uint8Array(data));
           FS.rename(part, destPath);
           page.storage.persistSoon();
-          answer(true);
-        }).catch(function () { answer(false); });
+          // The app draws the photo into its JPEG right away: it must be decoded by then.
+          return page.canvas.preload(destPath);
+        }).then(function () { answer(true); }, function () { answer(false); }).then(function () {
+          input.remove();
+        });
       });
-      page.pickers.last = input;
+      // In the document (hidden), where the browser's file chooser and its drivers find it.
+      input.hidden = true;
+      document.body.appendChild(input);
       input.click();
     }
   };

@@ -114,6 +114,7 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
   ASSERT_TRUE(sim.ui.topAlert());
   EXPECT_EQ(sim.ui.topAlert()->message, "9/92");
   EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.size(), 1u) << "nothing stored";
+  EXPECT_EQ(sim.ui.input("messages.box")->text(), "refused") << "the refused text stays typed";
 }
 
 // The member sends and leaves the chat before the reply: the echo still goes into the log.

@@ -109,6 +109,33 @@ TEST_F(StepScreens, SearchFilterConditionsInOrderAndBackWithoutPicks) {
   EXPECT_EQ(state().searchFilter, "");
 }
 
+// The filter follows the picks as they are made: the back key, which leaves without the screen's
+// own back action, keeps them for the next list.
+TEST_F(StepScreens, SearchFilterPicksAndBoundsStandWhenTheBackKeyLeaves) {
+  open("search");
+  ASSERT_TRUE(tapId("search.option1"));
+  ASSERT_TRUE(tapId("search.option2"));
+  tapNext("search", 2);
+  ASSERT_TRUE(tapId("search.option1"));
+  ASSERT_TRUE(sim.system.pressBack());
+  ASSERT_TRUE(waitForScene("home"));
+  auto lists = requestsWith("/GeneralSQLSearch");
+  ASSERT_FALSE(lists.empty());
+  EXPECT_NE(lists.back().body.find(",@,a.User_Gender=2 And a.User_Have_Kids=1,@,"),
+            std::string::npos)
+      << lists.back().body;
+
+  sim.clock.advance(1500);  // past the back key's pause
+  open("search");
+  tapNext("search", 21);  // the bounds page
+  ASSERT_TRUE(sim.ui.type("search.range1", "160"));
+  ASSERT_TRUE(sim.system.pressBack());
+  ASSERT_TRUE(waitForScene("home"));
+  lists = requestsWith("/GeneralSQLSearch");
+  EXPECT_NE(lists.back().body.find(",@,a.User_Height>=160,@,"), std::string::npos)
+      << lists.back().body;
+}
+
 TEST_F(StepScreens, LookupReplyThatDoesNotDecodeShowsNoStepAndNextDoesNothing) {
   service.serve("/getLookupVals2", "<html>oops</html>");
   open("search");
