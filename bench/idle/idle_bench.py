@@ -160,11 +160,6 @@ class Bench:
                 ["--control", "0", "--print-startup-time", "--config", self.ini,
                  "--documents", docs, "--temp", temp])
 
-    def control(self, process):
-        port = wait_until("the control port", lambda: re.search(
-            r"control listening on 127\.0\.0\.1:(\d+)", process.output()), 30)
-        return self.walker.Control(int(port.group(1)))
-
     def measure_bare(self, mode):
         starts = []
         for i in range(self.args.starts):
@@ -195,18 +190,37 @@ class Bench:
         except Exception:
             raise RuntimeError("no tap on %s: %s" % (ident, last.get("reply")))
 
+    def port_of(self, process):
+        found = wait_until("the control port", lambda: re.search(
+            r"control listening on 127\.0\.0\.1:(\d+)\n", process.output()), 30)
+        return int(found.group(1))
+
+    def tap_to(self, c, ident, scene, limit=20):
+        """Taps until the app shows `scene` (a screen may ignore taps while it comes in)."""
+        deadline = time.monotonic() + limit
+        while c.scene() != scene:
+            if time.monotonic() > deadline:
+                raise RuntimeError("tapping %s did not lead to %s" % (ident, scene))
+            self.tap(c, ident)
+            wait_until(scene, lambda: c.scene() == scene or time.sleep(0.5) or True, 2)
+
     def measure_app(self, build, app, mode):
         name = "%s-%s" % (build, mode)
+        # The first start is walked (it takes screenshots); the figures are those of a later
+        # start, which goes to home by itself, as a member's does.
+        first = Process(self.app_command(app, name, mode),
+                        os.path.join(self.work, name + "-first.log"), self.env(mode),
+                        self.args.core)
+        try:
+            if not self.walker.walk(self.port_of(first), os.path.join(self.work, name + "-shots"),
+                                    log=lambda *a: None):
+                raise RuntimeError("%s did not reach home" % name)
+        finally:
+            first.stop()
         p = Process(self.app_command(app, name, mode), os.path.join(self.work, name + ".log"),
                     self.env(mode), self.args.core)
         try:
-            port = int(re.search(r"control listening on 127\.0\.0\.1:(\d+)", wait_until(
-                "the control port", lambda: re.search(r"control listening on[^\n]*\n",
-                                                       p.output()) and p.output(), 30)).group(1))
-            if not self.walker.walk(port, os.path.join(self.work, name + "-shots"),
-                                    log=lambda *a: None):
-                raise RuntimeError("%s did not reach home" % name)
-            c = self.walker.Control(port)
+            c = self.walker.Control(self.port_of(p))
             wait_until("home", lambda: c.scene() == "home", 30)
             # A stored conversation with the first member on home, to open as a thread.
             member = wait_until("a card on home", lambda: next(
@@ -221,17 +235,23 @@ class Bench:
                 self.record("%s_%s_home_%s" % (mode, build, key), value)
             self.record("%s_%s_rss" % (mode, build), rss_mb(p.proc.pid))
 
-            self.tap(c, "home.menu")
-            self.tap(c, "home.menu.entry3")
-            wait_until("settings", lambda: c.scene() == "settings", 15)
+            deadline = time.monotonic() + 30
+            while c.scene() != "settings":
+                # The service's announcement keeps the menu shut until it is tapped away.
+                if any(o.get("id") == "home.announcement" for o in c.tree()):
+                    c.request(op="tap", id="home.announcement")
+                if time.monotonic() > deadline:
+                    raise RuntimeError("the menu did not open settings: %s %s" % (
+                        c.request(op="tap", id="home.menu.entry3"), c.alert()))
+                # The menu slides in; a tap before home is ready opens nothing.
+                if not c.request(op="tap", id="home.menu.entry3").get("ok"):
+                    c.request(op="tap", id="home.menu")
+                time.sleep(1)
             time.sleep(self.args.settle)
             for key, value in p.idle(self.args.seconds).items():
                 self.record("%s_%s_settings_%s" % (mode, build, key), value)
-            self.tap(c, "settings.back")
-            wait_until("home", lambda: c.scene() == "home", 15)
-
-            self.tap(c, "home.newmessages")
-            wait_until("messages", lambda: c.scene() == "messages", 15)
+            self.tap_to(c, "settings.back", "home")
+            self.tap_to(c, "home.newmessages", "messages")
             self.tap(c, "messages.listButton")
             self.tap(c, "messages.row." + member)
 

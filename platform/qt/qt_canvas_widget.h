@@ -4,6 +4,7 @@
 // the window's lifecycle (deactivation, minimising, Escape and the mouse's back button as the back)
 // to the system service. Repaints are coalesced: a stage change asks for one update.
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -48,6 +49,8 @@ class CanvasWidget : public QWidget {
   bool pointerDown_ = false;
   double wheelCanvas_ = 0;  // wheel movement not yet turned into a drag, in canvas units
   std::function<void()> onFrame_;
+  // Once frames stop for a while, the images the screen does not draw as it stands are let go.
+  QTimer releaseDecoded_;
 };
 
 }  // namespace velk

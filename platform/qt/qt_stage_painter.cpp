@@ -1,7 +1,12 @@
 #include "platform/qt/qt_stage_painter.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -94,6 +99,21 @@ void StagePainter::trimCaches() {
     bytes -= bytesOf(scaled_[key].pixmap);
     scaled_.erase(key);
   }
+}
+
+bool StagePainter::holdsDecoded() const {
+  return std::any_of(decoded_.begin(), decoded_.end(),
+                     [](const auto& entry) { return !entry.second.pixmap.isNull(); });
+}
+
+void StagePainter::releaseDecoded() {
+  // Files that could not be read stay noted, so that they are not tried on every frame.
+  std::erase_if(decoded_, [](const auto& entry) { return !entry.second.pixmap.isNull(); });
+  // Copies the last frame did not draw show nothing now (a screen left, a spinner hidden).
+  std::erase_if(scaled_, [this](const auto& entry) { return entry.second.usedInFrame != frame_; });
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 qint64 StagePainter::imageBytes() const {
@@ -229,7 +249,9 @@ StagePainter::Decoded* StagePainter::decoded(const AssetRef& asset) {
     auto it = decoded_.find(asset.file);
     if (it == decoded_.end() || it->second.writes != writes) {
       Decoded& entry = decoded_[asset.file];
-      entry.pixmap = QPixmap(QString::fromStdString(asset.file));
+      // Read past QPixmap::load, which would keep another copy in Qt's own pixmap cache.
+      QImageReader reader(QString::fromStdString(asset.file));
+      entry.pixmap = QPixmap::fromImage(reader.read());
       entry.writes = writes;
       it = decoded_.find(asset.file);
     }
@@ -289,7 +311,7 @@ void StagePainter::drawPixels(QPainter& painter, const AssetRef& asset, const QR
       Decoded* d = decoded(asset);
       if (!d) return;
       // A size that changes frame after frame (a zoom) is drawn from the file itself.
-      if (d->scaledRecently < 3) {
+      if (d->scaledRecently < 6) {
         ++d->scaledRecently;
         d->scaledInFrame = frame_;
         Scaled& made = scaled_[key];

@@ -70,6 +70,12 @@ class StagePainter {
   static constexpr qint64 kImageBytes = 64ll << 20;
   // Bytes of decoded and scaled images held now.
   qint64 imageBytes() const;
+  // Whether decoded files are held beside the scaled copies (kept while frames may need them).
+  bool holdsDecoded() const;
+  // Drops the decoded files and the scaled copies the last frame did not draw, and hands freed
+  // memory back to the system; the window calls it once frames have stopped for a while. What
+  // is drawn again decodes its file again.
+  void releaseDecoded();
 
  private:
   struct Decoded {

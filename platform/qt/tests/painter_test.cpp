@@ -209,6 +209,31 @@ TEST_F(PainterTest, APhotoRewrittenByTheAppIsDrawnAnew) {
   EXPECT_EQ(at(render(), 300, 300), QColor(0, 0, 255));
 }
 
+TEST_F(PainterTest, OnceFramesStopOnlyWhatTheScreenShowsIsHeld) {
+  const QString shownPath = assets.filePath("client_1.png"),
+                leftPath = assets.filePath("client_2.png");
+  QImage photo(400, 400, QImage::Format_RGB32);
+  photo.fill(Qt::red);
+  ASSERT_TRUE(photo.save(shownPath, "PNG"));
+  photo.fill(Qt::blue);
+  ASSERT_TRUE(photo.save(leftPath, "PNG"));
+  Image* shown = newImage(stage->root(), shownPath.toStdString());
+  shown->setPosition(300, 300);
+  Image* left = newImage(stage->root(), leftPath.toStdString());
+  left->setPosition(700, 300);
+  renderer.renderCanvas(*stage, 0.5);  // both drawn at half size
+  left->setVisible(false);             // a screen the member has left
+  QImage img = renderer.renderCanvas(*stage, 0.5);
+  painter.releaseDecoded();
+  // The half-size copy of the shown photo alone: 200 x 200 pixels.
+  EXPECT_EQ(painter.imageBytes(), 200 * 200 * 4);
+  EXPECT_FALSE(painter.holdsDecoded());
+  left->setVisible(true);
+  img = renderer.renderCanvas(*stage, 0.5);
+  EXPECT_EQ(img.pixelColor(150, 150), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(350, 150), QColor(0, 0, 255));
+}
+
 TEST_F(PainterTest, DecodedImagesStayWithinTheirBytes) {
   // Photos of 1000 x 1000, drawn one a frame at 950 x 950: twenty scaled copies of 3.6 MB
   // would hold 72 MB.
