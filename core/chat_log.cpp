@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/conversation_index.h"
 #include "core/local_files.h"
 
 namespace velk {
@@ -296,6 +297,8 @@ bool appendToChatLog(Files& files, const std::string& fileName, std::string_view
   }
   if (!files.writeAtomic(Folder::Documents, path, log)) return false;
   rememberRowSpans(files, fileName, log, spans, files.stamp(Folder::Documents, path));
+  // The conversation list shows the log that grew last first.
+  markConversationGrown(files, memberIdOfChatLog(fileName));
   return true;
 }
 

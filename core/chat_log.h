@@ -130,7 +130,7 @@ class ChatLogRows {
 // JSON instead, which gives the same rows. An old log that does not decode is replaced by the new
 // rows: its content cannot be read back by anyone, and opening the thread would delete it. Returns
 // false, changing nothing, when `newRows` is not a JSON array or the write fails. The log's index
-// is brought up to date with it.
+// is brought up to date with it, and the conversation becomes the newest (conversation_index.h).
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows);
 
 // Deletes a log (a deleted conversation, a block, a log that does not decode) and its index.

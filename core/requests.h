@@ -42,17 +42,21 @@ class RequestSender {
     client().updateAndForget(std::move(statement), seal);
   }
   void send(Method method, std::string value) { client().send(method, std::move(value)); }
-  void download(MediaBase base, const std::string& fileName, std::function<void(bool ok)> done) {
-    client().download(sender(), base, fileName, std::move(done));
+  void download(MediaBase base, const std::string& fileName, std::function<void(bool ok)> done,
+                const std::string& folder = "") {
+    client().download(sender(), base, fileName, std::move(done), folder);
   }
   // The same, handing the caller's context (a row index, a position, a file name ...) back to
   // the completion together with the outcome.
   template <class Context>
   void download(MediaBase base, const std::string& fileName, Context context,
-                std::function<void(const Context&, bool ok)> done) {
-    download(base, fileName, [context = std::move(context), done = std::move(done)](bool ok) {
-      if (done) done(context, ok);
-    });
+                std::function<void(const Context&, bool ok)> done, const std::string& folder = "") {
+    download(
+        base, fileName,
+        [context = std::move(context), done = std::move(done)](bool ok) {
+          if (done) done(context, ok);
+        },
+        folder);
   }
   void upload(UploadScript script, const std::string& fileName, const std::string& contentType,
               std::function<void(UploadPhase, bool error)> phase) {

@@ -11,10 +11,12 @@ namespace {
 
 // Whether no array or object in `text` lies deeper than `limit`. Counts brackets outside
 // strings only; for text that is not JSON the answer does not matter, since the parse rejects it.
+// The parse takes a NUL byte for the end of the text, so what follows one is not counted either.
 bool nestingWithin(std::string_view text, int limit) {
   int depth = 0;
   bool inString = false, escaped = false;
   for (char c : text) {
+    if (c == '\0') break;
     if (inString) {
       if (escaped) {
         escaped = false;

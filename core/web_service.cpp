@@ -18,7 +18,7 @@ bool isServerError(int status) {
   return status >= 500 && status <= 599;
 }
 
-// What `updatedF` shows for a status reply: "ok" only for a success status, the no-connection
+// What `sharedStatus` shows for a status reply: "ok" only for a success status, the no-connection
 // marker for a transfer or service failure that is tried again, "" for a refusal.
 const char* sharedSlotText(const HttpReply& reply) {
   if (!reply.transportOk || isServerError(reply.status)) return kNoInternet;
@@ -312,8 +312,12 @@ bool safeFileName(const std::string& name) {
 }  // namespace
 
 void WebService::download(const Sender& from, MediaBase base, const std::string& fileName,
-                          std::function<void(bool)> done) {
-  std::string dest = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
+                          std::function<void(bool)> done, const std::string& folder) {
+  std::string dest;
+  if (safeFileName(fileName) && (folder.empty() || safeFileName(folder))) {
+    if (!folder.empty()) files_.makeDirectory(Folder::Temporary, folder);
+    dest = files_.path(Folder::Temporary, folder.empty() ? fileName : folder + "/" + fileName);
+  }
   if (dest.empty()) {
     startWatchedTimer(clock_, from.watch, 0, [from, done = std::move(done)] {
       if (!from.expired() && done) done(false);

@@ -162,10 +162,11 @@ class WebService {
   void updateAndForget(std::string statement, Seal seal);  // generalUpdate1
   void send(Method method, std::string value);
 
-  // GETs base + "/" + fileName into the temporary folder under that name. `done(ok)` runs
-  // later; a file name that is not a plain safe name is refused with ok=false, nothing sent.
+  // GETs base + "/" + fileName into the temporary folder under that name (inside its
+  // sub-folder `folder` when given, which is made when missing). `done(ok)` runs later; a file
+  // name that is not a plain safe name is refused with ok=false, nothing sent.
   void download(const Sender& from, MediaBase base, const std::string& fileName,
-                std::function<void(bool ok)> done);
+                std::function<void(bool ok)> done, const std::string& folder = "");
   // POSTs the bytes of a temporary-folder file to an upload script with the header `filename`,
   // the content type and a 60 s time-out; `phase` gets Began, Progress..., Ended + error flag.
   // A missing or unsafe file reports Ended with error=true, later.

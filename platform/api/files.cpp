@@ -13,8 +13,22 @@
 namespace velk {
 namespace fs = std::filesystem;
 
+namespace {
+
+// A folder given relative to the working directory is taken from it once, at start: the paths
+// handed out later must read as files, never as asset names, wherever they are used.
+std::string absoluteFolder(std::string dir) {
+  if (dir.empty()) return dir;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(dir, ec);
+  return ec ? dir : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
 Files::Files(std::string documentsDir, std::string temporaryDir)
-    : documents_(std::move(documentsDir)), temporary_(std::move(temporaryDir)) {
+    : documents_(absoluteFolder(std::move(documentsDir))),
+      temporary_(absoluteFolder(std::move(temporaryDir))) {
   std::error_code ec;
   fs::create_directories(documents_, ec);
   fs::create_directories(temporary_, ec);

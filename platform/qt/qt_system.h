@@ -2,7 +2,7 @@
 // Device facts and system services of the desktop backend. The identity comes from the
 // command line; links are handed to the desktop (never in headless mode) and always recorded
 // in order, so that tests can see what the app opened. Lifecycle events come from the window
-// (deactivation, minimising, Escape as the back key where the platform has one) and from the
+// (deactivation, minimising, Escape and the mouse's back button as the back) and from the
 // control interface, through the trigger functions.
 #include <functional>
 #include <string>

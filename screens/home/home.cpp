@@ -218,8 +218,7 @@ void HomeScreen::showBusy() {
 // The cards, the profile page and the box are built after the overlays: whatever must cover
 // them comes back in front, the spinner last.
 void HomeScreen::raiseOverlays() {
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  if (menu_) menu_->raise();
   if (soundOverlay_->isVisible()) soundOverlay_->toFront();
   if (announcementSound_) announcementSound_->toFront();
   if (announcementImage_) announcementImage_->toFront();
@@ -438,6 +437,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
 
 void HomeScreen::destroy() {
   transitions().cancelAll();
+  menu_.reset();
   box_.reset();
   profile_.reset();
   cards_.reset();

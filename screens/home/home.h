@@ -13,6 +13,7 @@
 #include "screens/components/profile_page.h"
 #include "screens/components/quick_message_box.h"
 #include "screens/home/announcement.h"
+#include "screens/home/side_menu.h"
 
 namespace velk {
 
@@ -84,13 +85,13 @@ class HomeScreen : public Screen {
   CheckBox* allowMessages_ = nullptr;
   Image* menuOverlay_ = nullptr;
   Image* soundOverlay_ = nullptr;
-  Group* menu_ = nullptr;
   Ref<DisplayObject> announcementImage_;
   Ref<DisplayObject> announcementSound_;
 
   std::unique_ptr<MemberCards> cards_;
   std::unique_ptr<ProfilePage> profile_;
   std::unique_ptr<QuickMessageBox> box_;
+  std::unique_ptr<SideMenu> menu_;
 
   statements::ListOptions listOptions_;
   bool refreshing_ = false;

@@ -2,6 +2,9 @@
 // logs, drawn as rows.
 #include "screens/messages/conversation_list.h"
 
+#include <map>
+
+#include "core/conversation_index.h"
 #include "core/statements_messages.h"
 #include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
@@ -53,7 +56,12 @@ void ConversationList::load() {
       [this](const Json& rows) {
         if (parent_) build(*parent_);
         addRows(stored_);
-        addRows(messages::unreadConversations(rows));
+        const auto unread = messages::unreadConversations(rows);
+        // Each sender's name stays with the conversation for the stored list and the thread.
+        std::map<std::string, std::string> names;
+        for (const auto& row : unread) names.emplace(row.memberId, row.name);
+        rememberConversationNames(*ctx_.platform.files, names);
+        addRows(unread);
       },
       [this] {
         actions_.onSettled();

@@ -4,6 +4,7 @@
 //
 // Only the profile tapped last is awaited: a reply for an earlier one, or for one tapped
 // before the member opened a thread or went back, is dropped.
+#include "core/conversation_index.h"
 #include "screens/components/photo_cache.h"
 #include "screens/components/viewed_member_request.h"
 #include "screens/messages/messages_screen.h"
@@ -48,6 +49,8 @@ void MessagesScreen::getProfile(ProfileView from) {
 }
 
 void MessagesScreen::showProfile() {
+  // The profile names the member for the conversation list and the thread's title.
+  rememberConversationNames(*ctx_.platform.files, {{profileId_, state_.viewed.name}});
   refreshMemberPhoto(ctx_, profileId_);
   title_->setText("ID. " + profileId_);
   listButton_->setVisible(false);

@@ -118,7 +118,7 @@ void MessagesScreen::showList() {
 
 void MessagesScreen::openThread(const std::string& memberId, const std::string& logFile) {
   closeProfile();  // a profile asked for from the list is no longer awaited
-  title_->setText("ID. " + memberId);
+  title_->setText(messages::conversationTitle(*ctx_.platform.files, memberId));
   listButton_->setVisible(false);
   listButtonLabel_->setVisible(false);
   list_.setVisible(false);
@@ -143,7 +143,7 @@ void MessagesScreen::closeThread() {
 }
 
 void MessagesScreen::openPhoto(const std::string& file) {
-  if (viewer_.isOpen() || !thread_.photoInTemp(file)) return;
+  if (viewer_.isOpen() || !files().exists(Folder::Temporary, file)) return;
   showThread(false);
   viewer_.open(*view_, file);
 }
@@ -151,7 +151,7 @@ void MessagesScreen::openPhoto(const std::string& file) {
 void MessagesScreen::goBack() {
   if (profileView_ == ProfileView::FromThread && thread_.isOpen()) {
     closeProfile();
-    title_->setText("ID. " + thread_.memberId());
+    title_->setText(messages::conversationTitle(*ctx_.platform.files, thread_.memberId()));
     showThread(true);
     busy(false);
     return;

@@ -144,7 +144,7 @@ double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
     }
     return 0;
   }
-  switch (messages::historyDrawing(*row, photoInTemp(row->the_Msg))) {
+  switch (messages::historyDrawing(*row, mediaCached(*row))) {
     case messages::RowDrawing::Text:
       return buildTextRow(into, *row, false);
     case messages::RowDrawing::Emote:
@@ -221,7 +221,7 @@ void ThreadView::appendOwn(const MessageRow& echo) {
       appendVoiceRow(echo);
       break;
     case MessageKind::Photo:
-      if (photoInTemp(echo.the_Msg)) appendPhotoRow(echo);
+      if (mediaCached(echo)) appendPhotoRow(echo);
       break;
     default:
       drawTextRow(echo, false);

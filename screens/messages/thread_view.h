@@ -23,7 +23,7 @@ namespace velk {
 struct ThreadActions {
   // A fetched row invites the member into a video room.
   std::function<void(const std::string& room)> onInvitation;
-  // A photo row was tapped.
+  // A photo row was tapped; `file` is relative to the temporary folder.
   std::function<void(const std::string& file)> onPhotoTapped;
   // A download of received media starts, or one ends (`last`: none is left under way).
   std::function<void()> onDownloadStarted;
@@ -55,8 +55,10 @@ class ThreadView {
   void appendOwn(const MessageRow& echo);
   // Plays emote `number` over the screen; the thread is hidden until it ends.
   void playEmote(int number);
-  // Whether `name` is a plain name whose file is in the temporary folder.
-  bool photoInTemp(const std::string& name) const;
+  // Where the row's media lies, relative to the temporary folder (media_names.h), and whether
+  // its file is there.
+  std::optional<std::string> mediaFile(const MessageRow& row) const;
+  bool mediaCached(const MessageRow& row) const;
 
  private:
   // --- the view and its history (thread_view.cpp) ---

@@ -225,8 +225,8 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
   return y + bandHeight + 50;
 }
 
-void MyProfileScreen::pickNationality(const char* currNatID) {
-  state_.currNatID = currNatID;
+void MyProfileScreen::pickNationality(const char* editedNationality) {
+  state_.editedNationality = editedNationality;
   go("nats");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // `myprofile`: the member's own profile as the service holds it. The photo, the three
-// nationality flags (each leads to `nats` with `currNatID` set), the VIP badge and the fifteen
-// free-text rows, each edited in one native box and saved on its own; every save reloads the
-// profile and rebuilds the list from the service's values.
+// nationality flags (each leads to `nats` with `editedNationality` set), the VIP badge and the
+// fifteen free-text rows, each edited in one native box and saved on its own; every save reloads
+// the profile and rebuilds the list from the service's values.
 #include <string>
 
 #include "screens/common/blink.h"
@@ -29,7 +29,7 @@ class MyProfileScreen : public Screen {
   void openBox(const DetailRow& row, const std::string& shown);
   void onBoxEvent(const TextInputEvent& event);
   void updateTheData();
-  void pickNationality(const char* currNatID);
+  void pickNationality(const char* editedNationality);
 
   Group* view_ = nullptr;
   ScrollView* list_ = nullptr;

@@ -434,6 +434,8 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
   ctx_.work.update(*statement, Seal::Update,
                    [this, w = watch()] {
                      if (w.expired()) return;
+                     // Saved: the connection is back, and the image would cover the phone row.
+                     noConnection_->setVisible(false);
                      closeMap();
                      alert(caption(kCaptionScreen, 21), caption(kCaptionScreen, 22),
                            {caption(kCaptionScreen, 23)});

@@ -173,10 +173,12 @@ class Member:
         wait_until("%s: %s's four messages on screen" % (self.name, other.name),
                    lambda: wanted <= self.ids() and "Hello from " + other.name in self.texts(),
                    20)
+        # Another member's media go into a folder of their own, apart from the photo cache.
+        received = os.path.join(self.temp, "chat-media")
         for row in (voice, photo):
-            path = os.path.join(self.temp, row["the_Msg"])
+            path = os.path.join(received, row["the_Msg"])
             check(os.path.exists(path), "%s did not download %s" % (self.name, row["the_Msg"]))
-        with open(os.path.join(self.temp, voice["the_Msg"]), "rb") as f:
+        with open(os.path.join(received, voice["the_Msg"]), "rb") as f:
             head = f.read(12)
         check(head[:4] == b"RIFF" and head[8:] == b"WAVE", "the voice note is no WAV")
         received = [r for r in self.log_rows(other) if r.get("ID") != "0"]

@@ -2,6 +2,8 @@
 // the services without hardware behind them fail gracefully, later, never inside the call.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -71,6 +73,27 @@ TEST_F(QtPlatformTest, HeadlessPickersCancelAndSilentAudioEndsUncompleted) {
   EXPECT_TRUE(log.empty());
   ASSERT_TRUE(testing::runUntil([&] { return log.size() == 3; }));
   EXPECT_EQ(log, (std::vector<std::string>{"camera cancel", "photo cancel", "not played"}));
+}
+
+// Folders given relative to the working directory: a file in the temporary folder is still a
+// file with its size, never read as an asset name.
+TEST_F(QtPlatformTest, RelativeFoldersAreTakenAsAbsoluteAtStart) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  QtPlatformConfig c = config("linux");
+  c.options.documentsDir = "docs-rel";
+  c.options.tempDir = "./temp-rel/../temp-rel";
+  QtPlatform qp(c);
+  QDir::setCurrent(before);
+  const Files& files = *qp.platform().files;
+  const std::string photo = files.path(Folder::Temporary, "client_7.jpg");
+  EXPECT_EQ(photo, QDir(dir.path()).filePath("temp-rel/client_7.jpg").toStdString());
+  EXPECT_EQ(files.dir(Folder::Documents), QDir(dir.path()).filePath("docs-rel").toStdString());
+  ASSERT_TRUE(QFile::copy(QString(VELK_QT_FIXTURE_DIR) + "/photo_40x30.png",
+                          QString::fromStdString(photo)));
+  const AssetRef shown = resolveAsset(qp.platform(), photo);
+  EXPECT_EQ(shown.naturalWidth, 40);
+  EXPECT_EQ(shown.naturalHeight, 30);
 }
 
 TEST_F(QtPlatformTest, EscapeAndTheMouseBackButtonAreTheWindowsBackOnEveryPlatform) {

@@ -31,7 +31,7 @@ TEST_F(MessagesScreenTest, UnreadRowOpensTheThreadWhichStoresAndMarksReadAndBack
   ASSERT_TRUE(tapId("messages.row.12"));
   sim.clock.advance(600);
   EXPECT_EQ(textOf("messages.count.12"), "");
-  EXPECT_EQ(textOf("messages.title"), "ID. 12");
+  EXPECT_EQ(textOf("messages.title"), "A");  // the name from the unread list
   EXPECT_FALSE(shown("messages.listButton"));
   auto fetches = requestsWith(kThreadFetch);
   ASSERT_EQ(fetches.size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(MessagesScreenTest, ReportBlockAndDeleteFromTheThread) {
   EXPECT_EQ(bodiesWith("/blockUserByUser", "U1_U2"), std::vector<std::string>{"42#12"});
   EXPECT_EQ(sim.ui.topAlert()->message, "9/11");
   EXPECT_FALSE(readDoc("messages/12.chat.velk"));
-  EXPECT_EQ(textOf("messages.title"), "ID. 12");
+  EXPECT_EQ(textOf("messages.title"), "A");
   EXPECT_TRUE(sim.find("hello"));
   ASSERT_TRUE(sim.ui.press(0));
 

@@ -7,6 +7,7 @@
 #include "messages_fixture.h"
 #include "platform/sim/sim_files.h"
 #include "screens/home/back_key.h"
+#include "screens/messages/conversations.h"
 #include "screens/testkit/signed_in_app.h"
 
 namespace velk::testing {
@@ -118,7 +119,8 @@ TEST_P(BackKeyTest, WalksOutOfTheView) {
       EXPECT_EQ(requestsWith(kUnreadList).size(), listRequests + 1) << "the list is asked anew";
       break;
     case After::Thread:
-      EXPECT_EQ(textOf("messages.title"), "ID. 12");
+      // The thread's title again: the name last kept (the unread list's, or the profile's).
+      EXPECT_EQ(textOf("messages.title"), messages::conversationTitle(sim.files, "12"));
       EXPECT_FALSE(shown("messages.profile"));
       EXPECT_TRUE(shown("messages.thread"));
       EXPECT_TRUE(shown("messages.send"));

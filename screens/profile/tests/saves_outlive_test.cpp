@@ -45,7 +45,7 @@ TEST_F(SavesOutlive, TheDetailsSaveGoesOnAfterTheScreenCloses) {
 
 TEST_F(SavesOutlive, TheNationalitySaveGoesOnAndTheRecordTakesThePick) {
   service.serve("from Countries", screenFixture("countries_nats.txt"));
-  state().currNatID = "2";
+  state().editedNationality = "2";
   open("nats");
   ASSERT_TRUE(tapId("nats.flag12"));
   offlineThenBack();
@@ -78,6 +78,19 @@ TEST_F(SavesOutlive, TheUnblockGoesOn) {
   sim.scenes.gotoScene("home");
   sim.clock.advance(5000);
   EXPECT_EQ(sim.http.requestsTo("/generalUpdate2").size(), before + 2);
+}
+
+// The no-connection image shown while the position save was retried goes once it is saved.
+TEST_F(SavesOutlive, ThePositionSavedAfterALostConnectionTakesAwayItsImage) {
+  offlineThenBack();
+  sim.location.setFix({true, 31.95391, 35.91056});
+  open("profile");
+  ASSERT_TRUE(tapId("profile.gps"));
+  sim.clock.advance(600);
+  EXPECT_TRUE(shown("profile.noconn"));
+  sim.clock.advance(3000);
+  ASSERT_TRUE(topAlert());
+  EXPECT_FALSE(shown("profile.noconn"));
 }
 
 TEST_F(SavesOutlive, ARefusedNameSaveLeavesTheNameTheServiceKept) {
