@@ -109,7 +109,7 @@ void App::start() {
   s.lastAnnouncementId = readLastBroadcast(*platform_.files);
 
   s.languageId = kLangRightToLeft;
-  s.currNatID.clear();
+  s.editedNationality.clear();
   s.appShareUrl.clear();
   s.fontFamily = s.latinFont;
   s.fontSize = 60;

@@ -76,9 +76,11 @@ struct AppState {
   int unreadMessageCount = 0;
   std::int64_t lastAnnouncementId = 0;
   std::string searchFilter;
-  std::string currNatID;
-  std::string appShareUrl;
-  int photoRefreshCount = 0;
+  // Which nationality the picker edits: "1" the country, "2" the citizenship, "3" the other
+  // citizenship ("" none); the same text ends the flags' control ids.
+  std::string editedNationality;
+  std::string appShareUrl;    // the link the "share the app" entry sends
+  int photoRefreshCount = 0;  // member photos refreshed from the media host in this run (max 2)
   // The back key's debounce flag (set for 1000 ms after a handled key), and whether `home` has
   // installed the app-wide back-key and suspend handlers in this run.
   bool backKeyDebouncing = false;

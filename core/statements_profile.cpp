@@ -121,18 +121,19 @@ std::string nationalityList(bool arabicNames) {
          "Country_Symbol from Countries where Country_ID<241 order by Order_By, Country_NameE";
 }
 
-std::string nationalityColumn(const std::string& currNatID) {
-  if (currNatID == "1") return "User_Country";
-  if (currNatID == "2") return "User_Citizenship";
-  if (currNatID == "3") return "User_Other_Citizenships";
+std::string nationalityColumn(const std::string& editedNationality) {
+  if (editedNationality == "1") return "User_Country";
+  if (editedNationality == "2") return "User_Citizenship";
+  if (editedNationality == "3") return "User_Other_Citizenships";
   return "";
 }
 
-std::optional<std::string> nationalitySave(const std::string& currNatID, const std::string& userId,
+std::optional<std::string> nationalitySave(const std::string& editedNationality,
+                                           const std::string& userId,
                                            const std::string& countryId) {
   auto id = sqlId(userId);
   auto country = sqlId(countryId);
-  const std::string column = nationalityColumn(currNatID);
+  const std::string column = nationalityColumn(editedNationality);
   if (!id || !country || column.empty()) return std::nullopt;
   return "Update Users_Info set " + column + "=" + *country + " where User_ID=" + *id;
 }

@@ -18,7 +18,7 @@ bool isServerError(int status) {
   return status >= 500 && status <= 599;
 }
 
-// What `updatedF` shows for a status reply: "ok" only for a success status, the no-connection
+// What `sharedStatus` shows for a status reply: "ok" only for a success status, the no-connection
 // marker for a transfer or service failure that is tried again, "" for a refusal.
 const char* sharedSlotText(const HttpReply& reply) {
   if (!reply.transportOk || isServerError(reply.status)) return kNoInternet;

@@ -11,8 +11,10 @@
 #include "screens/common/screen.h"
 #include "screens/components/member_cards.h"
 #include "screens/components/profile_page.h"
+#include "screens/components/quick_message.h"
 #include "screens/components/quick_message_box.h"
 #include "screens/home/announcement.h"
+#include "screens/home/side_menu.h"
 
 namespace velk {
 
@@ -53,7 +55,7 @@ class HomeScreen : public Screen {
   // Quick message and block.
   void openQuickMessage(const std::string& recipientId, const MemberListEntry* gateEntry);
   void postQuickMessage();
-  void onQuickMessageReply(const Json& rows);
+  void onQuickMessageReply(const QuickMessageReply& reply);
   void askBlock(const MemberListEntry& entry);
   // Menu (home_menu.cpp).
   void buildMenu(Group& view);
@@ -84,13 +86,13 @@ class HomeScreen : public Screen {
   CheckBox* allowMessages_ = nullptr;
   Image* menuOverlay_ = nullptr;
   Image* soundOverlay_ = nullptr;
-  Group* menu_ = nullptr;
   Ref<DisplayObject> announcementImage_;
   Ref<DisplayObject> announcementSound_;
 
   std::unique_ptr<MemberCards> cards_;
   std::unique_ptr<ProfilePage> profile_;
   std::unique_ptr<QuickMessageBox> box_;
+  std::unique_ptr<SideMenu> menu_;
 
   statements::ListOptions listOptions_;
   bool refreshing_ = false;

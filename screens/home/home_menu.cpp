@@ -14,13 +14,9 @@ namespace velk {
 
 namespace {
 constexpr int kScreen = 3;
-constexpr double kPanelWidth = 760;
-constexpr int kSlideMs = 500;
 constexpr int kModalAfterCloseMs = 250;
 constexpr int kPushRetryMs = 5000;
 constexpr int kDebounceMs = 1000;
-const Color kRed = Color::rgb255(220, 0, 0);
-const Color kYellow = Color::rgb255(255, 230, 0);
 
 // Checks for the push id every 5000 ms until the push client has reported it, then sends it.
 void sendPushIdWhenKnown(AppContext& ctx) {
@@ -38,112 +34,28 @@ void sendPushIdWhenKnown(AppContext& ctx) {
 // ---- The side menu ----
 
 void HomeScreen::buildMenu(Group& view) {
-  menuOverlay_->setOnTap([this] {
-    closeMenu();
-    return true;
-  });
-  menu_ = newGroup(view);
-  menu_->setId("home.menu.panel");
-  menu_->setX(-kPanelWidth);
-  menu_->setVisible(false);
-  const double top = state_.statusBarHeight;
-  Image* panel =
-      newImage(*menu_, "images/general/sidem.png", kPanelWidth, Stage::kCanvasHeight - top);
-  panel->setPosition(kPanelWidth / 2, top + (Stage::kCanvasHeight - top) / 2);
-  panel->setOnTap([] { return true; });  // taps on the panel itself keep it open
-
-  const bool signedIn = !state_.user.id.empty();
-  std::string greeting = caption(kScreen, 14);
-  if (signedIn) {
-    greeting =
-        caption(kScreen, 12) + " " + cutGreetingName(state_.user.name) + " " + caption(kScreen, 85);
-  }
-  struct Entry {
-    int n;
-    std::string text;
-    Color color;
-    double size;
-  };
-  const double body = state_.fontSize * 0.9;
-  const Entry entries[7] = {{1, greeting, kRed, body * 0.9},
-                            {2, caption(kScreen, 1), colors::black, body},
-                            {3, caption(kScreen, 13), kRed, body * 1.15},
-                            {4, caption(kScreen, 3), colors::black, body},
-                            {5, caption(kScreen, 4), colors::black, body},
-                            {7, caption(kScreen, 11), colors::black, body},
-                            {8, caption(kScreen, 5), colors::black, body}};
-  for (int i = 0; i < 7; ++i) {
-    const int entry = i + 1;
-    const double y = i == 0 ? top + 170 : top + 430 + 165.0 * i;
-    Group* row = newGroup(*menu_);
-    row->setId("home.menu.entry" + std::to_string(entry));
-    Rect* bar = newRect(*row, 470, y, 500, i == 0 ? 170 : 110);
-    bar->setFillColor(colors::white);
-    DisplayObject* iconObject = nullptr;
-    auto own = entry == 1 && signedIn ? cachedMemberPhoto(ctx_, state_.user.id)
-                                      : std::optional<AssetRef>();
-    if (own) {
-      PhotoSize size = fitToBox(own->naturalWidth, own->naturalHeight, 200, 200, FitMode::Shrink);
-      iconObject = newImage(*row, own->logical, size.width, size.height);
-    } else {
-      iconObject = newImage(*row, "images/general/" + std::to_string(entries[i].n) + ".png");
-    }
-    iconObject->setPosition(115, y);
-    TextOptions t;
-    t.text = entries[i].text;
-    t.x = 470;
-    t.y = y;
-    t.width = 480;
-    t.font = state_.fontFamily;
-    t.fontSize = entries[i].size;
-    t.align = TextAlign::Center;
-    t.rightToLeft = state_.rightToLeftLayout();
-    t.color = entries[i].color;
-    Text* text = newText(*row, t);
-    text->setId("home.menu.text" + std::to_string(entry));
-    // A caption that wraps gets a bar as tall as its lines.
-    bar->setSize(500, std::max(i == 0 ? 170.0 : 110.0, text->height() + 30));
-    row->setOnTap([this, entry] {
-      onMenuEntry(entry);
-      return true;
-    });
-    if (entry == 7) row->setVisible(signedIn);
-  }
-  ButtonOptions b;
-  b.defaultImage = "images/basket/bt111.png";
-  b.overImage = "images/basket/bt222.png";
-  b.x = kPanelWidth / 2;
-  b.y = top + 385;
-  b.label = caption(kScreen, 2);
-  b.font = state_.fontFamily;
-  b.fontSize = state_.fontSize * 0.8;
-  b.labelColor = b.labelOverColor = kYellow;
-  b.onRelease = [this] { go("disclaimer2"); };
-  newImageButton(*menu_, b)->setId("home.menu.disclaimer");
+  menu_ = std::make_unique<SideMenu>(ctx_, view, *menuOverlay_,
+                                     SideMenu::Actions{
+                                         .onEntry = [this](int entry) { onMenuEntry(entry); },
+                                         .onTerms = [this] { go("disclaimer2"); },
+                                         .onOverlayTap = [this] { closeMenu(); },
+                                     });
 }
 
 void HomeScreen::openMenu() {
   if (modalOpen_) return;
-  menuOverlay_->toFront();
-  view_->toFront(*menu_);
   setModal(menuModal_, true);
   search_->setVisible(false);
   menuButton_->setVisible(false);
-  menuOverlay_->setVisible(true);
-  menu_->setVisible(true);
-  transitions().to(*menuOverlay_, {.alpha = 0.4}, kSlideMs);
-  transitions().to(*menu_, {.x = 0}, kSlideMs);
+  menu_->open();
 }
 
 void HomeScreen::closeMenu() {
   search_->setVisible(cards_->exists() || refresh_->isVisible());
   // An announcement's sound keeps the button away until it ends.
   menuButton_->setVisible(!soundModal_);
-  transitions().to(*menuOverlay_, {.alpha = 0}, kSlideMs, 0, Easing::Linear,
-                   [this] { menuOverlay_->setVisible(false); });
-  transitions().to(*menu_, {.x = -kPanelWidth}, kSlideMs, 0, Easing::Linear,
-                   [this] { menu_->setVisible(false); });
-  later(kSlideMs + kModalAfterCloseMs, [this] { setModal(menuModal_, false); });
+  menu_->close();
+  later(SideMenu::kSlideMs + kModalAfterCloseMs, [this] { setModal(menuModal_, false); });
 }
 
 void HomeScreen::onMenuEntry(int entry) {

@@ -18,10 +18,10 @@ constexpr double kRowHeight = 230;
 // The language entries of the country table start here; they are never nationalities.
 constexpr double kFirstLanguageId = 241;
 
-std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
-  if (currNatID == "1") return &user.country;
-  if (currNatID == "2") return &user.citizenship;
-  if (currNatID == "3") return &user.otherCitizenship;
+std::string* nationalityField(CurrentUser& user, const std::string& editedNationality) {
+  if (editedNationality == "1") return &user.country;
+  if (editedNationality == "2") return &user.citizenship;
+  if (editedNationality == "3") return &user.otherCitizenship;
   return nullptr;
 }
 
@@ -45,9 +45,9 @@ void NatsScreen::create(Group& view) {
       view, state_, [this] { go("profile"); }, "nats.back");
 
   // A selector outside 1..3 names no column; the title stays empty and Save never sends.
-  const int titlePhrase = parseNumber(state_.currNatID).value_or(0) >= 1 &&
-                                  parseNumber(state_.currNatID).value_or(0) <= 3
-                              ? static_cast<int>(*parseNumber(state_.currNatID))
+  const int titlePhrase = parseNumber(state_.editedNationality).value_or(0) >= 1 &&
+                                  parseNumber(state_.editedNationality).value_or(0) <= 3
+                              ? static_cast<int>(*parseNumber(state_.editedNationality))
                               : 0;
   newFadingTitle(view, state_, transitions(),
                  titlePhrase ? caption(kCaptionScreen, titlePhrase) : "", kCx, top + 200,
@@ -131,20 +131,21 @@ void NatsScreen::onFlag(const std::string& countryId, const DisplayObject& flag)
 
 void NatsScreen::save() {
   if (saving_ || picked_.empty()) return;
-  auto statement = statements::nationalitySave(state_.currNatID, state_.user.id, picked_);
+  auto statement = statements::nationalitySave(state_.editedNationality, state_.user.id, picked_);
   if (!statement) return;
   saving_ = true;
   // The member's save is the app's own work: it goes on (and the record takes the pick) when
   // the member leaves before the reply; only what the screen shows waits for the screen.
   AppState& state = state_;
-  ctx_.work.update(*statement, Seal::Update,
-                   [this, &state, screen = watch(), which = state_.currNatID, picked = picked_] {
-                     if (auto* field = nationalityField(state.user, which)) *field = picked;
-                     if (!screen.expired()) go("profile");
-                   },
-                   {.onRefused = [this, screen = watch()] {
-                     if (!screen.expired()) saving_ = false;
-                   }});
+  ctx_.work.update(
+      *statement, Seal::Update,
+      [this, &state, screen = watch(), which = state_.editedNationality, picked = picked_] {
+        if (auto* field = nationalityField(state.user, which)) *field = picked;
+        if (!screen.expired()) go("profile");
+      },
+      {.onRefused = [this, screen = watch()] {
+        if (!screen.expired()) saving_ = false;
+      }});
 }
 
 }  // namespace velk

@@ -431,18 +431,18 @@ TEST_F(OwnProfile, TheBirthYearRowTakesOnlyAPlausibleYear) {
 TEST_F(OwnProfile, EachFlagAndItsEditIconOpenThePickerForItsAttribute) {
   for (const char* natId : {"1", "2", "3"}) {
     for (const std::string prefix : {"myprofile.flag", "myprofile.editFlag"}) {
-      state().currNatID = "";
+      state().editedNationality = "";
       open("myprofile");
       sim.clock.advance(1000);
       sim.ui.pressFirst();
       ASSERT_TRUE(tapId(prefix + natId)) << prefix << natId;
       ASSERT_TRUE(waitForScene("nats"));
-      EXPECT_EQ(state().currNatID, natId) << prefix;
+      EXPECT_EQ(state().editedNationality, natId) << prefix;
     }
   }
 }
 
-TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
+TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatThePickerWasOpenedFor) {
   service.serve("from Countries", screenFixture("countries_nats.txt"));
   struct Case {
     const char* natId;
@@ -452,7 +452,7 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
                {"2", "User_Citizenship", &CurrentUser::citizenship},
                {"3", "User_Other_Citizenships", &CurrentUser::otherCitizenship}};
   for (const Case& c : cases) {
-    state().currNatID = c.natId;
+    state().editedNationality = c.natId;
     state().user.country = state().user.citizenship = state().user.otherCitizenship = "7";
     const std::size_t before = updates().size();
     open("nats");
@@ -477,7 +477,7 @@ TEST_F(OwnProfile, NationalityNamesFollowTheLanguage) {
                 R"([{"Country_ID":10,"Country_NameE":"Jordan","Country_NameA":"الأردن",)"
                 R"("Country_Symbol":"JO"},{"Country_ID":12,"Country_NameE":"Egypt",)"
                 R"("Country_NameA":"","Country_Symbol":"EG"}])");
-  state().currNatID = "1";
+  state().editedNationality = "1";
   for (const char* langId : {kLangEnglish, kLangRightToLeft}) {
     const bool arabic = std::string(langId) == kLangRightToLeft;
     state().languageId = langId;
@@ -491,7 +491,7 @@ TEST_F(OwnProfile, NationalityNamesFollowTheLanguage) {
 
 TEST_F(OwnProfile, NationalityListLeavesOutLanguagesAndSavesTheLastPick) {
   service.serve("from Countries", screenFixture("countries_nats.txt"));
-  state().currNatID = "2";
+  state().editedNationality = "2";
   open("nats");
   sim.clock.advance(1000);
   EXPECT_TRUE(byId("nats.flag10"));

@@ -45,7 +45,7 @@ TEST_F(SavesOutlive, TheDetailsSaveGoesOnAfterTheScreenCloses) {
 
 TEST_F(SavesOutlive, TheNationalitySaveGoesOnAndTheRecordTakesThePick) {
   service.serve("from Countries", screenFixture("countries_nats.txt"));
-  state().currNatID = "2";
+  state().editedNationality = "2";
   open("nats");
   ASSERT_TRUE(tapId("nats.flag12"));
   offlineThenBack();

@@ -65,7 +65,7 @@ TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
   s.latestAndroidVersion = 200;
   s.lastAnnouncementId = 8;
   s.languageId = "229";
-  s.currNatID = "2";
+  s.editedNationality = "2";
   s.appShareUrl = "x";
   s.fontFamily = "other";
   s.fontSize = 10;
@@ -93,7 +93,7 @@ TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
   EXPECT_EQ(s.latestAndroidVersion, 0);
   EXPECT_EQ(s.lastAnnouncementId, 0);
   EXPECT_EQ(s.languageId, "241");
-  EXPECT_EQ(s.currNatID, "");
+  EXPECT_EQ(s.editedNationality, "");
   EXPECT_EQ(s.appShareUrl, "");
   EXPECT_EQ(s.fontFamily, "calibrib");
   EXPECT_EQ(s.fontSize, 60);
