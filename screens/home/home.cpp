@@ -6,6 +6,7 @@
 #include "screens/components/local_time.h"
 #include "screens/components/photo_cache.h"
 #include "screens/components/quick_message.h"
+#include "screens/components/quick_message_send.h"
 #include "screens/components/viewed_member_request.h"
 #include "screens/home/back_key.h"
 #include "shared/codec.h"
@@ -375,21 +376,20 @@ void HomeScreen::postQuickMessage() {
   if (state_.currentScreen != "home") return;
   // The stored payload, even if the member has typed on meanwhile; resent at once without a
   // connection.
-  call(
-      Method::insertMsg, pendingMessage_, [this](const Json& rows) { onQuickMessageReply(rows); },
+  velk::sendQuickMessage(
+      ctx_,
+      {.payload = pendingMessage_,
+       .recipientId = pendingRecipient_,
+       .codecText = pendingCodecText_,
+       .captions = QuickMessageCaptions::home()},
+      watch(), [this](const QuickMessageReply& reply) { onQuickMessageReply(reply); },
       [this] { closeQuickMessage(); });
 }
 
-void HomeScreen::onQuickMessageReply(const Json& rows) {
+void HomeScreen::onQuickMessageReply(const QuickMessageReply& reply) {
   busy_->setVisible(false);
   const QuickMessageCaptions captions = QuickMessageCaptions::home();
-  const QuickMessageReply reply = readQuickMessageReply(rows, captions);
-  if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
-    appendQuickMessageToChatLog(
-        files(), pendingRecipient_,
-        quickMessageLogEntry(pendingCodecText_, state_.user.id, pendingRecipient_,
-                             sentDateNow(*platform().clock)));
-  } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
+  if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_->remove();
     loadOnlineUsers();
   }

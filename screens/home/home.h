@@ -11,6 +11,7 @@
 #include "screens/common/screen.h"
 #include "screens/components/member_cards.h"
 #include "screens/components/profile_page.h"
+#include "screens/components/quick_message.h"
 #include "screens/components/quick_message_box.h"
 #include "screens/home/announcement.h"
 #include "screens/home/side_menu.h"
@@ -54,7 +55,7 @@ class HomeScreen : public Screen {
   // Quick message and block.
   void openQuickMessage(const std::string& recipientId, const MemberListEntry* gateEntry);
   void postQuickMessage();
-  void onQuickMessageReply(const Json& rows);
+  void onQuickMessageReply(const QuickMessageReply& reply);
   void askBlock(const MemberListEntry& entry);
   // Menu (home_menu.cpp).
   void buildMenu(Group& view);

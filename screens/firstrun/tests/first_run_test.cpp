@@ -175,6 +175,19 @@ TEST_F(FirstRunScreens, Disclaimer2RewritesTheLanguageAndReturnsHome) {
   EXPECT_EQ(*readDoc("velk.ini"), "7\nFR");
 }
 
+TEST_F(FirstRunScreens, TermsReadFromTheMenuHaveAWayBackHome) {
+  writeDoc("velk.ini", "229\ngb");
+  serveUsual();
+  start();
+  ASSERT_TRUE(waitForScene("home"));
+  sim.scenes.gotoScene("disclaimer2");
+  sim.clock.advance(1);
+  ASSERT_TRUE(tapId("disclaimer2.back"));
+  sim.clock.advance(1);
+  EXPECT_EQ(scene(), "home");
+  EXPECT_EQ(*readDoc("velk.ini"), "229\ngb");
+}
+
 }  // namespace
 }  // namespace velk
 
