@@ -29,6 +29,12 @@ double latestAndroidVersion(const Json& row) {
   return rowNumber(row, "Andriod_V").value_or(0);
 }
 
+int serviceHourDifference(const Json& row) {
+  const auto hours = rowNumber(row, "Hour_Difference");
+  if (!hours || *hours != static_cast<int>(*hours) || *hours < -24 || *hours > 24) return 0;
+  return static_cast<int>(*hours);
+}
+
 std::optional<std::string> memberCountText(const Json& row) {
   return rowText(row, "user_Count");
 }

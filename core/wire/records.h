@@ -19,6 +19,10 @@ SupportContacts contactsFromRow(const Json& row);
 // counts as 0, so that it never blocks the app.
 double latestAndroidVersion(const Json& row);
 
+// The service's time zone in a server-settings row: the hours its times (a message's
+// Sent_Date) lie ahead of UTC. 0 when missing or not a whole number of hours within a day.
+int serviceHourDifference(const Json& row);
+
 // The member count of a server-settings row as it arrives, or nullopt when it is missing.
 std::optional<std::string> memberCountText(const Json& row);
 

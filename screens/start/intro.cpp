@@ -36,6 +36,7 @@ void IntroScreen::onSettings(const Json& rows) {
   }
   const Json& row = *first;
   state_.support = wire::contactsFromRow(row);
+  state_.serviceHourDifference = wire::serviceHourDifference(row);
   state_.latestAndroidVersion = wire::latestAndroidVersion(row);
   if (auto count = wire::memberCountText(row)) state_.memberCountText = *count;
 
