@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/model.h"
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk::wire {
 
@@ -18,6 +18,10 @@ SupportContacts contactsFromRow(const Json& row);
 // The store's latest app version in a server-settings row; a missing or non-numeric value
 // counts as 0, so that it never blocks the app.
 double latestAndroidVersion(const Json& row);
+
+// The service's time zone in a server-settings row: the hours its times (a message's
+// Sent_Date) lie ahead of UTC. 0 when missing or not a whole number of hours within a day.
+int serviceHourDifference(const Json& row);
 
 // The member count of a server-settings row as it arrives, or nullopt when it is missing.
 std::optional<std::string> memberCountText(const Json& row);
