@@ -39,16 +39,22 @@ def cpu_seconds(pid):
 
 
 def switches(pid):
-    total = 0
+    """Context switches of each thread of the process, by thread id."""
+    counts = {}
     for task in os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/status" % (pid, task)) as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
+                counts[task] = sum(int(line.split()[1]) for line in f if line.startswith(
+                    ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
         except OSError:
             pass  # a thread that ended meanwhile
-    return total
+    return counts
+
+
+def switches_between(before, after):
+    """Switches from `before` to `after`: a thread that started meanwhile counts whole, one
+    that ended counts what it had by `before` (its last switches are lost, a few at most)."""
+    return sum(n - before.get(task, 0) for task, n in after.items())
 
 
 def rss_mb(pid):
@@ -95,7 +101,7 @@ class Process:
         span = t1 - t0
         # The first SIGUSR1's own switches fall inside the window; they are one or two.
         return {"frames": (f1 - f0) * 60 / span, "cpu": (c1 - c0) * 60 / span,
-                "wakeups": (s1 - s0) / span}
+                "wakeups": switches_between(s0, s1) / span}
 
     def stop(self):
         stop(self.proc)
