@@ -1,7 +1,7 @@
 #include "screens/profile/my_profile.h"
 
 #include "core/app_work.h"
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"

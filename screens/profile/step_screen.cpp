@@ -1,7 +1,7 @@
 #include "screens/profile/step_screen.h"
 
 #include "core/app_work.h"
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
 #include "screens/profile/profile_controls.h"
