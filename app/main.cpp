@@ -10,7 +10,7 @@
 #include "app/quit_on_signal.h"
 #include "app/startup_clock.h"
 #include "core/app.h"
-#include "core/calls.h"
+#include "core/wire/calls.h"
 #include "engine/scene_manager.h"
 #include "platform/qt/qt_canvas_widget.h"
 #include "platform/qt/qt_options.h"

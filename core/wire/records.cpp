@@ -1,6 +1,6 @@
 #include "core/wire/records.h"
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk::wire {

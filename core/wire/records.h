@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/model.h"
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk::wire {
 
