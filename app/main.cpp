@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
   if (options.configPath.empty()) options.configPath = VELK_DEFAULT_CONFIG;
   if (options.assetDir.empty()) options.assetDir = VELK_ASSET_DIR;
-  velk::loadBundledFonts(options.assetDir);
+  velk::loadBundledFontsWhenNeeded(options.assetDir);
   if (options.documentsDir.empty()) {
     options.documentsDir = standardDir(QStandardPaths::AppDataLocation, "documents");
   }
