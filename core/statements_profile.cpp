@@ -92,7 +92,7 @@ std::optional<std::string> choicesSave(std::string_view table, const std::string
   for (const auto& [column, value] : pending) {
     if (!isPlainName(column) || !isDecimalId(value)) return std::nullopt;
     if (!sets.empty()) sets += ",";
-    sets += column + "=" + value;
+    sets.append(column).append("=").append(value);
   }
   return "Update " + std::string(table) + " set " + sets + " where User_ID=" + *id;
 }
