@@ -94,7 +94,13 @@ int main(int argc, char** argv) {
 
   const bool printStartup = options.printStartupTime || envFlag("VELK_PRINT_STARTUP_TIME");
   bool firstFrameSeen = false;
+  long framesPainted = 0;
+  velk::reportOnUserSignal([&framesPainted]() {
+    std::fprintf(stderr, "frames painted: %ld\n", framesPainted);
+    std::fflush(stderr);
+  });
   platform.window().setOnFramePainted([&]() {
+    ++framesPainted;
     if (firstFrameSeen || scenes.currentName() != "intro") return;
     firstFrameSeen = true;
     if (printStartup) {
@@ -106,7 +112,8 @@ int main(int argc, char** argv) {
                    [&platform]() { platform.system().exiting(); });
 
   if (options.controlPort >= 0) {
-    if (!platform.startControl(options.controlPort, [&app]() { return app.state().sceneName; })) {
+    if (!platform.startControl(options.controlPort,
+                               [&app]() { return app.state().currentScreen; })) {
       std::fprintf(stderr, "velk: cannot listen on 127.0.0.1:%d for control\n",
                    options.controlPort);
       return 3;

@@ -11,6 +11,10 @@
 
 namespace velk {
 namespace {
+// The caption screen of the app-wide texts (sign-in's); phrases 30 to 32 tell of a refused change.
+constexpr int kRefusedCaptions = 1;
+}  // namespace
+namespace {
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -37,9 +41,9 @@ App::App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings&
   // does not count as current for them (the caption loader) leaves the earlier name.
   scenes_.setOnSceneEntering([this](const Scene* scene) {
     if (!scene) {
-      state_.sceneName.clear();
+      state_.currentScreen.clear();
     } else if (scene->countsAsCurrent()) {
-      state_.sceneName = scene->name();
+      state_.currentScreen = scene->name();
     }
   });
 }
@@ -47,14 +51,15 @@ App::App(Platform& platform, Stage& stage, SceneManager& scenes, const Settings&
 App::~App() {
   scenes_.removeCurrent();
   scenes_.setOnSceneEntering({});
+  scenes_.setMirrorSource({});
 }
 
 void App::start() {
   AppState& s = state_;
   // Values screens test before they are filled.
   s.searchFilter.clear();
-  s.updateImgCtr = 0;
-  s.googleRegistrationId.reset();
+  s.photoRefreshCount = 0;
+  s.pushRegistrationId.reset();
 
   // The push client; its ids are asked for a second later and may never come.
   platform_.push->init(settings_.push("applicationId"), settings_.push("senderNumber"),
@@ -62,7 +67,7 @@ void App::start() {
   startWatchedTimer(*platform_.clock, life_.watch(), kPushIdDelayMs, [this] {
     platform_.push->requestIds(
         [this, watch = life_.watch()](const std::string& id, const std::string&) {
-          if (!watch.expired()) state_.googleRegistrationId = id;
+          if (!watch.expired()) state_.pushRegistrationId = id;
         });
   });
 
@@ -70,60 +75,55 @@ void App::start() {
   // Native alerts lay out as the screens do; the source goes quiet with the app.
   platform_.ui->setRightToLeftSource(
       [this, watch = life_.watch()] { return !watch.expired() && state_.rightToLeftLayout(); });
-  // A change the service refused (an error status) is not saved; the member is told so, in
-  // Arabic for the right-to-left language and in English otherwise.
+  // Screens are built left to right; a right-to-left language gets each one mirrored whole.
+  scenes_.setMirrorSource(
+      [this, watch = life_.watch()] { return !watch.expired() && state_.rightToLeftLayout(); });
+  // A change the service refused (an error status) is not saved; the member is told so in the
+  // captions' language, and before any captions have loaded in Arabic for the right-to-left
+  // language and in English otherwise.
   web_.setOnRefused([this, watch = life_.watch()] {
     if (watch.expired()) return;
     const bool arabic = state_.rightToLeftLayout();
-    platform_.ui->showAlert(arabic ? "لم يتم الحفظ" : "Not saved",
-                            arabic ? "لم يتم حفظ التغيير. يرجى المحاولة لاحقاً."
-                                   : "The change was not saved. Please try again later.",
-                            {arabic ? "حسناً" : "OK"}, {});
+    platform_.ui->showAlert(
+        state_.captionOr(kRefusedCaptions, 30, arabic ? "لم يتم الحفظ" : "Not saved"),
+        state_.captionOr(kRefusedCaptions, 31,
+                         arabic ? "لم يتم حفظ التغيير. يرجى المحاولة لاحقاً."
+                                : "The change was not saved. Please try again later."),
+        {state_.captionOr(kRefusedCaptions, 32, arabic ? "حسناً" : "OK")}, {});
   });
   s.disclaimerShown = false;
   platform_.system->setIdleTimer(false);
-  s.user_Count = "0";
-  s.sceneName.clear();
-  s.newMsgCount = 0;
-  s.stBarH = platform_.system->statusBarHeight();
+  s.memberCountText = "0";
+  s.currentScreen.clear();
+  s.unreadMessageCount = 0;
+  s.statusBarHeight = platform_.system->statusBarHeight();
   stage_.setBackgroundColor(colors::white);
-  s.sourceID = 1;
-  s.timerTimeWS = 500;
-  s.bLang.reset();
+  s.pollIntervalMs = 500;
+  s.captions.reset();
 
   s.platformName = lowerCase(platform_.system->platformName());
   s.modelName = platform_.system->modelName();
-  s.device_ID = platform_.system->deviceId();
-  s.currVersion = 104;
-  s.AndroidV = 0;
-  s.lastBroadCast1 = readLastBroadcast(*platform_.files);
+  s.deviceId = platform_.system->deviceId();
+  s.appVersion = 104;
+  s.latestAndroidVersion = 0;
+  s.lastAnnouncementId = readLastBroadcast(*platform_.files);
 
-  s.langID = kLangRightToLeft;
-  s.currNatID.clear();
-  s.currUpdateURL.clear();
-  s.currFont = s.currFontE;
-  s.currFontSiz = 60;
-  s.userPwd.clear();
-  s.userEm.clear();
+  s.languageId = kLangRightToLeft;
+  s.editedNationality.clear();
+  s.appShareUrl.clear();
+  s.fontFamily = s.latinFont;
+  s.fontSize = 60;
+  s.userPassword.clear();
+  s.userEmail.clear();
 
   s.resetMembers();
-  s.user.C_User_ID = readCred(*platform_.files).value_or("");
+  s.user.id = readCred(*platform_.files).value_or("");
 
-  s.contactUSW.clear();
-  s.contactUSPh.clear();
-  s.contactUsE.clear();
-  s.l_Country_ID.clear();
-  s.l_Country_NameA.clear();
-  s.l_Country_NameE.clear();
-  s.l_Country_Symbol.clear();
-  s.l_RightToLeft.clear();
-  s.RightToLeft = "0";
-  s.v_Country_Symbol = "jj";
-  Insets insets = platform_.system->safeAreaInsets();
-  s.topInset = insets.top;
-  s.leftInset = insets.left;
-  s.bottomInset = insets.bottom;
-  s.rightInset = insets.right;
+  s.support = {};
+  s.languages.clear();
+  s.rightToLeft = false;
+  s.languageSymbol = "jj";
+  s.bottomInset = platform_.system->safeAreaInsets().bottom;
 
   if (registerScreens_) registerScreens_(scenes_, context_);
   // Added to the root after the scene layer, so it stays above every screen.

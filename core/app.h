@@ -1,8 +1,8 @@
 #pragma once
 // The app: owns the shared state, the web-service client, the unread counter and the work that
-// outlives screens, registers every screen, keeps `sceneName` on the current screen and runs the
-// start-up sequence. Borrows the platform, the stage, the scene
-// manager and the settings for its whole life; destroy it before them.
+// outlives screens, registers every screen, keeps `currentScreen` on the current screen and runs
+// the start-up sequence. Borrows the platform, the stage, the scene manager and the settings for
+// its whole life; destroy it before them.
 #include "core/app_work.h"
 #include "core/context.h"
 #include "core/state.h"

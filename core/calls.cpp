@@ -53,7 +53,8 @@ std::string sealProblems(const Settings& settings) {
 
 Endpoints Endpoints::fromSettings(const Settings& s) {
   Endpoints e;
-  e.mainURL1_ = s.service("mainURL1");
+  e.serviceBase_ = s.service("mainURL1");
+  // The setting keys, in the order of the enums.
   const char* media[] = {"mainURL2", "mainURL3", "mainURL4", "mainURL5"};
   for (int i = 0; i < 4; ++i) e.media_[i] = s.service(media[i]);
   const char* scripts[] = {"phpURL", "phpURL2", "phpURL3"};

@@ -43,11 +43,11 @@ enum class Method {
   signOut,           // U1 (the member's id), sealLogin, fire-and-forget: revokes the token sent
 };
 
-// The media hosts' download bases.
-enum class MediaBase { mainURL2, mainURL3, mainURL4, mainURL5 };
-// The media hosts' upload scripts (phpURL serves into mainURL2, phpURL2 into mainURL3,
-// phpURL3 into mainURL4).
-enum class UploadScript { phpURL, phpURL2, phpURL3 };
+// The media hosts' download bases, in the order of their settings `mainURL2` .. `mainURL5`.
+enum class MediaBase { memberPhotos, voiceNotes, chatPhotos, announcements };
+// The media hosts' upload scripts, in the order of their settings `phpURL`, `phpURL2`,
+// `phpURL3`; each serves into the download base of the same name.
+enum class UploadScript { memberPhotos, voiceNotes, chatPhotos };
 
 // One row of the table: where a call goes and how its body is built.
 struct CallSetup {
@@ -97,7 +97,7 @@ class Endpoints {
  public:
   static Endpoints fromSettings(const Settings& settings);
   // mainURL1 followed by the method's path.
-  std::string url(const CallSetup& call) const { return mainURL1_ + std::string(call.path); }
+  std::string url(const CallSetup& call) const { return serviceBase_ + std::string(call.path); }
   std::string url(Method method) const { return url(callSetup(method)); }
   const std::string& base(MediaBase base) const { return media_[static_cast<int>(base)]; }
   const std::string& script(UploadScript script) const {
@@ -105,7 +105,7 @@ class Endpoints {
   }
 
  private:
-  std::string mainURL1_;
+  std::string serviceBase_;
   std::string media_[4];
   std::string scripts_[3];
 };

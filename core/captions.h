@@ -1,5 +1,5 @@
 #pragma once
-// The caption table (`bLang`): texts by screen number and phrase number, already decoded.
+// The caption table (`captions`): texts by screen number and phrase number, already decoded.
 // Caption S/P is phrase P of screen S.
 #include <map>
 #include <optional>

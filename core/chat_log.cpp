@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/conversation_index.h"
 #include "core/local_files.h"
 
 namespace velk {
@@ -215,12 +216,41 @@ bool ChatLogRows::load(std::size_t index) const {
                           std::min(index + kAfter, spans_.size() - 1))) {
     return true;
   }
-  // Another version: the thread's own appends keep these rows first, in order.
-  return loadWhole() == ChatLog::State::Rows && index < spans_.size() && holds(index);
+  // Another version: only one that appended to these rows may give them.
+  return adoptNewerVersion() && index < spans_.size() && holds(index);
+}
+
+// An append (by the rule or merged as JSON) keeps every row before it, though a merge may move
+// them. So the newer version must hold at least as many rows, and each row held of the old one
+// must be the same row there: the same bytes, or the same JSON. Anything else (the log deleted,
+// cut, or replaced by another writer's) gives no row any more.
+bool ChatLogRows::adoptNewerVersion() const {
+  const std::vector<JsonElementSpan> oldSpans = spans_;
+  const std::string oldText = text_;
+  const std::uint64_t oldFrom = textFrom_;
+  if (loadWhole() != ChatLog::State::Rows || spans_.size() < count_) {
+    replaced_ = true;
+    return false;
+  }
+  for (std::size_t i = 0; i < count_ && i < oldSpans.size(); ++i) {
+    const JsonElementSpan& was = oldSpans[i];
+    if (was.offset < oldFrom || std::uint64_t{was.offset} + was.length > oldFrom + oldText.size()) {
+      continue;  // not held: nothing to compare it with
+    }
+    const std::string_view before(oldText.data() + (was.offset - oldFrom), was.length);
+    const std::string_view now(text_.data() + spans_[i].offset, spans_[i].length);
+    if (before == now) continue;
+    const Json a = Json::parse(before, nullptr, false), b = Json::parse(now, nullptr, false);
+    if (a.is_discarded() || b.is_discarded() || a != b) {
+      replaced_ = true;
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {
-  if (index >= count_ || index >= spans_.size()) return std::nullopt;
+  if (replaced_ || index >= count_ || index >= spans_.size()) return std::nullopt;
   if (!holds(index) && !load(index)) return std::nullopt;
   const JsonElementSpan& span = spans_[index];
   const char* at = text_.data() + (span.offset - textFrom_);
@@ -267,6 +297,8 @@ bool appendToChatLog(Files& files, const std::string& fileName, std::string_view
   }
   if (!files.writeAtomic(Folder::Documents, path, log)) return false;
   rememberRowSpans(files, fileName, log, spans, files.stamp(Folder::Documents, path));
+  // The conversation list shows the log that grew last first.
+  markConversationGrown(files, memberIdOfChatLog(fileName));
   return true;
 }
 

@@ -76,9 +76,13 @@ class ChatLogRows {
   // The array elements that are objects, in file order, as readChatLog gives them.
   std::size_t size() const { return count_; }
   // Row `index`, decoded now; nullopt for an index out of range, or a row that cannot be read
-  // any more (the log gone, or cut by another writer). A log that grew since it was read (a
-  // fetch appended to it) still gives the same rows: appends only add rows after them.
+  // any more. A log that grew since it was read (a fetch appended to it) still gives the same
+  // rows: appends only add rows after them. Any other change found while reading a part (the
+  // log deleted, cut, its rows rewritten, or replaced by another writer's) makes it replaced():
+  // no row is given from then on, never one of the other version in this one's place.
   std::optional<MessageRow> row(std::size_t index) const;
+  // The log changed since it was read in a way that is not an append: read it again.
+  bool replaced() const { return replaced_; }
   // The row's length in the file, a hint of its size before it is decoded.
   std::size_t bytes(std::size_t index) const {
     return index < spans_.size() ? spans_[index].length : 0;
@@ -95,6 +99,9 @@ class ChatLogRows {
   // Makes row `index` held: a part of the same version of the log around it, or the whole
   // of a newer one.
   bool load(std::size_t index) const;
+  // Holds the whole of a newer version of the log when it is an append of this one; false
+  // (replaced_ set) when it is not.
+  bool adoptNewerVersion() const;
   // Holds rows `first` to `last` of the version the spans are of; false when the file changed.
   bool loadRange(std::size_t first, std::size_t last) const;
   // Reads the whole log and finds its rows (by its index or a check); Missing or Undecodable
@@ -111,6 +118,7 @@ class ChatLogRows {
   mutable std::string text_;
   mutable std::uint64_t textFrom_ = 0;
   mutable std::optional<FileStamp> stamp_;
+  mutable bool replaced_ = false;
 };
 
 // Appends `newRows`, a JSON array text, to a log. A missing log is created holding exactly
@@ -122,7 +130,7 @@ class ChatLogRows {
 // JSON instead, which gives the same rows. An old log that does not decode is replaced by the new
 // rows: its content cannot be read back by anyone, and opening the thread would delete it. Returns
 // false, changing nothing, when `newRows` is not a JSON array or the write fails. The log's index
-// is brought up to date with it.
+// is brought up to date with it, and the conversation becomes the newest (conversation_index.h).
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows);
 
 // Deletes a log (a deleted conversation, a block, a log that does not decode) and its index.

@@ -44,10 +44,10 @@ bool applyLanguageFile(const Files& files, AppState& state) {
     return line;
   };
   std::string lang = clean(lines[0]);
-  if (isDecimalId(lang)) state.langID = lang;
+  if (isDecimalId(lang)) state.languageId = lang;
   if (lines.size() > 1) {
     std::string symbol = clean(lines[1]);
-    if (!symbol.empty()) state.v_Country_Symbol = symbol;
+    if (!symbol.empty()) state.languageSymbol = symbol;
   }
   return true;
 }

@@ -35,9 +35,9 @@ bool writeCred(Files& files, const std::string& userId);
 // id that is not decimal digits leaves the file as it was (false).
 bool writeLanguageFile(Files& files, const std::string& langId, const std::string& symbol);
 
-// Applies an existing velk.ini to the state: langID from the first line when it is a run of
-// decimal digits (otherwise langID keeps its value, since it goes into statements unquoted),
-// v_Country_Symbol from the second line when there is a non-empty one (otherwise it keeps its
+// Applies an existing velk.ini to the state: languageId from the first line when it is a run of
+// decimal digits (otherwise languageId keeps its value, since it goes into statements unquoted),
+// languageSymbol from the second line when there is a non-empty one (otherwise it keeps its
 // value). Returns false, changing nothing, when the file does not exist.
 bool applyLanguageFile(const Files& files, AppState& state);
 

@@ -1,8 +1,9 @@
 #include "core/rows.h"
 
-#include <charconv>
 #include <cmath>
+#include "core/number_text.h"
 
+#include "core/json_scan.h"
 #include "shared/codec.h"
 
 namespace velk {
@@ -10,10 +11,12 @@ namespace {
 
 // Whether no array or object in `text` lies deeper than `limit`. Counts brackets outside
 // strings only; for text that is not JSON the answer does not matter, since the parse rejects it.
+// The parse takes a NUL byte for the end of the text, so what follows one is not counted either.
 bool nestingWithin(std::string_view text, int limit) {
   int depth = 0;
   bool inString = false, escaped = false;
   for (char c : text) {
+    if (c == '\0') break;
     if (inString) {
       if (escaped) {
         escaped = false;
@@ -42,6 +45,28 @@ std::optional<Json> parseRows(std::string_view text) {
   Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_array()) return std::nullopt;
   return doc;
+}
+
+std::optional<Json> parseFirstRows(std::string_view text, std::size_t maxRows,
+                                   std::string* keptText) {
+  std::vector<JsonElementSpan> spans;
+  // The scan accepts exactly what parseRows accepts, nesting bound included.
+  if (!scanJsonArray(text, &spans)) return std::nullopt;
+  if (spans.size() <= maxRows) {
+    if (keptText) keptText->assign(text);
+    return parseRows(text);
+  }
+  Json rows = Json::array();
+  for (std::size_t i = 0; i < maxRows; ++i) {
+    const std::string_view element = text.substr(spans[i].offset, spans[i].length);
+    rows.push_back(Json::parse(element.begin(), element.end(), nullptr, false));
+  }
+  if (keptText) {
+    const std::size_t from = spans.front().offset;
+    const std::size_t to = maxRows ? spans[maxRows - 1].offset + spans[maxRows - 1].length : from;
+    *keptText = "[" + std::string(text.substr(from, to - from)) + "]";
+  }
+  return rows;
 }
 
 const Json* firstRow(const Json& rows) {
@@ -85,15 +110,8 @@ std::optional<double> parseNumber(std::string_view text) {
     }
   }
   if (!digits) return std::nullopt;
-  // from_chars reads the point whatever the process locale says (strtod would not), and reports
-  // a value beyond double's range instead of handing back infinity.
-  const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
-  double value = 0;
-  auto [end, error] = std::from_chars(begin, t.data() + t.size(), value);
-  if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  // Read whatever the process locale says, and a value beyond double's range is no number.
+  return parseDecimal(t.substr(t[0] == '+' ? 1 : 0));
 }
 
 std::optional<double> rowNumber(const Json& row, const std::string& key) {

@@ -18,6 +18,13 @@ inline constexpr int kMaxReplyNesting = 32;
 // Never throws.
 std::optional<Json> parseRows(std::string_view text);
 
+// A reply's first rows: what parseRows accepts, decoded only up to its first `maxRows`
+// elements; the rest is checked without building values, so a reply of any length costs memory
+// for `maxRows` rows only. `keptText` (when given) receives the array of the kept elements as
+// they were sent (the whole text when nothing was left out). nullopt as for parseRows.
+std::optional<Json> parseFirstRows(std::string_view text, std::size_t maxRows,
+                                   std::string* keptText = nullptr);
+
 // The first row when there is one and it is an object (a row with keys), else nullptr.
 const Json* firstRow(const Json& rows);
 

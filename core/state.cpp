@@ -1,28 +1,26 @@
 #include "core/state.h"
 
-#include <cstring>
-
 #include "shared/codec.h"
 
 namespace velk {
 
 void AppState::chooseFontsByLanguage() {
-  if (langID == kLangEnglish) {
-    currFont = currFontE;
-    currFontSiz = 52;
+  if (languageId == kLangEnglish) {
+    fontFamily = latinFont;
+    fontSize = 52;
   } else {
-    currFont = currFontA;
-    currFontSiz = 46;
+    fontFamily = arabicFont;
+    fontSize = 46;
   }
 }
 
 void AppState::chooseFontsByDirection() {
-  if (RightToLeft == "1") {
-    currFont = currFontA;
-    currFontSiz = 46;
+  if (rightToLeft) {
+    fontFamily = arabicFont;
+    fontSize = 46;
   } else {
-    currFont = currFontE;
-    currFontSiz = 52;
+    fontFamily = latinFont;
+    fontSize = 52;
   }
 }
 
@@ -33,18 +31,14 @@ void AppState::resetMembers() {
 
 void AppState::signOutReset() {
   for (const auto& field : currentUserFields()) {
-    if (std::strncmp(field.name, "C_User_", 7) == 0) user.*field.member = "";
+    if (!field.keptOnSignOut) user.*field.member = "";
   }
   viewed = ViewedMember{};
-  userPwd.clear();
-  userEm.clear();
-  l_Country_ID.clear();
-  l_Country_NameA.clear();
-  l_Country_NameE.clear();
-  l_Country_Symbol.clear();
-  l_RightToLeft.clear();
-  RightToLeft = "0";
-  v_Country_Symbol = "jj";
+  userPassword.clear();
+  userEmail.clear();
+  languages.clear();
+  rightToLeft = false;
+  languageSymbol = "jj";
 }
 
 void AppState::fillCurrentUser(const Json& row) {
@@ -52,7 +46,7 @@ void AppState::fillCurrentUser(const Json& row) {
     std::string value = rowString(row, field.replyKey);
     user.*field.member = field.decoded ? reClean(value) : value;
   }
-  userEm = rowString(row, "C_User_Email");
+  userEmail = rowString(row, "C_User_Email");
 }
 
 }  // namespace velk

@@ -9,6 +9,7 @@
 
 #include "core/captions.h"
 #include "core/members.h"
+#include "core/model.h"
 #include "engine/colour.h"
 
 namespace velk {
@@ -20,9 +21,6 @@ inline constexpr Color kColourCard = Color::rgb255(255, 255, 255);   // bgR bgG 
 inline constexpr Color kColourCard2 = Color::rgb255(255, 239, 219);  // bgR2 bgG2 bgB2
 inline constexpr Color kColourTint = Color::rgb255(248, 248, 255);   // bgR0 bgG0 bgB0
 
-inline constexpr int kCanvasWidth = 1080;
-inline constexpr int kCanvasHeight = 1920;
-
 inline constexpr const char* kNoInternet = "no internet";
 
 // The language id of English and the one whose screens lay out right to left.
@@ -31,89 +29,91 @@ inline constexpr const char* kLangRightToLeft = "241";
 
 struct AppState {
   // Constants of the run.
-  int timerTimeWS = 500;
-  int currVersion = 104;
-  std::string currFontE = "calibrib";
-  std::string currFontA = "GE_SS_Two_Medium";
+  int pollIntervalMs = 500;
+  int appVersion = 104;
+  std::string latinFont = "calibrib";
+  std::string arabicFont = "GE_SS_Two_Medium";
 
   // Fonts of the chosen language.
-  std::string currFont = "calibrib";
-  double currFontSiz = 60;
+  std::string fontFamily = "calibrib";
+  double fontSize = 60;
 
   // Device.
-  std::string device_ID;
+  std::string deviceId;
   std::string modelName;
   std::string platformName;  // lower case
-  double topInset = 0, leftInset = 0, bottomInset = 0, rightInset = 0;
-  double stBarH = 0;
+  double bottomInset = 0;    // the safe area's bottom inset
+  double statusBarHeight = 0;
   double bottomRuleY = 1870;  // canvas y of the bottom rule (`rect2`)
 
   // The current screen.
-  int sourceID = 1;
-  std::string sceneName;
+  std::string currentScreen;
   int fadeOptionsMs = 250;
 
   // Server settings (filled by the intro screen).
-  std::string contactUSW;
-  std::string contactUSPh;
-  std::string contactUsE;
-  double AndroidV = 0;
-  std::string user_Count = "0";
+  SupportContacts support;
+  // Hours the service's times lie ahead of UTC (its Hour_Difference setting).
+  int serviceHourDifference = 0;
+  double latestAndroidVersion = 0;
+  std::string memberCountText = "0";
 
   // Language state.
-  std::string langID = kLangRightToLeft;
-  std::string RightToLeft = "0";
-  std::string v_Country_Symbol = "jj";
+  std::string languageId = kLangRightToLeft;
+  bool rightToLeft = false;  // the chosen language's writing direction (picks its fonts)
+  std::string languageSymbol = "jj";
   bool disclaimerShown = false;
-  std::vector<std::string> l_Country_ID;
-  std::vector<std::string> l_Country_NameA;
-  std::vector<std::string> l_Country_NameE;
-  std::vector<std::string> l_Country_Symbol;
-  std::vector<std::string> l_RightToLeft;
-  CaptionTable bLang;
+  std::vector<Language> languages;
+  CaptionTable captions;
 
   // Members.
   CurrentUser user;
   ViewedMember viewed;
 
   // Other shared values.
-  std::string userEm;
-  std::string userPwd;
-  std::optional<std::string> googleRegistrationId;  // no value until the push client reports
-  int newMsgCount = 0;
-  std::int64_t lastBroadCast1 = 0;
+  std::string userEmail;
+  std::string userPassword;
+  std::optional<std::string> pushRegistrationId;  // no value until the push client reports
+  int unreadMessageCount = 0;
+  std::int64_t lastAnnouncementId = 0;
   std::string searchFilter;
-  std::string currNatID;
-  std::string currUpdateURL;
-  int updateImgCtr = 0;
+  // Which nationality the picker edits: "1" the country, "2" the citizenship, "3" the other
+  // citizenship ("" none); the same text ends the flags' control ids.
+  std::string editedNationality;
+  std::string appShareUrl;    // the link the "share the app" entry sends
+  int photoRefreshCount = 0;  // member photos refreshed from the media host in this run (max 2)
   // The back key's debounce flag (set for 1000 ms after a handled key), and whether `home` has
   // installed the app-wide back-key and suspend handlers in this run.
-  bool flagEvent1 = false;
+  bool backKeyDebouncing = false;
   bool appWideHandlersInstalled = false;
   // The status text shared by the profile, details and settings screens and the reactivation:
-  // "ok", "no internet" or "" once consumed (see RequestOptions::updatedF).
-  std::string updatedF;
+  // "ok", "no internet" or "" once consumed (see RequestOptions::mirrorInStatusSlot).
+  std::string sharedStatus;
 
   // Caption S/P of the current table.
-  const std::string& caption(int screen, int phrase) const { return bLang.text(screen, phrase); }
-  bool rightToLeftLayout() const { return langID == kLangRightToLeft; }
+  const std::string& caption(int screen, int phrase) const { return captions.text(screen, phrase); }
+  // The caption, or `fallback` while the table has none (before the captions have loaded).
+  std::string captionOr(int screen, int phrase, const std::string& fallback) const {
+    const std::string& text = caption(screen, phrase);
+    return text.empty() ? fallback : text;
+  }
+  bool rightToLeftLayout() const { return languageId == kLangRightToLeft; }
 
   // Fonts by language id: English gets the Latin font at 52, every other language the Arabic
   // font at 46.
   void chooseFontsByLanguage();
-  // Fonts by writing direction: "1" gets the Arabic font at 46, anything else the Latin at 52.
+  // Fonts by writing direction: right to left gets the Arabic font at 46, else the Latin at 52.
   void chooseFontsByDirection();
 
-  // Every CurrentUser field (C_User_ID included) and every ViewedMember field and visibility
+  // Every CurrentUser field (the id included) and every ViewedMember field and visibility
   // copy to its start value.
   void resetMembers();
-  // Sign-out: every C_User_ field, userPwd and userEm become "", every ViewedMember field and
-  // visibility copy "",
-  // the language lists empty, RightToLeft "0", v_Country_Symbol "jj". The C_ flags without
-  // "User_" in their names and langID keep their values.
+  // Sign-out: every CurrentUser field of the member's data, userPassword and userEmail become "",
+  // every ViewedMember field and visibility copy "", the language list empty, rightToLeft false,
+  // languageSymbol "jj". The fields kept on sign-out (device settings) and languageId keep their
+  // values.
   void signOutReset();
   // Fills every CurrentUser field from a sign-in row (decoding the fields held in codec form;
-  // a missing key leaves "") and userEm from C_User_Email.
+  // a missing key leaves "") and userEmail from the row's e-mail.
   void fillCurrentUser(const Json& row);
 };
 

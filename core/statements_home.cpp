@@ -30,16 +30,16 @@ std::string genderFragment(const std::string& oppGenderSearch, const std::string
 
 std::optional<std::string> memberListValue(const AppState& state, const ListOptions& options) {
   const CurrentUser& user = state.user;
-  if (user.C_User_ID.empty()) return "all";
-  auto id = sqlId(user.C_User_ID);
-  auto lang = sqlId(state.langID);
+  if (user.id.empty()) return "all";
+  auto id = sqlId(user.id);
+  auto lang = sqlId(state.languageId);
   if (!id || !lang) return std::nullopt;
   const std::string sep = ",@,";
   return std::string(word(options.option1)) + sep + word(options.option2) + sep +
-         genderFragment(user.C_Opp_Gender_Search, user.C_User_Gender) + sep + user.C_User_GPS1 +
-         sep + user.C_User_GPS2 + sep + state.userEm + sep + state.searchFilter + sep + "40" + sep +
-         *lang + sep + *id + sep + user.C_User_Citizenship + sep + user.C_User_Country + sep +
-         word(options.option3);
+         genderFragment(user.searchOppositeGender, user.gender) + sep + user.latitude + sep +
+         user.longitude + sep + state.userEmail + sep + state.searchFilter + sep +
+         std::to_string(kListedMembers) + sep + *lang + sep + *id + sep + user.citizenship + sep +
+         user.country + sep + word(options.option3);
 }
 
 std::optional<std::string> profileValue(const std::string& langId, const std::string& memberId,

@@ -24,6 +24,9 @@ struct ListOptions {
 // other gender only, " And a.User_Gender=1" for a woman, "" otherwise (a leading space each).
 std::string genderFragment(const std::string& oppGenderSearch, const std::string& gender);
 
+// How many members the list asks for.
+inline constexpr int kListedMembers = 40;
+
 // The `QueryValueMain` value of the member list (without the seal): "all" when nobody is
 // signed in, otherwise the thirteen fields joined by ",@,", read from the state as it stands
 // (options, gender fragment, position, e-mail, searchFilter, size 40, language, id,

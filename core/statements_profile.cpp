@@ -1,11 +1,12 @@
 #include "core/statements_profile.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include "core/number_text.h"
 
 #include "core/sql.h"
 #include "shared/codec.h"
+#include "shared/preference_columns.h"
 
 namespace velk::statements {
 namespace {
@@ -46,11 +47,8 @@ std::optional<std::string> profileSave(const std::string& userId, const std::str
 
 std::string coordinateText(double degrees) {
   if (!std::isfinite(degrees)) degrees = 0;
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::fixed, 4);
-  if (ec != std::errc()) return "0.0000";
-  std::string out(buf, end);
-  if (out == "-0.0000") out = "0.0000";
+  std::string out = fixedDecimal(degrees, 4);
+  if (out.empty() || out == "-0.0000") out = "0.0000";
   return out;
 }
 
@@ -98,31 +96,12 @@ std::optional<std::string> choicesSave(std::string_view table, const std::string
 }
 
 const std::vector<std::string>& preferenceColumns() {
-  static const std::vector<std::string> columns = {"User_Gender",
-                                                   "User_Marital_Status",
-                                                   "User_Have_Kids",
-                                                   "User_Want_Kids",
-                                                   "User_Income",
-                                                   "User_Own_Business",
-                                                   "User_Car",
-                                                   "User_House",
-                                                   "User_Education",
-                                                   "User_Smoking",
-                                                   "User_Religion",
-                                                   "User_Hijab",
-                                                   "User_Belly",
-                                                   "User_Tattoo",
-                                                   "User_Skin_Color",
-                                                   "User_Other_Nat_Accepted",
-                                                   "User_Polygammy_Accepted",
-                                                   "User_Misyar_Accepted",
-                                                   "User_Mota7arrer",
-                                                   "User_Tidy",
-                                                   "User_Like_Pets",
-                                                   "User_Height1",
-                                                   "User_Height2",
-                                                   "User_Weight1",
-                                                   "User_Weight2"};
+  static const std::vector<std::string> columns = [] {
+    std::vector<std::string> names;
+    names.reserve(std::size(preferences::kColumns));
+    for (const auto& c : preferences::kColumns) names.emplace_back(c.name);
+    return names;
+  }();
   return columns;
 }
 
@@ -137,23 +116,25 @@ std::optional<std::string> preferencesSelect(const std::string& userId) {
   return "Select Top 1 " + cols + " from Users_Info2 where User_ID=" + *id;
 }
 
-std::string nationalityList() {
-  return "Select Country_ID, Country_NameE, Country_Symbol from Countries where Country_ID<241 "
-         "order by Order_By, Country_NameE";
+std::string nationalityList(bool arabicNames) {
+  return std::string("Select Country_ID, Country_NameE, ") +
+         (arabicNames ? "Country_NameA, " : "") +
+         "Country_Symbol from Countries where Country_ID<241 order by Order_By, Country_NameE";
 }
 
-std::string nationalityColumn(const std::string& currNatID) {
-  if (currNatID == "1") return "User_Country";
-  if (currNatID == "2") return "User_Citizenship";
-  if (currNatID == "3") return "User_Other_Citizenships";
+std::string nationalityColumn(const std::string& editedNationality) {
+  if (editedNationality == "1") return "User_Country";
+  if (editedNationality == "2") return "User_Citizenship";
+  if (editedNationality == "3") return "User_Other_Citizenships";
   return "";
 }
 
-std::optional<std::string> nationalitySave(const std::string& currNatID, const std::string& userId,
+std::optional<std::string> nationalitySave(const std::string& editedNationality,
+                                           const std::string& userId,
                                            const std::string& countryId) {
   auto id = sqlId(userId);
   auto country = sqlId(countryId);
-  const std::string column = nationalityColumn(currNatID);
+  const std::string column = nationalityColumn(editedNationality);
   if (!id || !country || column.empty()) return std::nullopt;
   return "Update Users_Info set " + column + "=" + *country + " where User_ID=" + *id;
 }

@@ -24,7 +24,7 @@ void UnreadCounter::again() {
 }
 
 void UnreadCounter::checkMsgs() {
-  auto statement = statements::unreadCount(state_.user.C_User_ID);
+  auto statement = statements::unreadCount(state_.user.id);
   if (!statement) {
     again();
     return;
@@ -38,13 +38,13 @@ void UnreadCounter::checkMsgs() {
       [this](const Json& rows) {
         std::optional<double> count;
         if (const Json* row = firstRow(rows)) count = rowNumber(*row, "MsgCount");
-        state_.newMsgCount = count && std::isfinite(*count) && *count >= 0 && *count < 1e9
-                                 ? static_cast<int>(*count)
-                                 : 0;
+        state_.unreadMessageCount = count && std::isfinite(*count) && *count >= 0 && *count < 1e9
+                                        ? static_cast<int>(*count)
+                                        : 0;
         again();
       },
       [this] {
-        state_.newMsgCount = 0;
+        state_.unreadMessageCount = 0;
         again();
       },
       std::move(options));

@@ -18,7 +18,7 @@ bool isServerError(int status) {
   return status >= 500 && status <= 599;
 }
 
-// What `updatedF` shows for a status reply: "ok" only for a success status, the no-connection
+// What `sharedStatus` shows for a status reply: "ok" only for a success status, the no-connection
 // marker for a transfer or service failure that is tried again, "" for a refusal.
 const char* sharedSlotText(const HttpReply& reply) {
   if (!reply.transportOk || isServerError(reply.status)) return kNoInternet;
@@ -45,7 +45,7 @@ struct WebService::Pending {
   std::string text;         // the unwrapped reply, when slot is Reply (data requests)
   bool emptyReply = false;  // the last reply had an empty body (see emptyBodyFails)
 
-  bool alive() const { return !from.watch.expired(); }
+  bool alive() const { return !from.expired(); }
 };
 
 WebService::WebService(Clock& clock, Http& http, Files& files, const Settings& settings,
@@ -85,7 +85,7 @@ void WebService::later(std::int64_t ms, std::function<void()> fn) {
 }
 
 bool WebService::onScreen(const std::string& screen) const {
-  return screen.empty() || state_.sceneName == screen;
+  return screen.empty() || state_.currentScreen == screen;
 }
 
 void WebService::select(const Sender& from, const std::string& statement, Seal seal, OnRows onRows,
@@ -156,9 +156,9 @@ void WebService::sendAttempt(const std::shared_ptr<Pending>& pending) {
         p->slot = Pending::Slot::Reply;
       }
     }
-    if (p->isStatus && p->options.updatedF) state_.updatedF = sharedSlotText(reply);
+    if (p->isStatus && p->options.mirrorInStatusSlot) state_.sharedStatus = sharedSlotText(reply);
   });
-  later(state_.timerTimeWS, [this, pending] { poll(pending); });
+  later(state_.pollIntervalMs, [this, pending] { poll(pending); });
 }
 
 void WebService::poll(const std::shared_ptr<Pending>& pending) {
@@ -173,10 +173,10 @@ void WebService::poll(const std::shared_ptr<Pending>& pending) {
 void WebService::pollStatus(const std::shared_ptr<Pending>& pending) {
   Pending& p = *pending;
   if (p.slot == Pending::Slot::Empty) {
-    later(state_.timerTimeWS, [this, pending] { poll(pending); });
+    later(state_.pollIntervalMs, [this, pending] { poll(pending); });
     return;
   }
-  if (p.options.updatedF) state_.updatedF.clear();
+  if (p.options.mirrorInStatusSlot) state_.sharedStatus.clear();
   const Pending::Slot outcome = p.slot;
   p.slot = Pending::Slot::Empty;
   if (outcome == Pending::Slot::NoConnection || outcome == Pending::Slot::ServerError) {
@@ -207,7 +207,7 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
       if (p.onFailed) p.onFailed();
       return;
     }
-    later(state_.timerTimeWS, [this, pending] { poll(pending); });
+    later(state_.pollIntervalMs, [this, pending] { poll(pending); });
     return;
   }
   if (p.slot == Pending::Slot::NoConnection) {
@@ -232,7 +232,14 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
   p.slot = Pending::Slot::Empty;
   std::string text = std::move(p.text);
   p.text.clear();
-  auto rows = parseRows(text);
+  std::optional<Json> rows;
+  if (p.options.maxRows) {
+    std::string kept;
+    rows = parseFirstRows(text, p.options.maxRows, &kept);
+    text = std::move(kept);
+  } else {
+    rows = parseRows(text);
+  }
   if (!rows) {
     if (p.onFailed) p.onFailed();
   } else if (p.options.onRowsAndText) {
@@ -242,9 +249,9 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
   }
 }
 
-void WebService::update2Once(const Sender& from, const std::string& statement, Seal seal,
-                             std::function<void(bool)> done, const RequestOptions& options) {
-  update2OnceWithReply(
+void WebService::updateOnce(const Sender& from, const std::string& statement, Seal seal,
+                            std::function<void(bool)> done, const RequestOptions& options) {
+  updateOnceWithReply(
       from, statement, seal,
       [done = std::move(done)](bool ok, const std::string&) {
         if (done) done(ok);
@@ -252,19 +259,19 @@ void WebService::update2Once(const Sender& from, const std::string& statement, S
       options);
 }
 
-void WebService::update2OnceWithReply(const Sender& from, const std::string& statement, Seal seal,
-                                      std::function<void(bool, const std::string&)> done,
-                                      const RequestOptions& options) {
-  if (from.watch.expired() || !onScreen(from.screen)) return;
-  const bool mirror = options.updatedF;
-  post(urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
-       [this, watch = from.watch, client = self_.watch(), mirror,
-        done = std::move(done)](const HttpReply& reply) {
-         if (watch.expired() || client.expired()) return;
-         const bool ok = reply.transportOk && isSuccess(reply.status);
-         if (mirror) state_.updatedF = sharedSlotText(reply);
-         if (done) done(ok, ok ? unwrapReply(reply.body) : "");
-       });
+void WebService::updateOnceWithReply(const Sender& from, const std::string& statement, Seal seal,
+                                     std::function<void(bool, const std::string&)> done,
+                                     const RequestOptions& options) {
+  if (from.expired() || !onScreen(from.screen)) return;
+  const bool mirror = options.mirrorInStatusSlot;
+  post(
+      urls_.url(kGeneralUpdate2), body(kGeneralUpdate2.field, statement, seals_.of(seal)),
+      [this, from, client = self_.watch(), mirror, done = std::move(done)](const HttpReply& reply) {
+        if (from.expired() || client.expired()) return;
+        const bool ok = reply.transportOk && isSuccess(reply.status);
+        if (mirror) state_.sharedStatus = sharedSlotText(reply);
+        if (done) done(ok, ok ? unwrapReply(reply.body) : "");
+      });
 }
 
 HttpHeaders WebService::withToken(HttpHeaders base) const {
@@ -303,36 +310,40 @@ bool safeFileName(const std::string& name) {
 }  // namespace
 
 void WebService::download(const Sender& from, MediaBase base, const std::string& fileName,
-                          std::function<void(bool)> done) {
-  const Watch& watch = from.watch;
-  std::string dest = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
+                          std::function<void(bool)> done, const std::string& folder) {
+  std::string dest;
+  if (safeFileName(fileName) && (folder.empty() || safeFileName(folder))) {
+    if (!folder.empty()) files_.makeDirectory(Folder::Temporary, folder);
+    dest = files_.path(Folder::Temporary, folder.empty() ? fileName : folder + "/" + fileName);
+  }
   if (dest.empty()) {
-    startWatchedTimer(clock_, watch, 0, [done = std::move(done)] {
-      if (done) done(false);
+    startWatchedTimer(clock_, from.watch, 0, [from, done = std::move(done)] {
+      if (!from.expired() && done) done(false);
     });
     return;
   }
   // The name is a plain file name, but may hold spaces or bytes a URL reads as structure.
-  http_.download(urls_.base(base) + "/" + percentEncode(fileName), dest,
-                 [watch, done = std::move(done)](bool ok) {
-                   if (!watch.expired() && done) done(ok);
+  // The token lets the media hosts serve a conversation's photos and voice notes to its
+  // members only.
+  http_.download(urls_.base(base) + "/" + percentEncode(fileName), withToken({}), dest,
+                 [from, done = std::move(done)](bool ok) {
+                   if (!from.expired() && done) done(ok);
                  });
 }
 
 void WebService::upload(const Sender& from, UploadScript script, const std::string& fileName,
                         const std::string& contentType,
                         std::function<void(UploadPhase, bool)> phase) {
-  const Watch& watch = from.watch;
   std::string path = safeFileName(fileName) ? files_.path(Folder::Temporary, fileName) : "";
   if (path.empty() || !files_.exists(Folder::Temporary, fileName)) {
-    startWatchedTimer(clock_, watch, 0, [phase = std::move(phase)] {
-      if (phase) phase(UploadPhase::Ended, true);
+    startWatchedTimer(clock_, from.watch, 0, [from, phase = std::move(phase)] {
+      if (!from.expired() && phase) phase(UploadPhase::Ended, true);
     });
     return;
   }
   http_.upload(urls_.script(script), path, withToken({{"filename", fileName}}), contentType, 60000,
-               [watch, phase = std::move(phase)](UploadPhase p, bool error) {
-                 if (!watch.expired() && phase) phase(p, error);
+               [from, phase = std::move(phase)](UploadPhase p, bool error) {
+                 if (!from.expired() && phase) phase(p, error);
                });
 }
 

@@ -10,14 +10,14 @@
 //          [this] { signInWithDevice(); });                    // did not decode
 //   call(Method::getUserProfile, value, onRows, onFailed, {.retry = Retry::AtOnce});
 //   update(statement, Seal::Update, [this] { saved(); },       // status: any reply is "ok"
-//          {.onNoConnection = [this] { showNoConnection(); }, .updatedF = true});
+//          {.onNoConnection = [this] { showNoConnection(); }, .mirrorInStatusSlot = true});
 //   updateAndForget(statement, Seal::Update);                  // fire-and-forget
 //   send(Method::favUnFav, value);                             // fire-and-forget
 //   select(statement, Seal::SelectUser, onRows, onFailed, {.retry = Retry::After10s});
 //   select(statement, Seal::SelectCaptions, {}, onFailed,
 //          {.onRowsAndText = [this](const Json& rows, const std::string& text) { ... }});
-//   download(MediaBase::mainURL2, "client_9.jpg", [this](bool ok) { ... });
-//   upload(UploadScript::phpURL, fileName, "image/jpeg",
+//   download(MediaBase::memberPhotos, "client_9.jpg", [this](bool ok) { ... });
+//   upload(UploadScript::memberPhotos, fileName, "image/jpeg",
 //          [this](UploadPhase phase, bool error) { ... });
 //
 // Work that must outlive its screen (a poll that goes on after the screen closes, the push-id
@@ -26,12 +26,12 @@
 // open nothing (the account deletion) calls close(), safe from inside its own handlers.
 //
 // Every request has its own reply slot inside the client; a reply is never taken by another
-// request's poll. Polls run every `timerTimeWS` ms (500). Outcomes are values: a body that reads
+// request's poll. Polls run every `pollIntervalMs` ms (500). Outcomes are values: a body that reads
 // "no internet" or "ok" is a reply like any other.
 //
 // Every callback runs on the event thread and only while the sender's Watch is alive, so a
 // screen that is destroyed meanwhile is never called back. When the sender names a screen, its
-// sending and its polls also stop once `sceneName` differs from that name.
+// sending and its polls also stop once `currentScreen` differs from that name.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,23 +76,32 @@ struct RequestOptions {
   // request that no screen change ends (the unread counter) would wait for the whole run; with
   // this set, an empty body counts as a reply that does not decode.
   bool emptyBodyFails = false;
-  // Status requests of the screens that share the slot `updatedF`: its text shows this
+  // Status requests of the screens that share the slot `sharedStatus`: its text shows this
   // request's outcome ("ok", "no internet", "" once consumed). The poll itself always reads the
   // request's own outcome, so two such requests at once both finish.
-  bool updatedF = false;
+  bool mirrorInStatusSlot = false;
+  // Data requests: only the reply's first rows are decoded and handed on (onRowsAndText gets
+  // the text of those rows alone), so that a reply of any length costs no more than a screen
+  // shows. 0: every row.
+  std::size_t maxRows = 0;
 };
 
 // Who sends: the owner's liveness, and the screen whose departure ends the request ("" for
-// none).
+// none). A request for one thing awaited at a time (AwaitedRequests) also holds that thing's
+// ticket: once it is stale, the request ends as if its owner had gone.
 struct Sender {
   Watch watch;
   std::string screen;
+  Watch ticket;
+  bool ticketed = false;
+
+  bool expired() const { return watch.expired() || (ticketed && ticket.expired()); }
 };
 
 class WebService {
  public:
-  // All references are borrowed for the life of the client; `state` supplies sceneName and
-  // the poll period timerTimeWS, and holds `updatedF`.
+  // All references are borrowed for the life of the client; `state` supplies currentScreen and
+  // the poll period pollIntervalMs, and holds `sharedStatus`.
   WebService(Clock& clock, Http& http, Files& files, const Settings& settings, AppState& state);
 
   const Endpoints& urls() const { return urls_; }
@@ -113,7 +122,7 @@ class WebService {
   // For signing out and after deleting the account: tells the service to revoke the token
   // (signOut, fire-and-forget, sent with the token) and drops it from the device at once, so
   // that later requests go without it. Without a token nothing is sent. userId is the
-  // member's C_User_ID; call it before the signed-in state is emptied.
+  // member's id; call it before the signed-in state is emptied.
   void endSession(const std::string& userId);
   // field, "=", value, seal: nothing is percent-encoded.
   static std::string body(std::string_view field, std::string_view value, std::string_view seal);
@@ -140,23 +149,24 @@ class WebService {
                RequestOptions options = {});
   // A status request to generalUpdate2 without a poll: `done` gets true on a reply with a
   // success status and false on a failed transfer or an error status, at once; nothing is
-  // retried. With options.updatedF the outcome stays
-  // in `updatedF` ("ok" or "no internet").
-  void update2Once(const Sender& from, const std::string& statement, Seal seal,
-                   std::function<void(bool ok)> done, const RequestOptions& options = {});
+  // retried. With options.mirrorInStatusSlot the outcome stays
+  // in `sharedStatus` ("ok" or "no internet").
+  void updateOnce(const Sender& from, const std::string& statement, Seal seal,
+                  std::function<void(bool ok)> done, const RequestOptions& options = {});
   // The same, handing the unwrapped reply body ("" after a failed transfer) to `done`.
-  void update2OnceWithReply(const Sender& from, const std::string& statement, Seal seal,
-                            std::function<void(bool ok, const std::string& body)> done,
-                            const RequestOptions& options = {});
+  void updateOnceWithReply(const Sender& from, const std::string& statement, Seal seal,
+                           std::function<void(bool ok, const std::string& body)> done,
+                           const RequestOptions& options = {});
 
   // Fire-and-forget: sent once, the outcome is ignored, nothing is retried.
   void updateAndForget(const std::string& statement, Seal seal);  // generalUpdate1
   void send(Method method, const std::string& value);
 
-  // GETs base + "/" + fileName into the temporary folder under that name. `done(ok)` runs
-  // later; a file name that is not a plain safe name is refused with ok=false, nothing sent.
+  // GETs base + "/" + fileName into the temporary folder under that name (inside its
+  // sub-folder `folder` when given, which is made when missing). `done(ok)` runs later; a file
+  // name that is not a plain safe name is refused with ok=false, nothing sent.
   void download(const Sender& from, MediaBase base, const std::string& fileName,
-                std::function<void(bool ok)> done);
+                std::function<void(bool ok)> done, const std::string& folder = "");
   // POSTs the bytes of a temporary-folder file to an upload script with the header `filename`,
   // the content type and a 60 s time-out; `phase` gets Began, Progress..., Ended + error flag.
   // A missing or unsafe file reports Ended with error=true, later.

@@ -152,8 +152,47 @@ CanvasRect DisplayObject::anchoredBox(double w, double h) const {
   return {-anchorX_ * w, -anchorY_ * h, w, h};
 }
 
+namespace {
+// Kinds whose content (photos, letters, flags, emotes, button faces) keeps its pixels in a
+// mirrored frame; shapes and groups are symmetric or mirror with their children.
+bool keepsPixels(Kind kind) {
+  switch (kind) {
+    case Kind::Image:
+    case Kind::Text:
+    case Kind::Sprite:
+    case Kind::Button:
+    case Kind::CheckBox:
+    case Kind::Radio:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void DisplayObject::setTurnsWithMirror(bool turns) {
+  turnsWithMirror_ = turns;
+  changed();
+}
+
+bool DisplayObject::mirrored() const {
+  bool odd = false;
+  for (const Group* p = parent_; p; p = p->parent()) {
+    if (p->mirrorWidth() > 0) odd = !odd;
+  }
+  return odd;
+}
+
 Affine DisplayObject::localTransform() const {
-  return Affine::translate(x_, y_) * Affine::rotate(rotation_) * Affine::scale(xScale_, yScale_);
+  Affine m =
+      Affine::translate(x_, y_) * Affine::rotate(rotation_) * Affine::scale(xScale_, yScale_);
+  if (keepsPixels(kind_) && !turnsWithMirror_ && mirrored()) {
+    // The frame's flip turns the box about the anchor point to its mirrored place, and the
+    // pixels with it; a second flip turns the pixels back, and the shift keeps the box there.
+    const CanvasRect box = localBox();
+    m = m * Affine::scale(-1, 1) * Affine::translate(-(2 * box.x + box.w), 0);
+  }
+  return m;
 }
 
 Affine DisplayObject::canvasTransform() const {

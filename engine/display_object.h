@@ -73,8 +73,17 @@ class DisplayObject {
   double height() const { return localBox().h; }
   // The content box in local coordinates (see the top of this file).
   virtual CanvasRect localBox() const = 0;
-  // Local coordinates -> the parent's child coordinates.
+  // Local coordinates -> the parent's child coordinates. Inside a mirrored frame (mirrored())
+  // images, texts, sprites and widgets add a flip of their own, so that their place and anchor
+  // are mirrored while their pixels read as drawn.
   Affine localTransform() const;
+  // True inside an odd number of mirroring groups (Group::setMirrorWidth): the object sits in a
+  // right-to-left screen and is placed as its mirror image.
+  bool mirrored() const;
+  // An arrow or chevron that points along the reading direction: in a mirrored frame its pixels
+  // turn with the screen, unlike a photo's or a letter's.
+  void setTurnsWithMirror(bool turns);
+  bool turnsWithMirror() const { return turnsWithMirror_; }
   // Local coordinates -> canvas coordinates, through every ancestor.
   Affine canvasTransform() const;
   // Axis-aligned box of the object on the canvas after all transforms (groups: the union of
@@ -167,6 +176,7 @@ class DisplayObject {
   double alpha_ = 1;
   bool visible_ = true;
   bool listed_ = true;
+  bool turnsWithMirror_ = false;
   Group* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::function<bool()> onTap_;

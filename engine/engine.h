@@ -12,5 +12,6 @@
 #include "engine/stage.h"
 #include "engine/stage_query.h"
 #include "engine/text.h"
+#include "engine/text_fit.h"
 #include "engine/transitions.h"
 #include "engine/widgets.h"

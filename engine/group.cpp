@@ -85,6 +85,20 @@ std::unique_ptr<DisplayObject> Group::detach(DisplayObject* child) {
   return owned;
 }
 
+Affine Group::childTransform() const {
+  if (mirrorWidth_ <= 0) return {};
+  return Affine::translate(mirrorWidth_, 0) * Affine::scale(-1, 1);
+}
+
+void Group::setMirrorWidth(double width) {
+  mirrorWidth_ = width > 0 ? width : 0;
+  changed();
+}
+
+CanvasRect Group::childBoxOnCanvas(const CanvasRect& box) const {
+  return transformBox(canvasTransform() * childTransform(), box);
+}
+
 CanvasRect Group::localBox() const {
   CanvasRect box{0, 0, 0, 0};
   bool any = false;

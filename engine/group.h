@@ -49,8 +49,20 @@ class Group : public DisplayObject {
   CanvasRect localBox() const override;
   CanvasRect canvasBounds() const override;
   bool containsPoint(Point canvasPoint) const override;
-  // Children's coordinates -> this group's local coordinates (scroll views shift their content).
-  virtual Affine childTransform() const { return {}; }
+  // Children's coordinates -> this group's local coordinates (scroll views shift their content;
+  // a mirroring group flips it).
+  virtual Affine childTransform() const;
+  // Lays the children out as their mirror image across [0, width] of this group's coordinates
+  // (a right-to-left screen: the scene manager mirrors a whole view across the canvas). The
+  // children keep their own x, anchors and sizes; what is drawn, hit and reported on the canvas
+  // is mirrored, except the pixels of images, texts and widgets (see localTransform). A group
+  // inside another mirrored one mirrors back: a part already laid out right to left by hand
+  // stays as it is. 0 (the default) mirrors nothing. Not for scroll views (mirror their
+  // content's parent instead).
+  void setMirrorWidth(double width);
+  double mirrorWidth() const { return mirrorWidth_; }
+  // A box in this group's child coordinates -> the canvas (for native fields placed over it).
+  CanvasRect childBoxOnCanvas(const CanvasRect& box) const;
   // Whether children are cut to localBox() when drawn and hit (scroll views).
   virtual bool clipsChildren() const { return false; }
 
@@ -67,6 +79,7 @@ class Group : public DisplayObject {
   void setStageRecursive(Stage* stage) override;
 
   std::vector<std::unique_ptr<DisplayObject>> children_;
+  double mirrorWidth_ = 0;
 };
 
 // A new empty group at (0, 0) on top of `parent`'s children.

@@ -81,6 +81,7 @@ void SceneManager::switchNow(const std::string& name, int fadeMs) {
   scene->name_ = name;
   view_ = newGroup(*layer_);
   view_->setId(name);
+  if (mirrorSource_ && mirrorSource_()) view_->setMirrorWidth(Stage::kCanvasWidth);
   current_ = std::move(scene);
   currentName_ = name;
   Scene* made = current_.get();

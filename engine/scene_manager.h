@@ -75,6 +75,10 @@ class SceneManager {
   void setOnSceneEntering(std::function<void(const Scene*)> handler) {
     onEntering_ = std::move(handler);
   }
+  // Asked before each new scene's create(): when it answers true the scene's view is mirrored
+  // across the canvas (Group::setMirrorWidth), a right-to-left screen built as a left-to-right
+  // one. Without it nothing is mirrored.
+  void setMirrorSource(std::function<bool()> mirrored) { mirrorSource_ = std::move(mirrored); }
   // Runs after each change, with the new scene's name (after its show()).
   void setOnSceneChanged(std::function<void(const std::string&)> handler) {
     onChanged_ = std::move(handler);
@@ -97,6 +101,7 @@ class SceneManager {
   std::uint64_t pendingTimer_ = 0;
   std::function<void(const std::string&)> onChanged_;
   std::function<void(const Scene*)> onEntering_;
+  std::function<bool()> mirrorSource_;
 };
 
 }  // namespace velk

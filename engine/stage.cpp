@@ -180,7 +180,9 @@ void Stage::pointerMove(Point canvas) {
     pressed_ = nullptr;
   }
   if (dragging_ && dragView_ && !dragAlive_.expired()) {
-    dragView_->dragBy(canvas.x - lastAt_.x, canvas.y - lastAt_.y);
+    // In a mirrored screen the content runs the other way across the canvas.
+    const double across = dragView_->canvasTransform().a < 0 ? -1 : 1;
+    dragView_->dragBy(across * (canvas.x - lastAt_.x), canvas.y - lastAt_.y);
   }
   lastAt_ = canvas;
 }

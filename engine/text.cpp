@@ -30,6 +30,11 @@ void Text::setWrapWidth(double width) {
   measured_ = false;
   changed();
 }
+TextAlign Text::shownAlign() const {
+  if (o_.align == TextAlign::Center || !mirrored()) return o_.align;
+  return o_.align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+}
+
 void Text::setAlign(TextAlign align) {
   o_.align = align;
   changed();

@@ -36,6 +36,9 @@ class Text : public DisplayObject {
   void setWrapWidth(double width);
   TextAlign align() const { return o_.align; }
   void setAlign(TextAlign align);
+  // The alignment as drawn: in a mirrored (right-to-left) frame the lines start at the right,
+  // so Left and Right trade places.
+  TextAlign shownAlign() const;
   bool rightToLeft() const { return o_.rightToLeft; }
   void setRightToLeft(bool rtl);
   const Color& color() const { return o_.color; }

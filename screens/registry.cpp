@@ -47,7 +47,7 @@ void registerScreens(SceneManager& scenes, AppContext& ctx) {
   // The three step screens are one screen over three tables.
   for (const WalkerSetup* setup :
        {&attributeEditorSetup(), &preferencesSetup(), &searchFilterSetup()}) {
-    scenes.registerScene(setup->sceneName,
+    scenes.registerScene(setup->screenName,
                          [&ctx, setup] { return std::make_unique<StepScreen>(ctx, *setup); });
   }
 }

@@ -51,8 +51,10 @@ constexpr std::array kShapeRules = {
     ShapeRule{"captions", Kind::Visitor},
     ShapeRule{"announcement", Kind::Visitor},
     ShapeRule{"nationality_list", Kind::Visitor},
+    // Keyed by the member's device, the sign-in credential (see the shape), and asked also
+    // by a member whose tokens the block has revoked.
+    ShapeRule{"blocked_flag", Kind::Visitor},
     ShapeRule{"unread_count", Kind::Named},
-    ShapeRule{"blocked_flag", Kind::Named},
     ShapeRule{"preferences_row", Kind::Named},
     ShapeRule{"favourites", Kind::Named},
     ShapeRule{"unread_list", Kind::Named},

@@ -105,6 +105,9 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   Session(Socket socket, std::shared_ptr<const Shared> shared)
       : socket_(std::move(socket)), timer_(socket_.get_executor()), shared_(std::move(shared)) {
     shared_->registry->opened();
+    beast::error_code ec;
+    const auto remote = socket_.remote_endpoint(ec);
+    if (!ec) state_.peer = remote.address().to_string();
   }
   ~Session() override {
     leaveIdle();

@@ -34,7 +34,10 @@ struct Handled {
 struct ConnectionState {
   virtual ~ConnectionState() = default;
 };
-using ConnectionSlot = std::unique_ptr<ConnectionState>;
+struct ConnectionSlot {
+  std::unique_ptr<ConnectionState> state;
+  std::string peer;  // the client's address (no port), for limits per address
+};
 
 // Runs on a worker thread, possibly on several at once; must be thread-safe. Exceptions are
 // caught by the server and answered with 500. The slot is the request's connection's own.

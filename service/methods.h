@@ -19,6 +19,9 @@ Handled favUnFav(WebService&, std::string_view value);
 Handled getUserProfile(WebService&, std::string_view value);
 Handled getUserProfile2(WebService&, std::string_view value);
 Handled blockUserByUser(WebService&, std::string_view value);
+// The report by a known reporter (the token's member), counted once per reporter; without
+// one (no token, optional tokens) every report is recorded and counted, as before tokens.
+Handled reportUserSpam(WebService&, std::string_view value, std::optional<long long> reporter);
 Handled reportUserSpam(WebService&, std::string_view value);
 Handled getLookupVals(WebService&, std::string_view value);
 Handled getLookupVals2(WebService&, std::string_view value);

@@ -147,19 +147,30 @@ Handled blockUserByUser(WebService& ws, std::string_view value) {
   return code(1, "blocked");
 }
 
-Handled reportUserSpam(WebService& ws, std::string_view value) {
+Handled reportUserSpam(WebService& ws, std::string_view value, std::optional<long long> reporter) {
   const auto id = parseId(value);
   if (!id) return badRequest("ids are decimal digits");
   Store& store = ws.store();
   inTransaction(store, [&] {
     if (!loadMemberState(store, *id)) return;
+    // One report per reporter and reported member; the count is the number of reporters. A
+    // report without a known reporter (an app that sends no token, optional tokens) is
+    // counted as by a service without tokens: nothing tells its senders apart.
     store.exec(
-        "INSERT INTO User_Reports (ID, Reported_ID, Report_Time) SELECT COALESCE(MAX(ID), "
-        "0) + 1, ?1, ?2 FROM User_Reports",
-        {*id, ws.now()});
-    store.exec("UPDATE Users_Info SET User_Reported = User_Reported + 1 WHERE User_ID = ?1", {*id});
+        "INSERT INTO User_Reports (ID, Reported_ID, Report_Time, Reporter_ID) SELECT (SELECT "
+        "COALESCE(MAX(ID), 0) + 1 FROM User_Reports), ?1, ?2, CAST(?3 AS BIGINT) WHERE "
+        "CAST(?3 AS BIGINT) IS NULL OR NOT EXISTS (SELECT 1 FROM User_Reports WHERE "
+        "Reporter_ID = CAST(?3 AS BIGINT) AND Reported_ID = ?1)",
+        {*id, ws.now(), reporter ? SqlValue(*reporter) : SqlValue(nullptr)});
+    if (store.changes() > 0)
+      store.exec("UPDATE Users_Info SET User_Reported = User_Reported + 1 WHERE User_ID = ?1",
+                 {*id});
   });
   return code(1, "reported");
+}
+
+Handled reportUserSpam(WebService& ws, std::string_view value) {
+  return reportUserSpam(ws, value, std::nullopt);
 }
 
 }  // namespace velk::service

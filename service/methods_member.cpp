@@ -45,10 +45,12 @@ Handled getLoginData2(WebService& ws, std::string_view value) {
         {device});
     long long id = 0;
     if (found.empty()) {
+      // A new member of this marriage service is first shown the other gender only, and is
+      // not shown to members of the same gender; both are settings the member can change.
       store.exec(
           "INSERT INTO Users_Info (User_ID, Phone_UDID, Phone_Model, Phone_Platform, User_Gender, "
-          "Last_Login, Status, Join_Date) SELECT COALESCE(MAX(User_ID), 0) + 1, ?1, ?2, ?3, ?4, "
-          "?5, 1, ?6 FROM Users_Info",
+          "Last_Login, Status, Join_Date, Opp_Gender_Search, Opp_Gender_Allow) SELECT "
+          "COALESCE(MAX(User_ID), 0) + 1, ?1, ?2, ?3, ?4, ?5, 1, ?6, 1, 0 FROM Users_Info",
           {device, model, platform, gender, now, localTimeText(now, hours)});
       id = store
                .exec("SELECT MAX(User_ID) AS \"id\" FROM Users_Info WHERE Phone_UDID = ?1",

@@ -39,10 +39,11 @@ std::optional<long long> parseOptionalId(std::string_view s) {
   return parseId(s);
 }
 
-// The entry keys of the list, from Users_Info a and the joined texts.
+// The entry keys of the list, from Users_Info a and the joined texts. Positions stay with the
+// service: the entries keep their keys, empty, and carry the distance instead.
 const char* const kEntrySelect =
     "SELECT a.User_ID AS \"User_ID\", a.User_Name AS \"User_Name\", a.User_Notes AS "
-    "\"User_Notes\", a.User_GPS AS \"User_GPS\", a.User_GPS2 AS \"User_GPS2\", a.User_Gender AS "
+    "\"User_Notes\", '' AS \"User_GPS\", '' AS \"User_GPS2\", a.User_Gender AS "
     "\"User_Gender\", a.User_Religion AS \"User_Religion\", COALESCE(r.Loockup_Val, '') AS "
     "\"User_ReligionV\", a.User_Birth_Year AS \"User_Birth_Year\", a.User_Height AS "
     "\"User_Height\", a.User_Weight AS \"User_Weight\", a.User_Marital_Status AS "
@@ -153,8 +154,11 @@ Rows memberList(WebService& ws, const ListRequest& q) {
       metres = distanceMetres(*q.lat, *q.lon, row["lat"].get<double>(), row["lon"].get<double>());
     row.erase("lat");
     row.erase("lon");
+    // Rounded up to the kilometre, as the cards show it: a reply alone does not place a
+    // member to the metre. The order stays that of the exact distances.
     row["User_Distance"] =
-        metres ? nlohmann::ordered_json(std::llround(*metres)) : nlohmann::ordered_json("");
+        metres ? nlohmann::ordered_json(static_cast<long long>(std::ceil(*metres / 1000)) * 1000)
+               : nlohmann::ordered_json("");
     const long long last =
         row["Last_Login"].is_number_integer() ? row["Last_Login"].get<long long>() : 0;
     row["Last_Login3"] = std::max(0LL, (now - last) / 60);

@@ -1,5 +1,6 @@
 #include "service/service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -8,11 +9,15 @@
 
 #include "service/demo_sink.h"
 #include "service/http_server.h"
+#include "service/media_access.h"
 #include "service/position_index.h"
+#include "service/schema_upgrades.h"
 #include "service/sign_in_tokens.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
+#include "service/text_util.h"
 #include "service/upload_owners.h"
+#include "service/web_app.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -25,6 +30,11 @@ namespace {
 // field name, "=" and the seal. Anything longer is refused before it is read.
 constexpr std::size_t kWebBodyLimit = sql::kMaxStatementBytes + 256;
 constexpr long long kDefaultUploadLimit = 10LL << 20;
+// A member's stored uploads: some hundreds of photos and voice notes.
+constexpr long long kDefaultUploadQuota = 200LL << 20;
+// Misses of an address on the media hosts: a member list of photo-less members at once, then
+// two a second.
+constexpr long long kDefaultMissBurst = 120, kDefaultMissesPerSecond = 2;
 
 const char* const kSealNames[] = {"sealService",    "sealUpdate",       "sealUpdate2",
                                   "sealLogin",      "sealSelectGlobal", "sealSelectCaptions",
@@ -87,12 +97,27 @@ struct Service::Impl {
   std::unique_ptr<Store> store;
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
+  std::unique_ptr<MissThrottle> misses;
+  std::vector<std::string> trustedProxies;
+  long long uploadQuota = kDefaultUploadQuota;
   std::unique_ptr<HttpServer> server;
   std::map<char, unsigned short> ports;
+  std::unique_ptr<WebApp> app;
+  std::unique_ptr<CrossOrigin> crossOrigin;
 
+  // Every request: the cross-origin rules around the routes.
   Handled route(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
+    if (auto answer = crossOrigin->preflight(req)) return std::move(*answer);
+    Handled h = routeTo(routes, req, slot);
+    crossOrigin->decorate(req, h.response);
+    return h;
+  }
+
+  Handled routeTo(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
     std::string target(req.target());
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
+    // The browser app lives on the web service's port.
+    if (WebApp::owns(target) && routes.front().host == 'W') return app->serve(req, target);
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -111,7 +136,7 @@ struct Service::Impl {
       if (r.kind == Route::Get && target.rfind(prefix, 0) == 0) {
         if (req.method() != http::verb::get && req.method() != http::verb::head)
           return textReply(405, "GET only\n", "refused: not a GET");
-        return download(r.host, r.folder, target.substr(prefix.size()));
+        return download(r.host, r.folder, target.substr(prefix.size()), req, slot);
       }
     }
     return textReply(404, "not found\n", "refused: no such path");
@@ -137,8 +162,15 @@ struct Service::Impl {
     // file of another member.
     const auto admission = web->gate().admit({ActingMember::Implied, 0}, authOf(req, slot));
     if (admission.refusal) return *admission.refusal;
-    if (admission.member && !claimUpload(*store, host, name, *admission.member, config.clock()))
-      return notYours("file of another member");
+    // Without a token (optional tokens) nobody is known to hold to the names or the quota.
+    if (admission.member) {
+      const auto claim = claimUpload(*store, host, name, *admission.member, config.clock(),
+                                     static_cast<long long>(req.body().size()), uploadQuota);
+      if (claim == Claim::NotYours) return notYours("file of another member");
+      // Stored bytes do not come back by waiting: 413, like a file too large.
+      if (claim == Claim::OverQuota)
+        return textReply(413, "upload quota used up\n", "refused: upload quota used up");
+    }
     if (!media->put(host, "upload", name, req.body()))
       return textReply(500, "could not store the file\n", "failed: write " + name);
     return textReply(
@@ -146,15 +178,60 @@ struct Service::Impl {
         std::string("stored ") + host + " " + name + (admission.tokenless ? " tokenless" : ""));
   }
 
-  Handled download(char host, const std::string& folder, const std::string& name) {
+  Handled download(char host, const std::string& folder, const std::string& name,
+                   const HttpRequest& req, ConnectionSlot& slot) {
     if (!isSafeMediaName(name))
       return textReply(400, "file name not allowed\n", "refused: file name");
+    // The app sends its token with every download; a live one counts the misses for its member
+    // (members behind one carrier's address share nothing), anything else for the address.
+    const auto admission = web->gate().admit({ActingMember::Implied, 0}, authOf(req, slot));
+    const std::string key = admission.member ? "member " + std::to_string(*admission.member)
+                                             : "address " + clientAddress(req, slot);
+    const long long now = config.clock();
+    if (const auto wait = misses->refusal(key, now)) {
+      Handled h = textReply(429, "too many misses, try again later\n", "refused: media misses");
+      h.response.set(http::field::retry_after, std::to_string(*wait));
+      return h;
+    }
+    Handled h = serve(host, folder, name, admission);
+    if (const auto status = h.response.result_int();
+        status == 401 || status == 403 || status == 404)
+      misses->miss(key, now);
+    return h;
+  }
+
+  Handled serve(char host, const std::string& folder, const std::string& name,
+                const Admission& admission) {
+    // Chat media go only to the members of a conversation that names them; the check comes
+    // before the file is looked for, so a refusal says nothing about whether it exists.
+    // Member photos and announcements are public: a stale token does not stand in the way.
+    if (folder == "upload" && isPrivateMediaHost(host)) {
+      if (admission.refusal) return *admission.refusal;
+      if (admission.member && !mayFetchMedia(*store, host, name, *admission.member))
+        return notYours("media of another conversation");
+    }
     auto bytes = media->get(host, folder, name);
     if (!bytes) return textReply(404, "not found\n", std::string("missing ") + host + " " + name);
     Handled h = textReply(200, std::move(*bytes), std::string("served ") + host + " " + name,
                           contentTypeFor(name));
     h.response.set("X-Content-Type-Options", "nosniff");
     return h;
+  }
+
+  // The client's address: the connection's, or behind one of the trusted proxies the last
+  // address of its X-Forwarded-For (the one that proxy added; earlier ones are the client's
+  // own word).
+  std::string clientAddress(const HttpRequest& req, const ConnectionSlot& slot) const {
+    if (std::find(trustedProxies.begin(), trustedProxies.end(), slot.peer) == trustedProxies.end())
+      return slot.peer;
+    const auto it = req.find("X-Forwarded-For");
+    if (it == req.end()) return slot.peer;
+    std::string_view list(it->value().data(), it->value().size());
+    if (const auto comma = list.rfind(','); comma != std::string_view::npos)
+      list.remove_prefix(comma + 1);
+    while (!list.empty() && list.front() == ' ') list.remove_prefix(1);
+    while (!list.empty() && list.back() == ' ') list.remove_suffix(1);
+    return list.empty() ? slot.peer : std::string(list);
   }
 };
 
@@ -176,6 +253,7 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
     isNew = store->columns("Users_Info").empty();
     if (isNew) store->execScript(std::string(sql::schemaSql()));
     SignInTokens::createTables(*store);
+    upgradeSchema(*store);
     // The member list searches boxes around the caller's position; with these columns in the
     // index it reads the table only for members inside the box.
     store->exec(
@@ -234,6 +312,18 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
     throw std::runtime_error("[server] tokens must be required or optional, not " + tokens);
   wo.tokensRequired = tokens == "required";
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
+  I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
+  const std::string proxies = s.get("server", "trustedProxies", "");
+  for (const auto part : splitAll(proxies, ",")) {
+    auto a = std::string(part);
+    a.erase(0, a.find_first_not_of(' '));
+    a.erase(a.find_last_not_of(' ') + 1);
+    if (!a.empty()) I.trustedProxies.push_back(a);
+  }
+  I.misses = std::make_unique<MissThrottle>(
+      static_cast<double>(s.getInt("server", "mediaMissBurst", kDefaultMissBurst, 1, 1LL << 30)),
+      static_cast<double>(
+          s.getInt("server", "mediaMissesPerSecond", kDefaultMissesPerSecond, 1, 1LL << 30)));
 
   const auto hw = std::max(2u, std::thread::hardware_concurrency());
   ServerLimits limits;
@@ -252,6 +342,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
     store->exec("SELECT COUNT(*) AS \"n\" FROM Global_Variables", {});
   });
   const std::string address = s.get("server", "bindAddress", "127.0.0.1");
+  std::error_code exeError;
+  I.app = std::make_unique<WebApp>(
+      findWebApp(s, fs::read_symlink("/proc/self/exe", exeError).string()), s);
+  I.crossOrigin = std::make_unique<CrossOrigin>(s);
 
   // One listener per port; a port of 0 (tests) gets one listener per role.
   std::map<std::string, std::pair<unsigned short, std::vector<Route>>> listeners;

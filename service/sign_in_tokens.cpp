@@ -109,10 +109,21 @@ std::string SignInTokens::reissue(std::string_view token, long long now) {
 
 std::optional<long long> SignInTokens::memberOf(std::string_view token) {
   if (!wellFormedToken(token)) return std::nullopt;
+  // A block deletes the member's tokens (a trigger); the join also keeps out a token that
+  // outlived its member's row or was written back after the block.
   const auto rows = store_.exec(
-      "SELECT User_ID AS \"id\" FROM Sign_In_Tokens WHERE Token_Hash = ?1", {tokenDigest(token)});
+      "SELECT t.User_ID AS \"id\" FROM Sign_In_Tokens t JOIN Users_Info u ON u.User_ID = "
+      "t.User_ID WHERE t.Token_Hash = ?1 AND u.Is_Blocked <= 0",
+      {tokenDigest(token)});
   if (rows.empty() || !rows[0]["id"].is_number_integer()) return std::nullopt;
   return rows[0]["id"].get<long long>();
+}
+
+bool SignInTokens::shutOut(long long member) {
+  return !store_
+              .exec("SELECT 1 AS \"x\" FROM Users_Info WHERE User_ID = ?1 AND Is_Blocked > 0",
+                    {member})
+              .empty();
 }
 
 void SignInTokens::revoke(std::string_view token) {

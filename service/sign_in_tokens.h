@@ -5,7 +5,8 @@
 // only its SHA-256 digest, with the member, the device and the time of issue, so that a copy
 // of the database hands out no usable token. A device holds one live token: a new sign-in from
 // the same device revokes the earlier ones, so a copied token dies when its member signs in
-// again. Signing out revokes the presented token, deleting the account revokes all of them.
+// again. Signing out revokes the presented token, deleting the account or a block by the
+// operator (a trigger of the database, service/schema_upgrades.h) revokes all of them.
 //
 // Thread-safe: every call uses the calling thread's store connection. Revocations bump a
 // process-wide counter (epoch()) so that per-connection caches of a checked token notice them
@@ -45,9 +46,13 @@ class SignInTokens {
   // the old token is revoked. Throws as issue().
   std::string reissue(std::string_view token, long long now);
 
-  // The member whose live token this is; nullopt for an unknown, revoked or malformed token.
-  // One lookup of the digest's primary key.
+  // The member whose live token this is; nullopt for an unknown, revoked or malformed token
+  // and for a member shut out by the operator. One lookup of the digest's primary key and one
+  // of the member's.
   std::optional<long long> memberOf(std::string_view token);
+
+  // True when the operator has shut the member out (Users_Info.Is_Blocked above 0).
+  bool shutOut(long long member);
 
   // Revokes one token (sign-out) or every token of a member (account deletion).
   void revoke(std::string_view token);

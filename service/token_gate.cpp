@@ -43,6 +43,10 @@ Handled unauthorized(const std::string& why) {
   return h;
 }
 
+Handled shutOutReply() {
+  return textReply(403, "account shut out\n", "refused: account shut out");
+}
+
 Handled notYours(const std::string& why) {
   return textReply(403, "not the signed-in member\n", "refused: " + why);
 }
@@ -50,20 +54,20 @@ Handled notYours(const std::string& why) {
 std::optional<long long> TokenGate::liveMember(std::string_view token, ConnectionSlot* connection) {
   const auto now = std::chrono::steady_clock::now();
   const auto epoch = tokens_.epoch();
-  auto* memo = connection ? dynamic_cast<TokenMemo*>(connection->get()) : nullptr;
+  auto* memo = connection ? dynamic_cast<TokenMemo*>(connection->state.get()) : nullptr;
   if (memo && memo->token == token && memo->epoch == epoch &&
       now - memo->checked < std::chrono::seconds(kRecheckSeconds))
     return memo->member;
   const auto member = tokens_.memberOf(token);
   if (!connection) return member;
   if (!member) {
-    if (memo) connection->reset();
+    if (memo) connection->state.reset();
     return member;
   }
   if (!memo) {
     auto fresh = std::make_unique<TokenMemo>();
     memo = fresh.get();
-    *connection = std::move(fresh);
+    connection->state = std::move(fresh);
   }
   memo->token.assign(token);
   memo->member = *member;
@@ -78,7 +82,12 @@ Admission TokenGate::admit(const ActingMember& acting, const RequestAuth& auth) 
   const bool visitor = acting.kind == ActingMember::Visitor;
   if (bearer && bearer->empty()) {
     if (visitor) return a;
-    if (required_) a.refusal = unauthorized("no sign-in token");
+    if (required_) {
+      a.refusal = unauthorized("no sign-in token");
+    } else if (acting.kind == ActingMember::Named && tokens_.shutOut(acting.member)) {
+      // Without a token the member's tokens' revocation cannot stop the request.
+      a.refusal = shutOutReply();
+    }
     a.tokenless = true;
     return a;
   }

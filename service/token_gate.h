@@ -7,13 +7,18 @@
 // - a token that is not live (unknown, revoked, forged, malformed): 401 for anything acting
 //   for a member, whatever the setting; visitors' requests are still answered;
 // - a live token: the request acts as the token's member; a request naming another member
-//   is refused with 403.
+//   is refused with 403;
+// - a member shut out by the operator (Is_Blocked) has no live token: blocking deletes the
+//   member's tokens, and a token is live only for a member who is not shut out; a tokenless
+//   request naming a shut-out member (optional tokens) is refused with 403.
 // Refusals happen before anything is read or changed.
 //
 // The token's member is remembered in the connection's state (one keep-alive connection polls
 // the unread count every few seconds): a repeated token costs a comparison, a new one a
 // single lookup of its digest. The memo is dropped when a token is revoked in this process
-// (SignInTokens::epoch) and re-checked after kRecheckSeconds.
+// (SignInTokens::epoch) and re-checked after kRecheckSeconds: a block or a revocation in the
+// database by anybody else (the operator, another service process) stops a connection that is
+// already using the token within that time.
 //
 // Thread-safe; the ConnectionSlot is only touched by its own connection's request.
 #pragma once
@@ -65,5 +70,6 @@ std::optional<std::string_view> bearerToken(std::string_view authorization);
 
 Handled unauthorized(const std::string& why);
 Handled notYours(const std::string& why);
+Handled shutOutReply();
 
 }  // namespace velk::service

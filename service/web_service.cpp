@@ -138,7 +138,8 @@ Handled WebService::handleMethod(const std::string& name,
         file && !uploadedBy(store_, *file, *admission.member))
       return notYours("media file of another member");
   }
-  Handled h = fn(*this, value);
+  Handled h =
+      name == "reportUserSpam" ? reportUserSpam(*this, value, admission.member) : fn(*this, value);
   if (name == "signOut" && h.response.result_int() == 200 && admission.member)
     tokens_.revoke(admission.token);
   if (admission.tokenless) h.logNote += " tokenless";

@@ -10,13 +10,18 @@
 #      far outside it, on SQLite and PostgreSQL, LIST_CONNECTIONS connections;
 #   4. the codec benchmark (bench_core);
 #   5. the app's drawing, offscreen (bench_home: 40 cards and a profile page; bench_thread: a
-#      chat thread of 10,000 rows against one of 50, time, peak resident size and heap).
+#      chat thread of 10,000 rows against one of 50, time, peak resident size and heap;
+#      bench_freeze: hostile and large replies, the longest event-loop turn and the memory);
+#   6. the app idle (bench/idle/idle_bench.py): home, settings and an open thread beside a bare
+#      Qt widget app on the same core, in a window (Xvfb) and headless, and an older build of
+#      the app (BEFORE_APP) beside it; its table is printed after the others.
 # It ends with a table of figures, targets and which fall short. Seeded databases are kept
 # under build/bench-cache (keyed by the seeder's source), so later runs skip the seeding.
 # Environment: BUILD (default build), DURATION (s per run, 5), ROUNDS (3), CONNECTIONS (64),
 # LIST_CONNECTIONS (16), SIZES ("10000 100000 1000000"), STORES ("sqlite postgresql"),
-# BEFORE (another velk-service binary, measured beside this one in every figure), PARTS
-# ("poll list codec": which of the figures to take).
+# BEFORE (another velk-service binary, measured beside this one in every figure), BEFORE_APP
+# (another build of the app, for the idle figures), PARTS ("poll list codec idle": which of the
+# figures to take), IDLE_SECONDS (30, the idle window per screen).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$here/build}
@@ -28,7 +33,7 @@ list_connections=${LIST_CONNECTIONS:-16}
 sizes=${SIZES:-"10000 100000 1000000"}
 stores=${STORES:-"sqlite postgresql"}
 before=${BEFORE:-}
-parts=${PARTS:-"poll list codec"}
+parts=${PARTS:-"poll list codec idle"}
 part() { [[ " $parts " == *" $1 "* ]]; }
 pgbin=/usr/lib/postgresql/15/bin
 measured="python3 $here/bench/service/measured.py"
@@ -361,4 +366,23 @@ if [ -x "$bin/bench_thread" ]; then
   done
 fi
 
+if [ -x "$bin/bench_freeze" ]; then
+  note "bench: bench_freeze (hostile and large replies, a process per case)"
+  taskset -c "$one_set" "$bin/bench_freeze" 2>/dev/null >>"$results"
+else
+  note "bench: bench_freeze is not built (Qt missing); no freeze figures"
+fi
+
 python3 "$here/bench/service/report.py" "$results" "$(load)" "$cores" "$one_set" "$all_set" "$gen_set"
+
+# --- 6: the app idle ------------------------------------------------------------------------
+if part idle; then
+  if [ -x "$bin/velk" ] && [ -x "$bin/bench_bare_qt" ] && command -v Xvfb >/dev/null; then
+    note "bench: the app idle beside a bare Qt app, pinned to core $(( cores - 1 ))"
+    python3 "$here/bench/idle/idle_bench.py" --app "$bin/velk" ${BEFORE_APP:+--before "$BEFORE_APP"} \
+      --bare "$bin/bench_bare_qt" --service "$bin/velk-service" --config "$here/config/velk.ini" \
+      --walker "$here/tools/walk_first_start.py" --core $(( cores - 1 )) --seconds "${IDLE_SECONDS:-30}"
+  else
+    note "bench: the app, bench_bare_qt or Xvfb is missing; no idle figures"
+  fi
+fi

@@ -53,6 +53,11 @@ else
   log "no $service: the app will run without its web service (it keeps retrying)"
 fi
 
+if [ -f "${VELK_WEB_DIR:-build-web/app}/index.html" ]; then
+  log "the browser app: http://$svc_host:$svc_port/app/ (a phone on the same network:" \
+    "[server] bindAddress, see service/README.md)"
+fi
+
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   mkdir -p run/app/documents run/app/temp
   log "opening the app (documents in run/app/documents)"

@@ -26,10 +26,10 @@ struct OffscreenApp {
   // The signed-in member 1 in English.
   void signedInEnglish() {
     AppState& s = app->state();
-    s.user.C_User_ID = "1";
-    s.langID = "229";
-    s.currFont = "calibrib";
-    s.currFontSiz = 52;
+    s.user.id = "1";
+    s.languageId = "229";
+    s.fontFamily = "calibrib";
+    s.fontSize = 52;
   }
   void paint() {
     QPainter p(&image);

@@ -43,7 +43,7 @@ struct Bench : bench::OffscreenApp {
                       {"User_Allow_Messages", 1}});
     }
     entries = memberListFromRows(rows, NameDecoding::ReClean2);
-    app->state().updateImgCtr = 2;  // no refresh downloads in the loop
+    app->state().photoRefreshCount = 2;  // no refresh downloads in the loop
   }
 
   std::vector<MemberListEntry> entries;
@@ -88,7 +88,7 @@ void BM_OpenProfilePageAndPaint(benchmark::State& state) {
   row["U_User_CountryV"] = "JO";
   ProfilePage page(b.app->context(), ProfilePageStyle::home(), {});
   auto open = [&] {
-    fillViewedMember(b.app->state().viewed, row, b.app->state().bLang,
+    fillViewedMember(b.app->state().viewed, row, b.app->state().captions,
                      {3, ProfilePhrases::homeAndFavourites(), 2026, true});
     page.show(b.sim.stage.root(), {0, 440, 1080, 1430}, "100", "1");
     b.paint();

@@ -70,7 +70,7 @@ struct Thread : bench::OffscreenApp {
     app->start();  // its first screen waits for a reply that never comes
     sim.clock.advance(100);
     signedInEnglish();
-    app->state().newMsgCount = 0;
+    app->state().unreadMessageCount = 0;
     writeStoredLog(sim.files, rows);
     sim.http.setDefaultResponder([](const SimRequest& r) -> std::optional<SimResponse> {
       if (r.body.find("from MsgsV") != std::string::npos)

@@ -117,9 +117,9 @@ void readLocalFiles(std::string_view in) {
   const std::string content(in);
   check(f.writeAtomic(velk::Folder::Documents, velk::kLanguageFile, content));
   velk::AppState state;
-  const std::string before = state.langID;
+  const std::string before = state.languageId;
   velk::applyLanguageFile(f, state);
-  check(state.langID == before || velk::isDecimalId(state.langID));
+  check(state.languageId == before || velk::isDecimalId(state.languageId));
 
   check(f.writeAtomic(velk::Folder::Documents, velk::kBroadcastFile, content));
   check(velk::readLastBroadcast(f) >= 0);

@@ -32,13 +32,13 @@ TEST(AppAlertDirection, RightToLeftExactlyWhileTheLanguageLaysOutRightToLeft) {
     sim.ui.press(0);
     return rightToLeft;
   };
-  ASSERT_EQ(app->state().langID, kLangRightToLeft);  // the first start's language
+  ASSERT_EQ(app->state().languageId, kLangRightToLeft);  // the first start's language
   EXPECT_TRUE(directionOfANewAlert());
-  app->state().langID = kLangEnglish;
+  app->state().languageId = kLangEnglish;
   EXPECT_FALSE(directionOfANewAlert());
-  app->state().langID = "7";  // any other language lays out left to right
+  app->state().languageId = "7";  // any other language lays out left to right
   EXPECT_FALSE(directionOfANewAlert());
-  app->state().langID = kLangRightToLeft;
+  app->state().languageId = kLangRightToLeft;
   EXPECT_TRUE(directionOfANewAlert());
   app.reset();
   EXPECT_FALSE(directionOfANewAlert()) << "the source goes quiet with the app";

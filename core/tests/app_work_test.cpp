@@ -46,17 +46,17 @@ TEST_F(AppWorkTest, TimersRunCancelAndEndWithTheApp) {
 // A status request that keeps polling after its screen has gone (the account deletion): no
 // screen test, retried at once without a connection, finished by the first reply.
 TEST_F(AppWorkTest, RequestsKeepGoingWhateverScreenIsCurrent) {
-  state.sceneName = "settings";
+  state.currentScreen = "settings";
   sim.http.expectPost("/generalUpdate2").noConnection().times(2);
   sim.http.expectPost("/generalUpdate2").reply("");
   int oks = 0;
   work->update2("Update Users_Info set Account_Deleted=1, Enable_Not=0 where User_ID=4",
-                Seal::Update, [&] { ++oks; }, {.updatedF = true});
-  state.sceneName.clear();  // the screen closed, none opened
+                Seal::Update, [&] { ++oks; }, {.mirrorInStatusSlot = true});
+  state.currentScreen.clear();  // the screen closed, none opened
   sim.clock.advance(5000);
   EXPECT_EQ(oks, 1);
   EXPECT_EQ(sim.http.requests().size(), 3u);
-  EXPECT_EQ(state.updatedF, "");
+  EXPECT_EQ(state.sharedStatus, "");
 }
 
 TEST_F(AppWorkTest, NoCallbackOnceTheAppIsGone) {
@@ -64,7 +64,7 @@ TEST_F(AppWorkTest, NoCallbackOnceTheAppIsGone) {
   sim.http.expectDownload("/anns/a.png").reply("png").latency(300);
   int calls = 0;
   work->select("s", Seal::SelectGlobal, [&](const Json&) { ++calls; });
-  work->download(MediaBase::mainURL5, "a.png", [&](bool) { ++calls; });
+  work->download(MediaBase::announcements, "a.png", [&](bool) { ++calls; });
   work.reset();
   sim.clock.advance(5000);
   EXPECT_EQ(calls, 0);
@@ -79,7 +79,7 @@ TEST_F(AppWorkTest, DownloadHandsBackTheCallersContext) {
   sim.http.expectDownload("/upload/b.jpg").noConnection();
   std::vector<std::pair<int, bool>> outcomes;
   for (const auto& w : {Where{3, "a.jpg"}, Where{7, "b.jpg"}}) {
-    work->download<Where>(MediaBase::mainURL2, w.name, w,
+    work->download<Where>(MediaBase::memberPhotos, w.name, w,
                           [&](const Where& ctx, bool ok) { outcomes.emplace_back(ctx.row, ok); });
   }
   sim.clock.advance(100);

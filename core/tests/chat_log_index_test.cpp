@@ -186,6 +186,68 @@ TEST_F(ChatLogIndexTest, ALogThatGrowsWhileItsThreadIsOpenGivesTheSameRows) {
   }
 }
 
+// A log read in parts and then changed in a way that is not an append (a block that deletes it
+// before a fetch writes a new one, a deletion, another writer's log in its place, rows
+// rewritten) never gives another version's row in this one's place: the rows say so, and the
+// reader reads again. An append still gives the same rows. Read whole (no index), every row is
+// held and stays the version read.
+TEST_F(ChatLogIndexTest, AChangeThatIsNotAnAppendIsFoundWhileReadingParts) {
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    bool append;
+  };
+  const std::vector<Change> changes = {
+      {"a fetch appended", [this] { appendRows(2000, 2010); }, true},
+      {"blocked, then a new row fetched",
+       [this] {
+         removeChatLog(*files, kLog);
+         ASSERT_TRUE(appendToChatLog(*files, kLog, R"([{"ID":90,"the_Msg":"from B"}])"));
+       },
+       false},
+      {"deleted", [this] { removeChatLog(*files, kLog); }, false},
+      {"replaced by another writer's",
+       [this] {
+         std::string other = "[";
+         for (int i = 0; i < 2500; ++i) {
+           other += (i ? "," : "") + std::string(R"({"ID":)") + std::to_string(i) +
+                    R"(,"the_Msg":"other )" + std::to_string(i) + "\"}";
+         }
+         ASSERT_TRUE(files->writeAtomic(Folder::Documents, chatLogPath(kLog), other + "]"));
+       },
+       false},
+      {"its last rows rewritten",
+       [this] {
+         std::string text = logText();
+         text.replace(text.rfind("message 1999"), 12, "message 1990");
+         ASSERT_TRUE(files->writeAtomic(Folder::Documents, chatLogPath(kLog), text));
+       },
+       false},
+  };
+  for (const bool withIndex : {true, false}) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(change.name) + (withIndex ? ", by the index" : ", read whole"));
+      removeChatLog(*files, kLog);
+      appendRows(0, 2000);
+      const ChatLog before = readChatLog(*files, kLog);
+      if (!withIndex) forgetRowSpans(*files, kLog);
+      const ChatLogRows rows = ChatLogRows::read(*files, kLog, nanoseconds(0));
+      ASSERT_EQ(rows.heldBytes() < logText().size(), withIndex);
+      change.apply();
+      ASSERT_FALSE(HasFatalFailure());
+      const bool gives = change.append || !withIndex;
+      for (std::size_t i : {std::size_t{0}, std::size_t{5}, std::size_t{1000}, rows.size() - 1}) {
+        auto row = rows.row(i);
+        ASSERT_EQ(static_cast<bool>(row), gives) << "row " << i;
+        if (row) {
+          EXPECT_EQ(row->the_Msg, before.rows[i].the_Msg) << "row " << i;
+        }
+      }
+      EXPECT_EQ(rows.replaced(), !gives);
+    }
+  }
+}
+
 TEST_F(ChatLogIndexTest, RemovingALogRemovesItsIndex) {
   appendRows(0, 3);
   ASSERT_TRUE(files->exists(Folder::Temporary, kIndex));

@@ -47,9 +47,13 @@ TEST(JsonScan, AgreesWithTheReplyReaderOnEveryCase) {
   EXPECT_FALSE(parseRows(withNul).has_value());
   // After the array a NUL byte ends the text, whatever follows; before it, it ends it too soon.
   for (const std::string& text :
-       {std::string("[1] \0x", 6), std::string("[1,\0 2]", 7), std::string("\0[]", 3)}) {
+       {std::string("[1] \0x", 6), std::string("[1,\0 2]", 7), std::string("\0[]", 3),
+        std::string("[]\0", 3) + std::string(40, '['), std::string("[[]]\0", 5) + "]]]]",
+        std::string("[\"\0", 3) + std::string(40, '[') + "\"]"}) {
     EXPECT_EQ(scanJsonArray(text, nullptr), parseRows(text).has_value()) << text;
   }
+  // What follows the NUL is not part of the text: not even its nesting counts.
+  EXPECT_TRUE(parseRows(std::string("[]\0", 3) + std::string(40, '[')).has_value());
 }
 
 // Every text one edit away from a real log: a byte changed, dropped or doubled.

@@ -79,7 +79,7 @@ TEST_F(LocalFiles, OnlyDigitIdsAndOneLineSymbolsAreWritten) {
 TEST_F(LocalFiles, LanguageFileApplyKeepsStartValuesForMissingOrBadLines) {
   struct Case {
     std::string content;
-    std::string langID, symbol;
+    std::string languageId, symbol;
   };
   const std::vector<Case> cases = {
       {"229\nGB", "229", "GB"},    {"229\r\nGB\r\n", "229", "GB"},
@@ -91,8 +91,8 @@ TEST_F(LocalFiles, LanguageFileApplyKeepsStartValuesForMissingOrBadLines) {
     files->writeAtomic(Folder::Documents, kLanguageFile, c.content);
     AppState s;
     EXPECT_TRUE(applyLanguageFile(*files, s));
-    EXPECT_EQ(s.langID, c.langID) << c.content;
-    EXPECT_EQ(s.v_Country_Symbol, c.symbol) << c.content;
+    EXPECT_EQ(s.languageId, c.languageId) << c.content;
+    EXPECT_EQ(s.languageSymbol, c.symbol) << c.content;
   }
   files->remove(Folder::Documents, kLanguageFile);
   AppState s;

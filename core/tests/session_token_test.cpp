@@ -1,5 +1,5 @@
-// The sign-in token on the device: its file, and the fifth header it adds to every
-// web-service request and upload (never to downloads).
+// The sign-in token on the device: its file, and the header it adds to every web-service
+// request (the fifth), upload and download.
 #include "core/session_token.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +57,12 @@ class TokenHeaderTest : public ::testing::Test {
   void sendEveryKind() {
     const Sender from{owner.watch(), ""};
     web.select(from, "select 1", Seal::SelectUser, [](const Json&) {});
-    web.update2Once(from, "update", Seal::Update2, [](bool) {});
+    web.updateOnce(from, "update", Seal::Update2, [](bool) {});
     web.send(Method::favUnFav, "4#9#1");
     sim.files.writeAtomic(Folder::Temporary, "client_4.jpg", "\xFF\xD8\xFF");
-    web.upload(from, UploadScript::phpURL, "client_4.jpg", "image/jpeg", [](UploadPhase, bool) {});
-    web.download(from, MediaBase::mainURL2, "client_9.jpg", [](bool) {});
+    web.upload(from, UploadScript::memberPhotos, "client_4.jpg", "image/jpeg",
+               [](UploadPhase, bool) {});
+    web.download(from, MediaBase::memberPhotos, "client_9.jpg", [](bool) {});
     sim.clock.advance(100);
   }
   static std::optional<std::string> authorization(const SimRequest& r) {
@@ -77,22 +78,27 @@ class TokenHeaderTest : public ::testing::Test {
   Lifetime owner;
 };
 
-TEST_F(TokenHeaderTest, EveryPostAndUploadCarriesTheTokenDownloadsDoNot) {
+TEST_F(TokenHeaderTest, EveryPostUploadAndDownloadCarriesTheToken) {
   ASSERT_TRUE(web.token().store(kToken));
   sendEveryKind();
   ASSERT_EQ(sim.http.requests().size(), 5u);
   for (const auto& r : sim.http.requests()) {
-    if (r.kind == SimRequest::Kind::Download) {
-      EXPECT_TRUE(r.headers.empty()) << r.url;
-      continue;
-    }
     EXPECT_EQ(authorization(r), "Bearer " + kToken) << r.url;
+    if (r.kind == SimRequest::Kind::Download) {
+      EXPECT_EQ(r.headers.size(), 1u) << r.url;
+    }
     if (r.kind == SimRequest::Kind::Post) {
       EXPECT_EQ(r.headers.size(), 5u) << r.url;
     }
   }
   EXPECT_EQ(sim.http.requests()[3].headers,
             (HttpHeaders{{"filename", "client_4.jpg"}, {"Authorization", "Bearer " + kToken}}));
+  // The chat media hosts serve a conversation's files to its members only, by this header.
+  for (const auto base : {MediaBase::voiceNotes, MediaBase::chatPhotos}) {
+    web.download({owner.watch(), ""}, base, "17_sent2_2026_3_9_14_5_30.jpg", [](bool) {});
+    ASSERT_EQ(sim.http.lastRequest()->kind, SimRequest::Kind::Download);
+    EXPECT_EQ(authorization(*sim.http.lastRequest()), "Bearer " + kToken);
+  }
 }
 
 TEST_F(TokenHeaderTest, WithoutATokenRequestsAreAsBefore) {

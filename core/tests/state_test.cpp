@@ -70,21 +70,21 @@ TEST(AppState, FillCurrentUserUsesReplyKeysAndDecodesMarkedFields) {
     "C_User_GPS": "31.9", "C_User_GPS2": "35.9", "C_User_Phone": "00_012_1",
     "Opp_Gender_Search": "1", "Account_Deleted": 0, "C_DeleteCache": "1",
     "C_User_Mathhab": "x_016_y", "C_User_Email": "a@b.c"})");
-  s.user.C_User_Religion = "old";
+  s.user.religion = "old";
   s.fillCurrentUser(row);
-  EXPECT_EQ(s.user.C_User_ID, "42");
-  EXPECT_EQ(s.user.C_User_Name, "Sam's");
-  EXPECT_EQ(s.user.C_User_Notes, "a\nb");
-  EXPECT_EQ(s.user.C_User_GPS1, "31.9");
-  EXPECT_EQ(s.user.C_User_GPS2, "35.9");
-  EXPECT_EQ(s.user.C_User_Phone, "00_012_1");  // not a decoded field
-  EXPECT_EQ(s.user.C_Opp_Gender_Search, "1");
-  EXPECT_EQ(s.user.C_Account_Deleted, "0");
-  EXPECT_EQ(s.user.C_DeleteCache, "1");
-  EXPECT_EQ(s.user.C_User_Mathhab, "x:y");
-  EXPECT_EQ(s.user.C_User_Religion, "");  // missing key: no value
-  EXPECT_EQ(s.user.C_User_Gender, "");
-  EXPECT_EQ(s.userEm, "a@b.c");
+  EXPECT_EQ(s.user.id, "42");
+  EXPECT_EQ(s.user.name, "Sam's");
+  EXPECT_EQ(s.user.notes, "a\nb");
+  EXPECT_EQ(s.user.latitude, "31.9");
+  EXPECT_EQ(s.user.longitude, "35.9");
+  EXPECT_EQ(s.user.phone, "00_012_1");  // not a decoded field
+  EXPECT_EQ(s.user.searchOppositeGender, "1");
+  EXPECT_EQ(s.user.accountDeleted, "0");
+  EXPECT_EQ(s.user.deleteCache, "1");
+  EXPECT_EQ(s.user.madhhab, "x:y");
+  EXPECT_EQ(s.user.religion, "");  // missing key: no value
+  EXPECT_EQ(s.user.gender, "");
+  EXPECT_EQ(s.userEmail, "a@b.c");
 }
 
 TEST(AppState, FieldTableCoversEveryMemberOnce) {
@@ -105,46 +105,47 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   Json row = Json::object();
   for (const auto& f : currentUserFields()) row[f.replyKey] = "1";
   s.fillCurrentUser(row);
-  s.viewed.U_User_Names = "x";
-  s.viewed.U_User_NamesT = "x";
-  s.viewed.U_Did_I_LikesT = "1";
-  s.userEm = "e";
-  s.userPwd = "p";
-  s.langID = "229";
-  s.RightToLeft = "1";
-  s.v_Country_Symbol = "GB";
-  s.l_Country_ID = {"229"};
+  s.viewed.name = "x";
+  s.viewed.received.name = "x";
+  s.viewed.received.likedByMe = "1";
+  s.userEmail = "e";
+  s.userPassword = "p";
+  s.languageId = "229";
+  s.rightToLeft = true;
+  s.languageSymbol = "GB";
+  s.languages = {Language{.id = "229"}};
   s.signOutReset();
-  EXPECT_EQ(s.user.C_User_ID, "");
-  EXPECT_EQ(s.user.C_User_Gender, "");
-  EXPECT_EQ(s.user.C_User_Mathhab, "");
-  EXPECT_EQ(s.user.C_Enable_Not, "1");
-  EXPECT_EQ(s.user.C_Account_Deleted, "1");
-  EXPECT_EQ(s.user.C_DeleteCache, "1");
-  EXPECT_EQ(s.viewed.U_User_Names, "");
-  EXPECT_EQ(s.viewed.U_User_NamesT, "");
-  EXPECT_EQ(s.viewed.U_Did_I_LikesT, "");
-  EXPECT_EQ(s.userEm, "");
-  EXPECT_EQ(s.userPwd, "");
-  EXPECT_EQ(s.langID, "229");
-  EXPECT_EQ(s.RightToLeft, "0");
-  EXPECT_EQ(s.v_Country_Symbol, "jj");
-  EXPECT_TRUE(s.l_Country_ID.empty());
+  EXPECT_EQ(s.user.id, "");
+  EXPECT_EQ(s.user.gender, "");
+  EXPECT_EQ(s.user.madhhab, "");
+  EXPECT_EQ(s.user.notificationsEnabled, "1");
+  EXPECT_EQ(s.user.accountDeleted, "1");
+  EXPECT_EQ(s.user.deleteCache, "1");
+  EXPECT_EQ(s.viewed.name, "");
+  EXPECT_EQ(s.viewed.received.name, "");
+  EXPECT_EQ(s.viewed.received.likedByMe, "");
+  EXPECT_EQ(s.userEmail, "");
+  EXPECT_EQ(s.userPassword, "");
+  EXPECT_EQ(s.languageId, "229");
+  EXPECT_FALSE(s.rightToLeft);
+  EXPECT_EQ(s.languageSymbol, "jj");
+  EXPECT_TRUE(s.languages.empty());
 }
 
 TEST(AppState, ResetMembersRestoresStartValues) {
   AppState s;
-  s.user.C_User_Gender = "2";
-  s.user.C_User_ID = "9";
-  s.viewed.U_Did_I_Likes = "1";
+  s.user.gender = "2";
+  s.user.id = "9";
+  s.viewed.likedByMe = "1";
   s.resetMembers();
-  EXPECT_EQ(s.user.C_User_Gender, "1");
-  EXPECT_EQ(s.user.C_User_ID, "");
-  EXPECT_EQ(s.viewed.U_Did_I_Likes, "");
+  EXPECT_EQ(s.user.gender, "1");
+  EXPECT_EQ(s.user.id, "");
+  EXPECT_EQ(s.viewed.likedByMe, "");
 }
 
 struct FontCase {
-  std::string langID, rtl;
+  std::string languageId;
+  bool rtl;
   std::string byLangFont;
   double byLangSize;
   std::string byDirFont;
@@ -153,21 +154,21 @@ struct FontCase {
 
 TEST(AppState, FontsByLanguageAndByDirection) {
   const std::vector<FontCase> cases = {
-      {"229", "0", "calibrib", 52, "calibrib", 52},
-      {"241", "1", "GE_SS_Two_Medium", 46, "GE_SS_Two_Medium", 46},
-      {"7", "0", "GE_SS_Two_Medium", 46, "calibrib", 52},
-      {"229", "1", "calibrib", 52, "GE_SS_Two_Medium", 46},
+      {"229", false, "calibrib", 52, "calibrib", 52},
+      {"241", true, "GE_SS_Two_Medium", 46, "GE_SS_Two_Medium", 46},
+      {"7", false, "GE_SS_Two_Medium", 46, "calibrib", 52},
+      {"229", true, "calibrib", 52, "GE_SS_Two_Medium", 46},
   };
   for (const auto& c : cases) {
     AppState s;
-    s.langID = c.langID;
-    s.RightToLeft = c.rtl;
+    s.languageId = c.languageId;
+    s.rightToLeft = c.rtl;
     s.chooseFontsByLanguage();
-    EXPECT_EQ(s.currFont, c.byLangFont) << c.langID;
-    EXPECT_EQ(s.currFontSiz, c.byLangSize) << c.langID;
+    EXPECT_EQ(s.fontFamily, c.byLangFont) << c.languageId;
+    EXPECT_EQ(s.fontSize, c.byLangSize) << c.languageId;
     s.chooseFontsByDirection();
-    EXPECT_EQ(s.currFont, c.byDirFont) << c.rtl;
-    EXPECT_EQ(s.currFontSiz, c.byDirSize) << c.rtl;
+    EXPECT_EQ(s.fontFamily, c.byDirFont) << c.rtl;
+    EXPECT_EQ(s.fontSize, c.byDirSize) << c.rtl;
   }
 }
 

@@ -12,15 +12,15 @@ using statements::ListOptions;
 
 AppState signedIn() {
   AppState s;
-  s.user.C_User_ID = "42";
-  s.user.C_User_Gender = "1";
-  s.user.C_Opp_Gender_Search = "1";
-  s.user.C_User_GPS1 = "31.9500";
-  s.user.C_User_GPS2 = "35.9100";
-  s.user.C_User_Citizenship = "108";
-  s.user.C_User_Country = "110";
-  s.userEm = "sam@example.com";
-  s.langID = "229";
+  s.user.id = "42";
+  s.user.gender = "1";
+  s.user.searchOppositeGender = "1";
+  s.user.latitude = "31.9500";
+  s.user.longitude = "35.9100";
+  s.user.citizenship = "108";
+  s.user.country = "110";
+  s.userEmail = "sam@example.com";
+  s.languageId = "229";
   return s;
 }
 
@@ -34,23 +34,23 @@ TEST(MemberList, SignedInSendsThirteenFieldsInOrder) {
 
 TEST(MemberList, EmptyFieldsLeaveTheirSeparatorsInARow) {
   AppState s = signedIn();
-  s.user.C_Opp_Gender_Search = "0";
-  s.user.C_User_GPS1 = s.user.C_User_GPS2 = "";
-  s.userEm = "";
+  s.user.searchOppositeGender = "0";
+  s.user.latitude = s.user.longitude = "";
+  s.userEmail = "";
   EXPECT_EQ(*statements::memberListValue(s, {}),
             "false,@,false,@,,@,,@,,@,,@,,@,40,@,229,@,42,@,108,@,110,@,false");
 }
 
 TEST(MemberList, VisitorSendsAllAndNothingElse) {
   AppState s = signedIn();
-  s.user.C_User_ID = "";
+  s.user.id = "";
   s.searchFilter = " And a.User_Height>=170";
   EXPECT_EQ(*statements::memberListValue(s, ListOptions{true, true, true}), "all");
 }
 
 TEST(MemberList, AnIdThatIsNotDigitsSendsNothing) {
   AppState s = signedIn();
-  s.user.C_User_ID = "42 or 1=1";
+  s.user.id = "42 or 1=1";
   EXPECT_FALSE(statements::memberListValue(s, {}));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/requests.h"
 #include "core/state.h"
 #include "core/testkit/core_testkit.h"
 
@@ -70,7 +71,7 @@ TEST_F(WebServiceTest, EveryCallGoesToItsMethodWithItsFieldAndSeal) {
        "QueryValueU=uUm1Zx6GhE7j"},
       {[&] { web.update2(from(), "u", Seal::Update, {}); }, "generalUpdate2",
        "QueryValueU=uUp3Rt8WnZ4c"},
-      {[&] { web.update2Once(from(), "u", Seal::Update2, {}); }, "generalUpdate2",
+      {[&] { web.updateOnce(from(), "u", Seal::Update2, {}); }, "generalUpdate2",
        "QueryValueU=uUq5Hy1BvK6d"},
       {[&] { web.updateAndForget("u", Seal::Update); }, "generalUpdate1",
        "QueryValueU=uUp3Rt8WnZ4c"},
@@ -209,7 +210,7 @@ TEST_F(WebServiceTest, NonArrayRepliesAreFailures) {
 }
 
 TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
-  state.sceneName = "intro";
+  state.currentScreen = "intro";
   sim.http.expectPost("/GeneralSQL").reply("");
   select("s", Retry::AtOnce, "intro");
   sim.clock.advance(10000);
@@ -217,21 +218,21 @@ TEST_F(WebServiceTest, EmptyBodyKeepsThePollWaitingUntilTheScreenIsLeft) {
   EXPECT_EQ(failures + noConnections, 0);
   EXPECT_EQ(sim.http.requests().size(), 1u);
   EXPECT_GT(sim.clock.pendingTimers(), 0u);  // still polling
-  state.sceneName = "language";
+  state.currentScreen = "language";
   sim.clock.advance(500);
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);  // the poll stopped at its screen test
 }
 
 TEST_F(WebServiceTest, ScreenTestStopsSendingAndPolling) {
-  state.sceneName = "home";
+  state.currentScreen = "home";
   select("s", Retry::AtOnce, "intro");
   EXPECT_TRUE(sim.http.requests().empty());
 
   // Left while the reply was on its way: nobody is called.
-  state.sceneName = "intro";
+  state.currentScreen = "intro";
   sim.http.expectPost("/GeneralSQL").reply("[]").latency(100);
   select("s", Retry::AtOnce, "intro");
-  state.sceneName = "home";
+  state.currentScreen = "home";
   sim.clock.advance(2000);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(sim.clock.pendingTimers(), 0u);
@@ -270,6 +271,60 @@ TEST_F(WebServiceTest, EachRequestReadsOnlyItsOwnReply) {
   }
   sim.clock.advance(2000);
   EXPECT_EQ(got, (std::vector<std::string>{"second=2", "first=1"}));
+}
+
+// An owner's requests for one thing awaited at a time: the member tapped first answers last,
+// and only the reply for the one tapped last reaches the owner; its downloads go the same way.
+class TestOwner : public RequestSender {
+ public:
+  TestOwner(WebService& web, const Lifetime& life) : web_(web), life_(life) {}
+
+ protected:
+  WebService& client() const override { return web_; }
+  Sender sender() const override { return {life_.watch(), ""}; }
+
+ private:
+  WebService& web_;
+  const Lifetime& life_;
+};
+
+TEST_F(WebServiceTest, OnlyTheReplyForWhatIsAwaitedLastArrives) {
+  TestOwner owner(web, this->owner);
+  AwaitedRequests profile(owner);
+  sim.http.expectPost("/GeneralSQL").bodyContains("A").reply(R"([{"n":"A"}])").latency(900);
+  sim.http.expectPost("/GeneralSQL").bodyContains("B").reply(R"([{"n":"B"}])").latency(100);
+  sim.http.expectPost("/GeneralSQL").bodyContains("C").reply(R"([{"n":"C"}])").latency(100);
+  std::vector<std::string> got;
+  auto ask = [&](RequestSender& via, const char* statement) {
+    via.select(
+        statement, Seal::SelectUser,
+        [&got](const Json& rows) { got.push_back(rows[0]["n"].get<std::string>()); },
+        [&got] { got.push_back("failed"); });
+  };
+  ask(profile.next(), "A");
+  ask(profile.next(), "B");
+  ask(owner, "C");  // the owner's other requests are not affected
+  sim.clock.advance(3000);
+  EXPECT_EQ(got, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(sim.clock.pendingTimers(), 0u) << "the stale request stopped polling";
+
+  // drop(): nothing is awaited any more, not even the last thing.
+  got.clear();
+  sim.http.expectPost("/GeneralSQL").bodyContains("D").reply(R"([{"n":"D"}])").latency(100);
+  ask(profile.next(), "D");
+  profile.drop();
+  sim.clock.advance(3000);
+  EXPECT_TRUE(got.empty());
+
+  std::vector<bool> downloads;
+  sim.http.expectDownload("a.jpg").reply("x").latency(100);
+  profile.next().download(MediaBase::chatPhotos, "a.jpg",
+                          [&](bool ok) { downloads.push_back(ok); });
+  profile.next().download(MediaBase::chatPhotos, "../a.jpg",
+                          [&](bool ok) { downloads.push_back(ok); });
+  profile.next();
+  sim.clock.advance(3000);
+  EXPECT_TRUE(downloads.empty());
 }
 
 // The marker and the status word are outcomes, not texts: a service that answers with them is
@@ -318,11 +373,12 @@ TEST_F(WebServiceTest, StatusRequestErrorStatuses) {
     client.setOnRefused([&] { ++appRefusals; });
     local.http.expectPost("/generalUpdate1").reply("<not read>", c.status);
     local.http.expectPost("/generalUpdate1").reply("");
-    client.update(
-        from(), "u", Seal::Update, [&] { ++oks; },
-        {.onNoConnection = [&] { ++hooks; }, .onRefused = [&] { ++refusals; }, .updatedF = true});
+    client.update(from(), "u", Seal::Update, [&] { ++oks; },
+                  {.onNoConnection = [&] { ++hooks; },
+                   .onRefused = [&] { ++refusals; },
+                   .mirrorInStatusSlot = true});
     local.clock.advance(600);
-    EXPECT_EQ(localState.updatedF, "") << c.status;  // consumed, never "ok"
+    EXPECT_EQ(localState.sharedStatus, "") << c.status;  // consumed, never "ok"
     EXPECT_EQ(oks, 0) << c.status;
     local.clock.advance(4000);
     EXPECT_EQ(local.http.requests().size(), 1u) << c.status;  // not at once
@@ -344,31 +400,32 @@ TEST_F(WebServiceTest, StatusRequestErrorStatuses) {
 }
 
 // The profile save and the position update go out together and both report through the shared
-// `updatedF`. The first reply arrives before the second request starts; the second start must
+// `sharedStatus`. The first reply arrives before the second request starts; the second start must
 // not wipe it, and each poll must finish on its own request's outcome.
 TEST_F(WebServiceTest, TwoOverlappingSharedStatusRequestsBothFinish) {
   sim.http.expectPost("/generalUpdate1").bodyContains("save").reply("").latency(100);
   sim.http.expectPost("/generalUpdate1").bodyContains("position").noConnection().latency(50);
   sim.http.expectPost("/generalUpdate1").bodyContains("position").reply("").latency(700);
   std::vector<std::string> done;
-  web.update(from(), "save", Seal::Update, [&] { done.push_back("save"); }, {.updatedF = true});
+  web.update(from(), "save", Seal::Update, [&] { done.push_back("save"); },
+             {.mirrorInStatusSlot = true});
   sim.clock.advance(200);
-  EXPECT_EQ(state.updatedF, "ok");
+  EXPECT_EQ(state.sharedStatus, "ok");
   web.update(from(), "position", Seal::Update, [&] { done.push_back("position"); },
-             {.updatedF = true});
+             {.mirrorInStatusSlot = true});
   sim.clock.advance(5000);
   EXPECT_EQ(done, (std::vector<std::string>{"save", "position"}));
   EXPECT_EQ(sim.http.requestsTo("/generalUpdate1").size(), 3u);
-  EXPECT_EQ(state.updatedF, "");  // both consumed
+  EXPECT_EQ(state.sharedStatus, "");  // both consumed
 }
 
-// The reactivation has no poll and leaves its "ok" in `updatedF`; a later status request must
+// The reactivation has no poll and leaves its "ok" in `sharedStatus`; a later status request must
 // not take it for its own success.
 TEST_F(WebServiceTest, StaleOkInTheSharedSlotDoesNotPassForSuccess) {
-  state.updatedF = "ok";
+  state.sharedStatus = "ok";
   sim.http.expectPost("/generalUpdate1").noConnection().latency(1000).always();
   int oks = 0;
-  web.update(from(), "u", Seal::Update, [&] { ++oks; }, {.updatedF = true});
+  web.update(from(), "u", Seal::Update, [&] { ++oks; }, {.mirrorInStatusSlot = true});
   sim.clock.advance(2000);
   EXPECT_EQ(oks, 0);
   EXPECT_EQ(postTimes(), (std::vector<std::int64_t>{0, 1000, 2000}));  // still trying
@@ -377,32 +434,32 @@ TEST_F(WebServiceTest, StaleOkInTheSharedSlotDoesNotPassForSuccess) {
 TEST_F(WebServiceTest, StatusWithoutPollReportsOutcomeInHandlerAndSharedSlot) {
   std::vector<bool> outcomes;
   sim.http.expectPost("/generalUpdate2").noConnection();
-  web.update2Once(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
-                  {.updatedF = true});
+  web.updateOnce(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
+                 {.mirrorInStatusSlot = true});
   sim.clock.advance(2000);
-  EXPECT_EQ(state.updatedF, "no internet");
+  EXPECT_EQ(state.sharedStatus, "no internet");
   sim.http.expectPost("/generalUpdate2").reply("");
-  web.update2Once(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
-                  {.updatedF = true});
+  web.updateOnce(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
+                 {.mirrorInStatusSlot = true});
   sim.clock.advance(2000);
-  EXPECT_EQ(state.updatedF, "ok");
+  EXPECT_EQ(state.sharedStatus, "ok");
   sim.http.expectPost("/generalUpdate2").reply("", 500);
-  web.update2Once(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
-                  {.updatedF = true});
+  web.updateOnce(from(), "u", Seal::Update2, [&](bool ok) { outcomes.push_back(ok); },
+                 {.mirrorInStatusSlot = true});
   sim.clock.advance(2000);
-  EXPECT_EQ(state.updatedF, "no internet");
+  EXPECT_EQ(state.sharedStatus, "no internet");
   EXPECT_EQ(outcomes, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(sim.http.requests().size(), 3u);
 }
 
 TEST_F(WebServiceTest, StatusOfItsOwnLeavesTheSharedSlotAlone) {
-  state.updatedF = "ok";
+  state.sharedStatus = "ok";
   sim.http.expectPost("/generalUpdate1").reply("");
   int oks = 0;
   web.update(from(), "u", Seal::UpdateMsg, [&] { ++oks; });
   sim.clock.advance(1000);
   EXPECT_EQ(oks, 1);
-  EXPECT_EQ(state.updatedF, "ok");
+  EXPECT_EQ(state.sharedStatus, "ok");
 }
 
 TEST_F(WebServiceTest, FireAndForgetIsSentOnce) {
@@ -418,7 +475,7 @@ TEST_F(WebServiceTest, FireAndForgetIsSentOnce) {
 TEST_F(WebServiceTest, DownloadGoesToTheTemporaryFolderUnderItsName) {
   sim.http.expectDownload("/upload/client_9.jpg").reply("jpegbytes");
   std::vector<bool> outcomes;
-  web.download(from(), MediaBase::mainURL2, "client_9.jpg",
+  web.download(from(), MediaBase::memberPhotos, "client_9.jpg",
                [&](bool ok) { outcomes.push_back(ok); });
   sim.clock.advance(100);
   ASSERT_EQ(sim.http.requests().size(), 1u);
@@ -432,7 +489,7 @@ TEST_F(WebServiceTest, DownloadAddressCarriesTheNamePercentEncoded) {
   const std::string name = "a b&c+d\xD9\x85.jpg";
   sim.http.expectDownload("/upload/a%20b%26c%2Bd%D9%85.jpg").reply("jpegbytes");
   std::vector<bool> outcomes;
-  web.download(from(), MediaBase::mainURL2, name, [&](bool ok) { outcomes.push_back(ok); });
+  web.download(from(), MediaBase::memberPhotos, name, [&](bool ok) { outcomes.push_back(ok); });
   sim.clock.advance(100);
   ASSERT_EQ(sim.http.requests().size(), 1u);
   EXPECT_EQ(sim.http.requests()[0].url, "http://127.0.0.1:18081/upload/a%20b%26c%2Bd%D9%85.jpg");
@@ -443,7 +500,7 @@ TEST_F(WebServiceTest, DownloadAddressCarriesTheNamePercentEncoded) {
 TEST_F(WebServiceTest, DownloadRefusesNamesThatAreNotPlainFileNames) {
   for (const char* name : {"../cred.velk", "a/b.jpg", "", "..", ".hidden", "x?y=1"}) {
     std::vector<bool> outcomes;
-    web.download(from(), MediaBase::mainURL2, name, [&](bool ok) { outcomes.push_back(ok); });
+    web.download(from(), MediaBase::memberPhotos, name, [&](bool ok) { outcomes.push_back(ok); });
     sim.clock.advance(10);
     EXPECT_EQ(outcomes, std::vector<bool>{false}) << name;
   }
@@ -455,7 +512,7 @@ TEST_F(WebServiceTest, UploadSendsFileWithNameHeaderTypeAndTimeout) {
   sim.http.expectUpload("/upload.php/").reply("done");
   std::vector<UploadPhase> phases;
   bool lastError = true;
-  web.upload(from(), UploadScript::phpURL, "client_4.jpg", "image/jpeg",
+  web.upload(from(), UploadScript::memberPhotos, "client_4.jpg", "image/jpeg",
              [&](UploadPhase p, bool error) {
                phases.push_back(p);
                lastError = error;
@@ -476,7 +533,7 @@ TEST_F(WebServiceTest, UploadSendsFileWithNameHeaderTypeAndTimeout) {
 
 TEST_F(WebServiceTest, UploadOfAMissingFileEndsWithError) {
   std::vector<std::pair<UploadPhase, bool>> phases;
-  web.upload(from(), UploadScript::phpURL2, "missing.wav", "text/plain",
+  web.upload(from(), UploadScript::voiceNotes, "missing.wav", "text/plain",
              [&](UploadPhase p, bool e) { phases.emplace_back(p, e); });
   sim.clock.advance(10);
   EXPECT_EQ(phases, (std::vector<std::pair<UploadPhase, bool>>{{UploadPhase::Ended, true}}));

@@ -1,5 +1,7 @@
 #include "platform/api/files.h"
 
+#include "platform/api/file_writes.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +13,22 @@
 namespace velk {
 namespace fs = std::filesystem;
 
+namespace {
+
+// A folder given relative to the working directory is taken from it once, at start: the paths
+// handed out later must read as files, never as asset names, wherever they are used.
+std::string absoluteFolder(std::string dir) {
+  if (dir.empty()) return dir;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(dir, ec);
+  return ec ? dir : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
 Files::Files(std::string documentsDir, std::string temporaryDir)
-    : documents_(std::move(documentsDir)), temporary_(std::move(temporaryDir)) {
+    : documents_(absoluteFolder(std::move(documentsDir))),
+      temporary_(absoluteFolder(std::move(temporaryDir))) {
   std::error_code ec;
   fs::create_directories(documents_, ec);
   fs::create_directories(temporary_, ec);
@@ -117,6 +133,7 @@ bool Files::writeAtomic(Folder folder, const std::string& name, const std::strin
     fs::remove(tmp, ec);
     return false;
   }
+  noteFileWritten(p);
   return true;
 }
 
@@ -126,6 +143,7 @@ bool Files::append(Folder folder, const std::string& name, const std::string& da
   std::ofstream out(p, std::ios::binary | std::ios::app);
   if (!out) return false;
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  noteFileWritten(p);
   return static_cast<bool>(out);
 }
 
@@ -133,7 +151,9 @@ bool Files::remove(Folder folder, const std::string& name) {
   std::string p = path(folder, name);
   if (p.empty() || name.empty()) return false;
   std::error_code ec;
-  return fs::remove(p, ec);
+  const bool removed = fs::remove(p, ec);
+  if (removed) noteFileWritten(p);
+  return removed;
 }
 
 bool Files::makeDirectory(Folder folder, const std::string& name) {

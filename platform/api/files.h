@@ -27,6 +27,7 @@ struct FileStamp {
 
 class Files {
  public:
+  // Folders given relative to the working directory are made absolute here, once.
   Files(std::string documentsDir, std::string temporaryDir);
 
   const std::string& dir(Folder folder) const;

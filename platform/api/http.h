@@ -24,10 +24,10 @@ class Http {
   // POSTs `body` unchanged (no encoding of any kind) with exactly these headers.
   virtual void post(const std::string& url, const HttpHeaders& headers, const std::string& body,
                     std::function<void(const HttpReply&)> done) = 0;
-  // GETs `url` without headers and stores the body at `destPath`, replacing an older file.
-  // `ok` is true when the transfer ended without a transport error.
-  virtual void download(const std::string& url, const std::string& destPath,
-                        std::function<void(bool ok)> done) = 0;
+  // GETs `url` with exactly these headers and stores the body at `destPath`, replacing an
+  // older file. `ok` is true when the transfer ended without a transport error.
+  virtual void download(const std::string& url, const HttpHeaders& headers,
+                        const std::string& destPath, std::function<void(bool ok)> done) = 0;
   // POSTs the bytes of `filePath` with the given headers and content type. `progress` is
   // called with Began, zero or more Progress, then Ended exactly once; `error` is meaningful
   // on Ended.

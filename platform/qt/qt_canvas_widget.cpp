@@ -22,6 +22,9 @@ CanvasWidget::CanvasWidget(Stage& stage, StagePainter& painter, bool headless)
   setFocusPolicy(Qt::ClickFocus);  // a tap on the canvas takes focus from a text field
   setMinimumSize(180, 320);
   stage_.setOnChanged([this]() { update(); });
+  releaseDecoded_.setSingleShot(true);
+  releaseDecoded_.setInterval(1000);
+  connect(&releaseDecoded_, &QTimer::timeout, this, [this]() { painter_.releaseDecoded(); });
 }
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
@@ -32,6 +35,7 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   painter_.paintCanvas(painter, stage_);
   painter.end();
   stage_.framePainted();
+  releaseDecoded_.start();
   if (onFrame_) onFrame_();
 }
 
@@ -55,6 +59,10 @@ void CanvasWidget::pointer(int phase, QPointF widgetPos) {
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::BackButton && system_) {
+    system_->pressWindowBack();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   pointer(0, event->position());
@@ -112,8 +120,8 @@ bool CanvasWidget::event(QEvent* event) {
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && system_ && system_->hasBackKey()) {
-    system_->pressBack();
+  if (event->key() == Qt::Key_Escape && system_) {
+    system_->pressWindowBack();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -1,9 +1,10 @@
 #pragma once
 // The phone-shaped window: paints the stage letterboxed into whatever size the window has,
 // turns mouse and touch input into the stage's pointer events in canvas units, and reports
-// the window's lifecycle (deactivation, minimising, Escape as the back key) to the system
-// service. Repaints are coalesced: a stage change asks for one update.
+// the window's lifecycle (deactivation, minimising, Escape and the mouse's back button as the back)
+// to the system service. Repaints are coalesced: a stage change asks for one update.
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -48,6 +49,8 @@ class CanvasWidget : public QWidget {
   bool pointerDown_ = false;
   double wheelCanvas_ = 0;  // wheel movement not yet turned into a drag, in canvas units
   std::function<void()> onFrame_;
+  // Once frames stop for a while, the images the screen does not draw as it stands are let go.
+  QTimer releaseDecoded_;
 };
 
 }  // namespace velk

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_http.h"
 
+#include "platform/api/file_writes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,9 +84,11 @@ void QtHttp::post(const std::string& url, const HttpHeaders& headers, const std:
   });
 }
 
-void QtHttp::download(const std::string& url, const std::string& destPath,
-                      std::function<void(bool ok)> done) {
-  QNetworkReply* reply = nam_->get(makeRequest(url, timeouts_.downloadMs));
+void QtHttp::download(const std::string& url, const HttpHeaders& headers,
+                      const std::string& destPath, std::function<void(bool ok)> done) {
+  QNetworkRequest request = makeRequest(url, timeouts_.downloadMs);
+  for (const auto& [name, value] : headers) request.setRawHeader(bytes(name), bytes(value));
+  QNetworkReply* reply = nam_->get(request);
   // The body goes to a temporary file beside the destination and replaces it only when the
   // whole transfer succeeded.
   auto file = std::make_shared<QSaveFile>(QString::fromStdString(destPath));
@@ -105,6 +109,7 @@ void QtHttp::download(const std::string& url, const std::string& destPath,
                                reply->error() == QNetworkReply::NoError;
                      if (ok) {
                        ok = file->commit();
+                       if (ok) noteFileWritten(file->fileName().toStdString());
                      } else if (opened) {
                        file->cancelWriting();
                        file->commit();  // discards the temporary file, keeps the old one

@@ -30,7 +30,7 @@ class QtHttp : public Http {
             std::function<void(const HttpReply&)> done) override;
   // A reply with an HTTP error status (404, 500 ...) counts as a failure and leaves an older
   // file in place, so an error page never replaces a cached photo or sound.
-  void download(const std::string& url, const std::string& destPath,
+  void download(const std::string& url, const HttpHeaders& headers, const std::string& destPath,
                 std::function<void(bool ok)> done) override;
   // `error` on Ended is true for a transport failure, a time-out, an unreadable file or an
   // HTTP error status.

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_pickers.h"
 
+#include "platform/api/file_writes.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -29,7 +31,9 @@ bool saveAsJpeg(const QString& sourcePath, const QString& destPath, int quality)
     out.cancelWriting();
     return false;
   }
-  return out.commit();
+  if (!out.commit()) return false;
+  noteFileWritten(destPath.toStdString());
+  return true;
 }
 
 void QtImagePicker::pick(const QString& title, const std::string& destPath,

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_renderer.h"
 
+#include "platform/api/file_writes.h"
+
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
@@ -35,7 +37,9 @@ bool QtRenderer::renderToJpeg(const DisplayObject& object, const std::string& de
     out.cancelWriting();
     return false;
   }
-  return out.commit();
+  if (!out.commit()) return false;
+  noteFileWritten(destPath);
+  return true;
 }
 
 ImageSize QtRenderer::imageSize(const std::string& path) const {

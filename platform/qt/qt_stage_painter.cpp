@@ -1,9 +1,18 @@
 #include "platform/qt/qt_stage_painter.h"
 
-#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "platform/api/file_writes.h"
 
 #include "platform/qt/qt_text.h"
 
@@ -43,7 +52,6 @@ void setQualityHints(QPainter& painter) {
 void StagePainter::paintCanvas(QPainter& painter, const Stage& stage) {
   stage.settle();
   ++frame_;
-  trimCaches();
   painter.save();
   const QRectF canvas = qrect(Stage::canvasRect());
   painter.setClipRect(canvas, Qt::IntersectClip);
@@ -53,26 +61,67 @@ void StagePainter::paintCanvas(QPainter& painter, const Stage& stage) {
     paintTree(painter, *root.child(i), 1.0, nullptr);
   }
   painter.restore();
+  trimCaches();
 }
 
 void StagePainter::paintObject(QPainter& painter, const DisplayObject& object) {
   if (const Stage* stage = object.stage()) stage->settle();
   ++frame_;
-  trimCaches();
   paintTree(painter, object, 1.0, nullptr);
+  trimCaches();
 }
 
 void StagePainter::trimCaches() {
-  constexpr int kLargePixmaps = 300, kLargeTexts = 2000;
+  constexpr int kLargeTexts = 2000;
   constexpr std::uint64_t kKeepFrames = 120;
-  auto trim = [this](auto& cache, int large) {
-    if (cache.size() <= static_cast<std::size_t>(large)) return;
-    for (auto it = cache.begin(); it != cache.end();) {
-      it = frame_ - it->second.usedInFrame > kKeepFrames ? cache.erase(it) : std::next(it);
+  if (texts_.size() > static_cast<std::size_t>(kLargeTexts)) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      it = frame_ - it->second.usedInFrame > kKeepFrames ? texts_.erase(it) : std::next(it);
     }
-  };
-  trim(pixmaps_, kLargePixmaps);
-  trim(texts_, kLargeTexts);
+  }
+  // A decoded file only fed its scaled copies: they are what is drawn from now on.
+  for (auto it = decoded_.begin(); it != decoded_.end();) {
+    Decoded& d = it->second;
+    if (frame_ - d.scaledInFrame > 8) d.scaledRecently = 0;
+    // Kept: what is drawn as it is, what scales anew frame after frame, and files that could
+    // not be read (so that they are not tried again on every frame).
+    const bool keep =
+        d.drawnInFrame == frame_ || frame_ - d.scaledInFrame <= 8 || d.pixmap.isNull();
+    it = keep ? std::next(it) : decoded_.erase(it);
+  }
+  qint64 bytes = imageBytes();
+  if (bytes <= kImageBytes) return;
+  // The least recently drawn copies go first; what this frame drew stays.
+  std::vector<std::pair<std::uint64_t, std::string>> byUse;
+  for (const auto& [key, entry] : scaled_) byUse.emplace_back(entry.usedInFrame, key);
+  std::sort(byUse.begin(), byUse.end());
+  for (const auto& [used, key] : byUse) {
+    if (bytes <= kImageBytes || used == frame_) break;
+    bytes -= bytesOf(scaled_[key].pixmap);
+    scaled_.erase(key);
+  }
+}
+
+bool StagePainter::holdsDecoded() const {
+  return std::any_of(decoded_.begin(), decoded_.end(),
+                     [](const auto& entry) { return !entry.second.pixmap.isNull(); });
+}
+
+void StagePainter::releaseDecoded() {
+  // Files that could not be read stay noted, so that they are not tried on every frame.
+  std::erase_if(decoded_, [](const auto& entry) { return !entry.second.pixmap.isNull(); });
+  // Copies the last frame did not draw show nothing now (a screen left, a spinner hidden).
+  std::erase_if(scaled_, [this](const auto& entry) { return entry.second.usedInFrame != frame_; });
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+qint64 StagePainter::imageBytes() const {
+  qint64 bytes = 0;
+  for (const auto& [key, entry] : decoded_) bytes += bytesOf(entry.pixmap);
+  for (const auto& [key, entry] : scaled_) bytes += bytesOf(entry.pixmap);
+  return bytes;
 }
 
 const TextBlock& StagePainter::textBlock(const std::string& text, const std::string& font,
@@ -127,7 +176,7 @@ void StagePainter::paintOwn(QPainter& painter, const DisplayObject& object) {
       if (text.text().empty()) break;
       const CanvasRect box = text.localBox();
       const TextBlock& block = textBlock(text.text(), text.font(), text.fontSize(),
-                                         text.wrapWidth(), text.align(), text.rightToLeft());
+                                         text.wrapWidth(), text.shownAlign(), text.rightToLeft());
       painter.setPen(qcolor(text.color()));
       block.draw(painter, box.x, box.y);
       break;
@@ -195,20 +244,19 @@ void StagePainter::paintOwn(QPainter& painter, const DisplayObject& object) {
   }
 }
 
-const QPixmap* StagePainter::pixmap(const AssetRef& asset) {
-  const QString file = QString::fromStdString(asset.file);
-  if (!file.isEmpty()) {
-    const QFileInfo info(file);
-    CachedPixmap& entry = pixmaps_[asset.file];
-    entry.usedInFrame = frame_;
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (entry.size != size || entry.modified != modified) {
-      entry.pixmap = QPixmap(file);
-      entry.modified = modified;
-      entry.size = size;
+StagePainter::Decoded* StagePainter::decoded(const AssetRef& asset) {
+  if (!asset.file.empty()) {
+    const std::uint64_t writes = fileWriteCount(asset.file);
+    auto it = decoded_.find(asset.file);
+    if (it == decoded_.end() || it->second.writes != writes) {
+      Decoded& entry = decoded_[asset.file];
+      // Read past QPixmap::load, which would keep another copy in Qt's own pixmap cache.
+      QImageReader reader(QString::fromStdString(asset.file));
+      entry.pixmap = QPixmap::fromImage(reader.read());
+      entry.writes = writes;
+      it = decoded_.find(asset.file);
     }
-    if (!entry.pixmap.isNull()) return &entry.pixmap;
+    if (!it->second.pixmap.isNull()) return &it->second;
   }
   const QString logical = QString::fromStdString(asset.logical);
   if (!logical.isEmpty() && !missing_.contains(logical)) {
@@ -218,20 +266,84 @@ const QPixmap* StagePainter::pixmap(const AssetRef& asset) {
   return nullptr;
 }
 
+QSize StagePainter::filePixels(const AssetRef& asset) {
+  // Known from the file's header without decoding it; a file without one is decoded to tell.
+  const QSize header(static_cast<int>(std::lround(asset.naturalWidth * asset.fileScale)),
+                     static_cast<int>(std::lround(asset.naturalHeight * asset.fileScale)));
+  if (header.width() > 0 && header.height() > 0) return header;
+  const Decoded* d = decoded(asset);
+  return d ? d->pixmap.size() : QSize();
+}
+
 void StagePainter::drawImage(QPainter& painter, const AssetRef& asset, const CanvasRect& box) {
-  const QPixmap* pm = pixmap(asset);
-  if (!pm || box.w <= 0 || box.h <= 0) return;
-  painter.drawPixmap(qrect(box), *pm, QRectF(pm->rect()));
+  const QSize file = filePixels(asset);
+  drawPixels(painter, asset, QRectF(0, 0, file.width(), file.height()), box);
 }
 
 void StagePainter::drawSheetPart(QPainter& painter, const AssetRef& asset, const CanvasRect& source,
                                  double sheetWidth, const CanvasRect& box) {
-  const QPixmap* pm = pixmap(asset);
-  if (!pm || box.w <= 0 || box.h <= 0) return;
   // Sheet units -> pixels of the file (an "@2x" sheet has twice the pixels per unit).
-  const double perUnit = sheetWidth > 0 ? pm->width() / sheetWidth : asset.fileScale;
-  const QRectF src(source.x * perUnit, source.y * perUnit, source.w * perUnit, source.h * perUnit);
-  painter.drawPixmap(qrect(box), *pm, src);
+  const QSize file = filePixels(asset);
+  const double perUnit = sheetWidth > 0 ? file.width() / sheetWidth : asset.fileScale;
+  drawPixels(painter, asset,
+             QRectF(source.x * perUnit, source.y * perUnit, source.w * perUnit, source.h * perUnit),
+             box);
+}
+
+void StagePainter::drawPixels(QPainter& painter, const AssetRef& asset, const QRectF& source,
+                              const CanvasRect& box) {
+  if (box.w <= 0 || box.h <= 0 || source.width() <= 0 || source.height() <= 0) return;
+  const QTransform t = painter.worldTransform();
+  const QRectF target = t.mapRect(qrect(box));
+  const double fx = target.width() / source.width(), fy = target.height() / source.height();
+  const QSize file = filePixels(asset);
+  const int fileW = file.width(), fileH = file.height();
+  const int w = static_cast<int>(std::lround(fileW * fx)),
+            h = static_cast<int>(std::lround(fileH * fy));
+  // Unrotated and scaled: copy from the file scaled once to this size.
+  const bool axisAligned = t.m12() == 0 && t.m21() == 0 && t.m11() > 0 && t.m22() > 0;
+  const bool scaledCopy = axisAligned && fileW > 0 && fileH > 0 && w > 0 && h > 0 &&
+                          (w != fileW || h != fileH) && w <= 8192 && h <= 8192;
+  if (scaledCopy) {
+    const std::string key = asset.file + '\0' + std::to_string(w) + 'x' + std::to_string(h);
+    const std::uint64_t writes = fileWriteCount(asset.file);
+    auto it = scaled_.find(key);
+    if (it == scaled_.end() || it->second.writes != writes) {
+      Decoded* d = decoded(asset);
+      if (!d) return;
+      // A size that changes frame after frame (a zoom) is drawn from the file itself.
+      if (d->scaledRecently < 6) {
+        ++d->scaledRecently;
+        d->scaledInFrame = frame_;
+        Scaled& made = scaled_[key];
+        made.pixmap = d->pixmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        made.writes = writes;
+        it = scaled_.find(key);
+      }
+    }
+    if (it != scaled_.end()) {
+      it->second.usedInFrame = frame_;
+      const double sx = static_cast<double>(w) / fileW, sy = static_cast<double>(h) / fileH;
+      const QRectF from(source.x() * sx, source.y() * sy, source.width() * sx,
+                        source.height() * sy);
+      // Whole device pixels, so that the copy is not resampled.
+      const QRectF to(std::round(target.x()), std::round(target.y()), from.width(), from.height());
+      painter.save();
+      painter.resetTransform();
+      painter.drawPixmap(to, it->second.pixmap, from);
+      painter.restore();
+      return;
+    }
+  }
+  Decoded* d = decoded(asset);
+  if (!d) return;
+  d->drawnInFrame = frame_;
+  // The header's size stands for the file's; a file written since may differ.
+  const double rx = d->pixmap.width() / std::max(1.0, static_cast<double>(fileW));
+  const double ry = d->pixmap.height() / std::max(1.0, static_cast<double>(fileH));
+  painter.drawPixmap(
+      qrect(box), d->pixmap,
+      QRectF(source.x() * rx, source.y() * ry, source.width() * rx, source.height() * ry));
 }
 
 }  // namespace velk

@@ -2,12 +2,17 @@
 // Paints a tree of display objects with QPainter, in canvas units: the window, screenshots and
 // rendering to JPEG all go through paint(), so they look the same. The stage is settled first
 // (rows of long lists that came into view are built), and what a scroll view cuts away entirely
-// is not drawn, so a long list costs what is on screen. Images are loaded once per
-// file and reloaded when the file changes on disk (a photo downloaded again under its name); a
-// file that is missing is drawn as nothing, counted, and named once on stderr. Laid-out texts
-// are kept too, so that animations do not lay out every text on every frame. Both caches drop
-// what has not been drawn for a while once they grow large.
-#include <QDateTime>
+// is not drawn, so a long list costs what is on screen.
+//
+// Images are decoded once per file and scaled once per size drawn: an image drawn unrotated is
+// kept scaled to its pixels on the device and copied from there, without resampling on every
+// frame. A file is read again only when the app wrote it (file_writes.h: a photo downloaded
+// again under its name), never by looking at the disk while painting. The decoded files and
+// their scaled copies are bounded together by bytes (kImageBytes), the least recently drawn
+// going first; a decoded file is kept only while it is drawn as it is (rotated, or scaled anew
+// frame after frame by an animation). A file that is missing is drawn as nothing, counted, and
+// named once on stderr. Laid-out texts are kept too, so that animations do not lay out every
+// text on every frame; they are dropped once many have not been drawn for a while.
 #include <QPixmap>
 #include <QSet>
 #include <QString>
@@ -44,27 +49,57 @@ class StagePainter {
   void paintOwn(QPainter& painter, const DisplayObject& object);
   const class TextBlock& textBlock(const std::string& text, const std::string& font, double size,
                                    double wrapWidth, TextAlign align, bool rightToLeft);
-  // Drops cache entries not used in the last few frames once a cache is large.
+  // Drops texts not drawn for a while once there are many, decoded files not drawn as they are
+  // in this frame, and the least recently drawn images beyond kImageBytes.
   void trimCaches();
-  // The pixmap of a resolved asset; null when missing or unreadable (then reported once).
-  const QPixmap* pixmap(const AssetRef& asset);
+  struct Decoded;
+  // The decoded file of a resolved asset, read again when the app wrote it; null when missing
+  // or unreadable (then reported once).
+  Decoded* decoded(const AssetRef& asset);
+  // Pixel size of the asset's file; empty when it is missing or unreadable.
+  QSize filePixels(const AssetRef& asset);
   void drawImage(QPainter& painter, const AssetRef& asset, const CanvasRect& box);
   // A part of a sheet: `source` in sheet units, `sheetWidth` the sheet's width in those units.
   void drawSheetPart(QPainter& painter, const AssetRef& asset, const CanvasRect& source,
                      double sheetWidth, const CanvasRect& box);
+  // `source` in pixels of the file, drawn into `box` (canvas units under the painter).
+  void drawPixels(QPainter& painter, const AssetRef& asset, const QRectF& source,
+                  const CanvasRect& box);
 
-  struct CachedPixmap {
-    QPixmap pixmap;  // null when the file could not be read
-    QDateTime modified;
-    qint64 size = -1;
+ public:
+  static constexpr qint64 kImageBytes = 64ll << 20;
+  // Bytes of decoded and scaled images held now.
+  qint64 imageBytes() const;
+  // Whether decoded files are held beside the scaled copies (kept while frames may need them).
+  bool holdsDecoded() const;
+  // Drops the decoded files and the scaled copies the last frame did not draw, and hands freed
+  // memory back to the system; the window calls it once frames have stopped for a while. What
+  // is drawn again decodes its file again.
+  void releaseDecoded();
+
+ private:
+  struct Decoded {
+    QPixmap pixmap;                   // null when the file could not be read
+    std::uint64_t writes = 0;         // fileWriteCount() when it was read
+    std::uint64_t drawnInFrame = 0;   // drawn as it is (not through a scaled copy)
+    std::uint64_t scaledInFrame = 0;  // a scaled copy was made from it
+    int scaledRecently = 0;           // copies made in the last few frames
+  };
+  struct Scaled {
+    QPixmap pixmap;
+    std::uint64_t writes = 0;
     std::uint64_t usedInFrame = 0;
   };
   struct CachedText {
     std::unique_ptr<TextBlock> block;
     std::uint64_t usedInFrame = 0;
   };
-  std::unordered_map<std::string, CachedPixmap> pixmaps_;  // by file path
-  std::unordered_map<std::string, CachedText> texts_;      // by text and layout
+  static qint64 bytesOf(const QPixmap& p) {
+    return static_cast<qint64>(p.width()) * p.height() * std::max(1, p.depth() / 8);
+  }
+  std::unordered_map<std::string, Decoded> decoded_;   // by file path
+  std::unordered_map<std::string, Scaled> scaled_;     // by file path and pixel size
+  std::unordered_map<std::string, CachedText> texts_;  // by text and layout
 
   QSet<QString> missing_;
   std::uint64_t frame_ = 0;

@@ -58,6 +58,10 @@ void QtSystem::exitApp() {
 
 bool QtSystem::pressBack() {
   if (!hasBackKey()) return false;
+  return pressWindowBack();
+}
+
+bool QtSystem::pressWindowBack() {
   if (front_ && front_()) return true;
   if (!back_) return false;
   auto handler = back_;  // a handler may install another

@@ -2,7 +2,7 @@
 // Device facts and system services of the desktop backend. The identity comes from the
 // command line; links are handed to the desktop (never in headless mode) and always recorded
 // in order, so that tests can see what the app opened. Lifecycle events come from the window
-// (deactivation, minimising, Escape as the back key where the platform has one) and from the
+// (deactivation, minimising, Escape and the mouse's back button as the back) and from the
 // control interface, through the trigger functions.
 #include <functional>
 #include <string>
@@ -43,6 +43,10 @@ class QtSystem : public System {
   // Delivers the back key; false when the platform has none or nobody handled it. What stands
   // in front of the app (an alert) gets it first.
   bool pressBack();
+  // The desktop window's back: Escape with no alert shown, or the mouse's back button. Every
+  // platform's window has one, so that no screen is left without a way back; it reaches the
+  // same handlers as the back key.
+  bool pressWindowBack();
   // What stands in front of the app for the back key: returns true when it took the key. The
   // platform points it at its alerts.
   void setBackKeyFront(std::function<bool()> front) { front_ = std::move(front); }

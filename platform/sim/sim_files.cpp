@@ -1,5 +1,7 @@
 #include "platform/sim/sim_files.h"
 
+#include "platform/api/file_writes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -146,7 +148,10 @@ bool writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  out.close();
+  if (!out) return false;
+  noteFileWritten(path);
+  return true;
 }
 
 }  // namespace velk

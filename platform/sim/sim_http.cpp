@@ -1,5 +1,7 @@
 #include "platform/sim/sim_http.h"
 
+#include "platform/api/file_writes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -173,7 +175,9 @@ void SimHttp::deliver(std::size_t index, const SimResponse& response, int latenc
         if (ok) {
           std::ofstream out(dest, std::ios::binary | std::ios::trunc);
           out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
+          out.close();
           ok = static_cast<bool>(out);
+          if (ok) noteFileWritten(dest);
         }
         if (pending.download) pending.download(ok);
         break;
@@ -197,11 +201,12 @@ void SimHttp::post(const std::string& url, const HttpHeaders& headers, const std
   dispatch(std::move(r), Pending{std::move(done), {}, {}});
 }
 
-void SimHttp::download(const std::string& url, const std::string& destPath,
-                       std::function<void(bool ok)> done) {
+void SimHttp::download(const std::string& url, const HttpHeaders& headers,
+                       const std::string& destPath, std::function<void(bool ok)> done) {
   SimRequest r;
   r.kind = SimRequest::Kind::Download;
   r.url = url;
+  r.headers = headers;
   r.destPath = destPath;
   dispatch(std::move(r), Pending{{}, std::move(done), {}});
 }

@@ -110,7 +110,7 @@ class SimHttp : public Http {
 
   void post(const std::string& url, const HttpHeaders& headers, const std::string& body,
             std::function<void(const HttpReply&)> done) override;
-  void download(const std::string& url, const std::string& destPath,
+  void download(const std::string& url, const HttpHeaders& headers, const std::string& destPath,
                 std::function<void(bool ok)> done) override;
   void upload(const std::string& url, const std::string& filePath, const HttpHeaders& headers,
               const std::string& contentType, int timeoutMs,

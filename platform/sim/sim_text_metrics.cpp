@@ -20,6 +20,8 @@ std::size_t codePointCount(const std::string& s) {
 
 TextExtent SimTextMetrics::measure(const std::string& utf8, const std::string&, double size,
                                    double wrapWidth) const {
+  measuredBytes_ += utf8.size();
+  longestMeasured_ = std::max(longestMeasured_, utf8.size());
   const double glyph = 0.5 * size;
   std::vector<std::string> paragraphs;
   std::size_t start = 0;

@@ -10,12 +10,13 @@ void PlaceholderScreen::create(Group& view) {
            {.text = name_,
             .x = Stage::kCanvasWidth / 2,
             .y = Stage::kCanvasHeight / 2,
-            .font = state_.currFontE,
+            .font = state_.latinFont,
             .size = 60,
             .color = kColour1,
             .id = name_ + ".placeholder"});
   Image* back = newImage(view, "images/home/back.png");
-  back->setPosition(90, state_.stBarH + 90);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
+  back->setPosition(90, state_.statusBarHeight + 90);
   back->setId(name_ + ".back");
   back->setOnTap([this] {
     go("home");

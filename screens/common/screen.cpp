@@ -25,8 +25,12 @@ void Screen::later(int ms, std::function<void()> fn) {
 
 TextInput* Screen::textField(const TextInputSetup& fieldSetup,
                              std::function<void(const TextInputEvent&)> onEvent) {
+  // The frame is given in the screen's own coordinates; a mirrored screen shows it mirrored.
+  TextInputSetup setup = fieldSetup;
+  if (const Group* view = ctx_.scenes.currentView())
+    setup.frame = view->childBoxOnCanvas(setup.frame);
   auto field = platform().ui->createTextInput(
-      fieldSetup, [w = watch(), onEvent = std::move(onEvent)](const TextInputEvent& event) {
+      setup, [w = watch(), onEvent = std::move(onEvent)](const TextInputEvent& event) {
         if (!w.expired() && onEvent) onEvent(event);
       });
   if (!field) return nullptr;

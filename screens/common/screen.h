@@ -45,6 +45,7 @@ class Screen : public Scene, protected RequestSender {
   void later(int ms, std::function<void()> fn);
   // A native text field or box over the canvas, owned by the screen and removed when the
   // screen is destroyed (or earlier with removeField); `onEvent` runs only while it exists.
+  // Its frame is in the screen's coordinates, mirrored with a right-to-left screen.
   TextInput* textField(const TextInputSetup& fieldSetup,
                        std::function<void(const TextInputEvent&)> onEvent);
   void removeField(TextInput* field);
@@ -60,7 +61,7 @@ class Screen : public Scene, protected RequestSender {
   // page): what they send ends with the screen like the screen's own requests.
   RequestSender& requests() { return *this; }
 
-  // Requests of this screen: they end with it, and stop once `sceneName` is another screen's.
+  // Requests of this screen: they end with it, and stop once `currentScreen` is another screen's.
   WebService& client() const override { return ctx_.web; }
   Sender sender() const override { return {watch(), countsAsCurrent() ? name() : ""}; }
 

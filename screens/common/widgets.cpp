@@ -24,8 +24,8 @@ Sprite* newSpinner(Group& parent, double x, double y, const std::string& id) {
 }
 
 Rect* newStatusStrip(Group& parent, const AppState& state) {
-  Rect* strip =
-      newRect(parent, Stage::kCanvasWidth / 2, state.stBarH / 2, Stage::kCanvasWidth, state.stBarH);
+  Rect* strip = newRect(parent, Stage::kCanvasWidth / 2, state.statusBarHeight / 2,
+                        Stage::kCanvasWidth, state.statusBarHeight);
   strip->setFillColor(kColour1);
   return strip;
 }
@@ -36,8 +36,8 @@ Text* newLabel(Group& parent, const AppState& state, const LabelOptions& options
   o.x = options.x;
   o.y = options.y;
   o.width = options.wrapWidth;
-  o.font = options.font.empty() ? state.currFont : options.font;
-  o.fontSize = options.size > 0 ? options.size : state.currFontSiz;
+  o.font = options.font.empty() ? state.fontFamily : options.font;
+  o.fontSize = options.size > 0 ? options.size : state.fontSize;
   o.align = TextAlign::Center;
   o.rightToLeft = state.rightToLeftLayout();
   o.color = options.color;

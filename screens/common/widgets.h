@@ -17,8 +17,8 @@ Rect* newStatusStrip(Group& parent, const AppState& state);
 struct LabelOptions {
   std::string text;
   double x = 0, y = 0;  // the centre
-  std::string font;     // "" for the language's font (currFont)
-  double size = 0;      // 0 for the language's body size (currFontSiz)
+  std::string font;     // "" for the language's font (fontFamily)
+  double size = 0;      // 0 for the language's body size (fontSize)
   Color color = colors::black;
   double wrapWidth = 0;  // 0 for a single line
   std::string id;

@@ -35,6 +35,7 @@ CardStyle CardStyle::favourites() {
   s.genderIcon = false;
   s.blockButton = false;
   s.buttonCaptions = false;
+  s.maxCards = 0;  // every favourite the member chose
   return s;
 }
 
@@ -47,28 +48,9 @@ constexpr double kButtonX = 945;  // centre of the button column
 constexpr double kNameWidth = 240;
 constexpr double kNotesW = 350, kNotesH = 300;
 constexpr double kFlagScale = 0.7;
-constexpr int kDownloadFailed = -1;
 const Color kOnline = Color::rgb255(0, 200, 0);
 const Color kRed = Color::rgb255(220, 0, 0);
 const Color kFrameLine = Color::rgb255(215, 215, 215);
-
-// The longest start of `text` (cut at a word or letter) whose wrapped height fits `maxH`.
-std::string fitNotes(const TextMetrics& metrics, const std::string& text, const std::string& font,
-                     double size, double maxW, double maxH) {
-  if (metrics.measure(text, font, size, maxW).height <= maxH) return text;
-  std::size_t lo = 0, hi = text.size();
-  while (lo + 1 < hi) {
-    std::size_t mid = (lo + hi) / 2;
-    while (mid > lo && (static_cast<unsigned char>(text[mid]) & 0xC0) == 0x80) --mid;
-    if (mid == lo) break;
-    if (metrics.measure(text.substr(0, mid), font, size, maxW).height <= maxH) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return text.substr(0, lo);
-}
 
 }  // namespace
 
@@ -95,10 +77,13 @@ void MemberCards::show(Group& parent, const CanvasRect& area,
 
   cards_.assign(entries_.size(), Ref<Group>());
   double top = style_.gap;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (style_.skipOwnEntry && sameNumber(entries_[i].User_ID, ctx_.state.user.C_User_ID)) {
+  std::size_t built = 0;
+  for (std::size_t i = 0; i < entries_.size() && (style_.maxCards == 0 || built < style_.maxCards);
+       ++i) {
+    if (style_.skipOwnEntry && sameNumber(entries_[i].User_ID, ctx_.state.user.id)) {
       continue;
     }
+    ++built;
     drawCard(view->content(), i, top);
     top += style_.height + style_.gap;
   }
@@ -167,7 +152,7 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     t.text = text;
     t.x = x;
     t.y = y;
-    t.font = state.currFont;
+    t.font = state.fontFamily;
     t.fontSize = size;
     t.align = TextAlign::Center;
     t.rightToLeft = rtl;
@@ -176,7 +161,7 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     if (*part) out->setId(partId(index, part));
     return out;
   };
-  const double lineSize = state.currFontSiz * 0.85;
+  const double lineSize = state.fontSize * 0.85;
 
   // The photo column.
   const bool tall = h >= 800;
@@ -187,9 +172,11 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   std::string name = e.User_Name;
   if (name.empty() && style_.idWhenNameEmpty) name = "ID. " + e.User_ID;
   const TextMetrics& metrics = *ctx_.platform.textMetrics;
-  name = cutNameToWidth(name, kNameWidth, [&](const std::string& text) {
-    return metrics.measure(text, state.currFont, lineSize, 0).width;
-  });
+  // Only what one line of the column could show is measured.
+  name = cutNameToWidth(cutToShownBound(name, kNameWidth, 0, lineSize), kNameWidth,
+                        [&](const std::string& text) {
+                          return metrics.measure(text, state.fontFamily, lineSize, 0).width;
+                        });
   label(name, kPhotoX, nameY, lineSize, colors::black, "name");
   drawPhoto(index, kPhotoX, photoY);
   if (showsOnline(e)) {
@@ -222,14 +209,14 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   label(isNumber(e.User_Gender, 2) ? e.User_HijabV : "**********", kMiddleX, y, lineSize, kColour1,
         "hijab");
   if (style_.notesAndDistance) {
-    const double notesSize = state.currFontSiz * 0.65;
+    const double notesSize = state.fontSize * 0.65;
     const std::string notes =
-        fitNotes(metrics, e.User_Notes, state.currFont, notesSize, kNotesW, kNotesH);
+        fitTextToBox(metrics, e.User_Notes, state.fontFamily, notesSize, kNotesW, kNotesH);
     Text* text = label(notes, kMiddleX, y + lineStep / 2, notesSize, colors::black, "notes");
     text->setWrapWidth(kNotesW);
     text->setAnchor(0.5, 0);
-    label(distanceText(e, !state.user.C_User_ID.empty()) + " " + caption(89), kMiddleX, h - 70,
-          lineSize, colors::black, "distance");
+    label(distanceText(e, !state.user.id.empty()) + " " + caption(89), kMiddleX, h - 70, lineSize,
+          colors::black, "distance");
   }
   if (isNumber(e.User_VIP, 1)) {
     Image* vip = newImage(*card, "images/general/vip.png");

@@ -14,6 +14,7 @@
 
 #include "core/context.h"
 #include "core/lifetime.h"
+#include "core/statements_home.h"
 #include "engine/engine.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/components/member_list.h"
@@ -39,7 +40,7 @@ struct CardStyle {
   CardPlaceholders placeholders = CardPlaceholders::Home;
   bool framesOnFailure = false;  // frames around the placeholder of a failed download
   bool photoOpensProfile = true;
-  bool refreshCachedPhotos = true;  // up to two per run (updateImgCtr)
+  bool refreshCachedPhotos = true;  // up to two per run (photoRefreshCount)
   int downloadDelayMs = 250;
   bool idWhenNameEmpty = true;   // "ID. <id>" for an empty name
   bool flagsBelowPhoto = false;  // else at the bottom of the photo column
@@ -47,6 +48,9 @@ struct CardStyle {
   bool genderIcon = true;
   bool blockButton = true;
   bool buttonCaptions = true;
+  // The most cards shown: home lists as many members as it asks the service for; entries past
+  // them get no card. 0: a card for every entry.
+  std::size_t maxCards = statements::kListedMembers;
 
   static CardStyle home();
   static CardStyle favourites();
@@ -66,7 +70,8 @@ class MemberCards {
   MemberCards& operator=(const MemberCards&) = delete;
 
   // Removes the previous list view and draws a card per entry (skipping the signed-in member's
-  // when the style says so) in a new scroll view covering `area` of `parent`.
+  // when the style says so), up to the style's maxCards, in a new scroll view covering `area` of
+  // `parent`.
   void show(Group& parent, const CanvasRect& area, std::vector<MemberListEntry> entries);
   // Removes the view; later photo completions draw nothing.
   void remove();

@@ -34,7 +34,7 @@ std::optional<AssetRef> cachedMemberPhoto(AppContext& ctx, const std::string& me
 
 void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
                       std::function<void(PhotoDownload, const std::optional<AssetRef>&)> done) {
-  ctx.web.download({std::move(watch), ""}, MediaBase::mainURL2, memberPhotoFile(memberId),
+  ctx.web.download({std::move(watch), ""}, MediaBase::memberPhotos, memberPhotoFile(memberId),
                    [&ctx, memberId, done = std::move(done)](bool ok) {
                      if (!done) return;
                      if (!ok) {
@@ -48,13 +48,13 @@ void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
 
 void refreshMemberPhoto(AppContext& ctx, const std::string& memberId) {
   // The app's own work outlives the screen that asks; nobody needs to hear the outcome.
-  ctx.web.download({ctx.work.watch(), ""}, MediaBase::mainURL2, memberPhotoFile(memberId),
+  ctx.web.download({ctx.work.watch(), ""}, MediaBase::memberPhotos, memberPhotoFile(memberId),
                    [](bool) {});
 }
 
 bool takePhotoRefresh(AppState& state) {
-  if (state.updateImgCtr >= kRefreshesPerRun) return false;
-  ++state.updateImgCtr;
+  if (state.photoRefreshCount >= kRefreshesPerRun) return false;
+  ++state.photoRefreshCount;
   return true;
 }
 

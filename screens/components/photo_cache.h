@@ -1,7 +1,7 @@
 #pragma once
 // The app-wide photo cache: one file per member, `client_<id>.jpg` in the temporary folder,
-// downloaded from the profile-photo host (`mainURL2`). A photo counts as cached when its file
-// exists and reads as an image; a file that does not read as one is deleted and counts as
+// downloaded from the member-photo host (MediaBase::memberPhotos). A photo counts as cached when
+// its file exists and reads as an image; a file that does not read as one is deleted and counts as
 // missing, so that the next look fetches it again. No index, size limit or expiry: files leave
 // the cache through clearLocalCaches, a new download, or the system emptying the folder.
 #include <functional>
@@ -41,7 +41,7 @@ void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
 void refreshMemberPhoto(AppContext& ctx, const std::string& memberId);
 
 // The card rule for a cached photo: while fewer than two photos have been refreshed in this
-// run (`updateImgCtr`), counts one more and returns true (the caller then refreshes it).
+// run (`photoRefreshCount`), counts one more and returns true (the caller then refreshes it).
 bool takePhotoRefresh(AppState& state);
 
 }  // namespace velk

@@ -93,11 +93,11 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
 
   if (style_.joinDateLine) {
     TextOptions t;
-    t.text = state.caption(style_.captionScreen, 95) + " " + v.U_Join_Date;
+    t.text = state.caption(style_.captionScreen, 95) + " " + v.joinDate;
     t.x = cx;
     t.y = y + 30;
-    t.font = state.currFont;
-    t.fontSize = state.currFontSiz * 0.8;
+    t.font = state.fontFamily;
+    t.fontSize = state.fontSize * 0.8;
     t.rightToLeft = state.rightToLeftLayout();
     t.color = kJoinRed;
     newText(page, t)->setId(id("joined"));
@@ -144,7 +144,7 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
     });
     return button;
   };
-  const bool liked = v.U_Did_I_Likes == "1";
+  const bool liked = v.likedByMe == "1";
   if (style_.favourite != FavouriteButtons::None) {
     const bool showAdd = style_.favourite == FavouriteButtons::ByDidILike && !liked;
     addButton_ = sideButton("images/general/fav1.png", cx - kSideButtonOffset, "fav.add", [this] {
@@ -162,10 +162,10 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
         sideButton("images/contactus/3.png", cx + kSideButtonOffset, "message", [this] {
           if (actions_.onMessage) actions_.onMessage();
         });
-    message->setVisible(v.U_User_Allow_Messagess != "0");
+    message->setVisible(v.allowsMessages != "0");
   }
   y = photoY + kPhotoBox / 2 + 30;
-  if (v.U_User_VIPs == "1") {
+  if (v.vip == "1") {
     Image* vip = newImage(page, "images/general/vip.png");
     vip->setPosition(cx, y + 40);
     vip->setId(id("vip"));
@@ -177,9 +177,9 @@ void ProfilePage::drawRows(Group& page, double y) {
   const AppState& state = ctx_.state;
   const ViewedMember& v = state.viewed;
   const double w = view_->width();
-  const bool rtl = state.rightToLeftLayout();
-  const double edgeX = rtl ? w - kEdge : kEdge;
-  const double anchor = rtl ? 1 : 0;
+  const bool rtl = state.rightToLeftLayout();  // the text's direction; the screen is mirrored
+  const double edgeX = kEdge;
+  const double anchor = 0;
   const ProfilePhrases& p = style_.phrases;
   const std::string& yes = state.caption(style_.captionScreen, p.yes);
   const std::string& no = state.caption(style_.captionScreen, p.no);
@@ -195,8 +195,8 @@ void ProfilePage::drawRows(Group& page, double y) {
     TextOptions label;
     label.text = state.caption(style_.captionScreen, p.labelBase + row.number);
     label.x = edgeX;
-    label.font = state.currFont;
-    label.fontSize = state.currFontSiz * 0.85;
+    label.font = state.fontFamily;
+    label.fontSize = state.fontSize * 0.85;
     label.rightToLeft = rtl;
     label.color = kLabelGrey;
     Text* labelText = newText(*group, label);
@@ -210,7 +210,7 @@ void ProfilePage::drawRows(Group& page, double y) {
     // The colon stands at the middle of the line, or just past a label that reaches it.
     constexpr double kColonGap = 12;
     const double pastLabel = labelText->width() + kColonGap + colonText->width() / 2;
-    colonText->setX(rtl ? std::min(w / 2, edgeX - pastLabel) : std::max(w / 2, edgeX + pastLabel));
+    colonText->setX(std::max(w / 2, edgeX + pastLabel));
     const double labelH = labelText->height();
     const double valueTop = labelH + 8;
 
@@ -218,12 +218,17 @@ void ProfilePage::drawRows(Group& page, double y) {
     if (style_.nameAndDiseasesSingleLine && (row.number == 1 || row.number == 29)) wrapped = false;
     TextOptions value;
     value.text = profileRowValue(row, v, yes, no);
-    value.font = state.currFont;
-    value.fontSize = state.currFontSiz;
+    value.font = state.fontFamily;
+    value.fontSize = state.fontSize;
     value.rightToLeft = rtl;
     value.color = kColour1;
-    if (row.number == 51) value.color = favouriteColour(v.U_User_Fav_Colors).value_or(kColour1);
+    if (row.number == 51) value.color = favouriteColour(v.favouriteColour).value_or(kColour1);
     Text* valueText = nullptr;
+    // A value is laid out no further than one screen's height (one line's width when not
+    // wrapped): what lies beyond could not be shown without scrolling past the whole page.
+    value.text = wrapped
+                     ? cutToShownBound(value.text, w - 100, Stage::kCanvasHeight, value.fontSize)
+                     : cutToShownBound(value.text, Stage::kCanvasWidth, 0, value.fontSize);
     if (wrapped) {
       value.width = w - 100;
       value.align = TextAlign::Center;
@@ -248,7 +253,7 @@ void ProfilePage::drawRows(Group& page, double y) {
       const double imageW = image->width() * image->xScale();
       const double valueW = wrapped ? 0 : valueText->width();
       const double offset = valueW + kImageGap + imageW / 2;
-      image->setPosition(rtl ? edgeX - offset : edgeX + offset, valueTop + valueH / 2);
+      image->setPosition(edgeX + offset, valueTop + valueH / 2);
       valueH = std::max(valueH, image->height() * image->yScale());
     }
 

@@ -18,7 +18,7 @@
 namespace velk {
 
 enum class FavouriteButtons {
-  ByDidILike,  // add when U_Did_I_Likes is not 1, remove when it is
+  ByDidILike,  // add when likedByMe is not 1, remove when it is
   RemoveOnly,  // always the remove button (the favourites list)
   None,
 };
@@ -37,7 +37,7 @@ struct ProfilePageStyle {
   bool enlargeOnTap = true;
   PhotoPlaceholder placeholder = PhotoPlaceholder::ByGender;
   FavouriteButtons favourite = FavouriteButtons::ByDidILike;
-  bool messageButton = true;  // still hidden when U_User_Allow_Messagess is 0
+  bool messageButton = true;  // still hidden when allowsMessages is 0
   Color rowPanel = Color::rgb255(248, 248, 255);
   bool nameAndDiseasesSingleLine = false;  // rows 1 and 29 as single lines
   bool scrollBothWays = true;

@@ -26,8 +26,8 @@ enum class RowImage {
 
 struct ProfileRow {
   int number;  // 1 to 56; its label is phrase labelBase + number
-  std::string ViewedMember::*shown;
-  std::string ViewedMember::*copy;  // nullptr: always shown (row 4)
+  std::string ViewedFields::*shown;
+  std::string ViewedFields::*copy;  // read in `received`; nullptr: always shown (row 4)
   RowKind kind;
   RowImage image = RowImage::None;
 };

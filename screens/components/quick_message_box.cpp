@@ -36,9 +36,9 @@ void QuickMessageBox::open(Group& parent, const std::string& recipientId) {
 
   TextInputSetup setup;
   setup.multiline = true;
-  setup.frame = {cx - kBoxW / 2, kPanelY - kPanelH / 2 + 60, kBoxW, kBoxH};
-  setup.font = state.currFont;
-  setup.fontSize = state.currFontSiz;
+  setup.frame = panel->childBoxOnCanvas({cx - kBoxW / 2, kPanelY - kPanelH / 2 + 60, kBoxW, kBoxH});
+  setup.font = state.fontFamily;
+  setup.fontSize = state.fontSize;
   setup.rightToLeft = state.rightToLeftLayout();
   setup.returnKey = "done";
   setup.id = idPrefix_ + ".text";

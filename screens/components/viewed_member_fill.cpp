@@ -30,37 +30,34 @@ void fillViewedMember(ViewedMember& v, const Json& row, const CaptionTable& capt
   const ProfilePhrases& p = fill.phrases;
 
   for (const auto& field : viewedMemberFields()) {
-    if (!fill.readJoinDate && field.member == &ViewedMember::U_Join_Date) continue;
+    if (!fill.readJoinDate && field.member == &ViewedMember::joinDate) continue;
     v.*field.member = rowString(row, field.replyKey);
   }
-  for (auto count : {&ViewedMember::U_User_Reporteds, &ViewedMember::U_User_Blockeds,
-                     &ViewedMember::U_User_Vieweds, &ViewedMember::U_User_Likeds}) {
+  for (auto count : {&ViewedMember::reportedCount, &ViewedMember::blockedCount,
+                     &ViewedMember::viewedCount, &ViewedMember::likedCount}) {
     v.*count = v.*count + " " + caption(p.countWord);
   }
-  for (const auto& field : viewedMemberFields()) v.*field.copy = v.*field.member;
+  v.received = static_cast<const ViewedFields&>(v);
 
-  v.U_User_Heights = v.U_User_Heights + " " + caption(p.heightUnit);
-  v.U_User_Weights = v.U_User_Weights + " " + caption(p.weightUnit);
-  if (v.U_User_Genders == "1") {
-    v.U_User_Genders = caption(p.gender1);
-  } else if (v.U_User_Genders == "2") {
-    v.U_User_Genders = caption(p.gender2);
-  } else if (v.U_User_Genders == "3") {
-    v.U_User_Genders = caption(p.gender3);
+  v.height = v.height + " " + caption(p.heightUnit);
+  v.weight = v.weight + " " + caption(p.weightUnit);
+  if (v.gender == "1") {
+    v.gender = caption(p.gender1);
+  } else if (v.gender == "2") {
+    v.gender = caption(p.gender2);
+  } else if (v.gender == "3") {
+    v.gender = caption(p.gender3);
   }
-  v.U_User_Birth_Years =
-      ageText(v.U_User_Birth_Years, fill.currentYear, caption(p.ageUnit), caption(p.noBirthYear));
+  v.birthYear = ageText(v.birthYear, fill.currentYear, caption(p.ageUnit), caption(p.noBirthYear));
 
-  for (auto text : {&ViewedMember::U_User_Names, &ViewedMember::U_User_Notess,
-                    &ViewedMember::U_User_Which_Petss, &ViewedMember::U_User_Jobs,
-                    &ViewedMember::U_User_Food_Types, &ViewedMember::U_User_Video_Gamess,
-                    &ViewedMember::U_User_Sportss, &ViewedMember::U_User_Diseasess,
-                    &ViewedMember::U_User_Clothings, &ViewedMember::U_User_Hamoolehs,
-                    &ViewedMember::U_User_Mathhabs, &ViewedMember::U_User_Lower_Upper_Bodys}) {
+  for (auto text : {&ViewedMember::name, &ViewedMember::notes, &ViewedMember::whichPets,
+                    &ViewedMember::job, &ViewedMember::food, &ViewedMember::videoGames,
+                    &ViewedMember::sports, &ViewedMember::diseases, &ViewedMember::clothing,
+                    &ViewedMember::clan, &ViewedMember::madhhab, &ViewedMember::bodyShape}) {
     v.*text = reClean(v.*text);
   }
-  for (auto symbol : {&ViewedMember::U_User_CountryVs, &ViewedMember::U_User_CitizenshipVs,
-                      &ViewedMember::U_User_Other_Citizenshipss}) {
+  for (auto symbol : {&ViewedMember::countryText, &ViewedMember::citizenshipText,
+                      &ViewedMember::otherCitizenship}) {
     v.*symbol = lowerAscii(v.*symbol);
   }
 }

@@ -29,7 +29,7 @@ struct ProfileFill {
   int captionScreen;
   ProfilePhrases phrases;
   int currentYear;           // the device's calendar year, for the age
-  bool readJoinDate = true;  // `fav` and `messages` leave U_Join_Date empty
+  bool readJoinDate = true;  // `fav` and `messages` leave the join date empty
 };
 
 // Empties every field and visibility copy, sets each field from its reply key (the counts as

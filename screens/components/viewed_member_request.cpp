@@ -14,7 +14,7 @@ namespace velk {
 void requestViewedMember(RequestSender& requests, AppContext& ctx, const std::string& memberId,
                          ViewedMemberRequest request) {
   AppState& state = ctx.state;
-  auto value = statements::profileValue(state.langID, memberId, state.user.C_User_ID);
+  auto value = statements::profileValue(state.languageId, memberId, state.user.id);
   if (!value) {
     if (request.onNothing) request.onNothing();
     return;
@@ -24,11 +24,11 @@ void requestViewedMember(RequestSender& requests, AppContext& ctx, const std::st
       Method::getUserProfile, *value,
       [&ctx, shared](const Json& rows) {
         const Json* row = firstRow(rows);
-        if (!row || (shared->wanted && !shared->wanted())) {
+        if (!row) {
           if (shared->onNothing) shared->onNothing();
           return;
         }
-        fillViewedMember(ctx.state.viewed, *row, ctx.state.bLang,
+        fillViewedMember(ctx.state.viewed, *row, ctx.state.captions,
                          {.captionScreen = shared->captionScreen,
                           .phrases = shared->phrases,
                           .currentYear = currentYear(*ctx.platform.clock),

@@ -16,19 +16,18 @@ struct AppContext;
 struct ViewedMemberRequest {
   int captionScreen;
   ProfilePhrases phrases;
-  bool readJoinDate = true;  // `fav` and `messages` leave U_Join_Date empty
-  // Asked when the reply arrives; false drops it as if it had no row. Empty: always wanted.
-  std::function<bool()> wanted;
+  bool readJoinDate = true;  // `fav` and `messages` leave the join date empty
   // Runs once `state.viewed` holds the member's fields.
   std::function<void()> onFilled;
   // Runs when no request could be built (a member id that is not a number), when the reply does
-  // not decode as rows, when it has no first row, or when it is no longer wanted; `state.viewed`
+  // not decode as rows, or when it has no first row; `state.viewed`
   // is left as it was.
   std::function<void()> onNothing;
 };
 
-// Sends the request through `requests` (it ends with the screen that owns them); the callbacks
-// run only while that screen lives. The age is counted from the device's year at the reply.
+// Sends the request through `requests` (it ends with the screen that owns them; through an
+// AwaitedRequests it also ends once another member is awaited); the callbacks run only while
+// the request lives. The age is counted from the device's year at the reply.
 void requestViewedMember(RequestSender& requests, AppContext& ctx, const std::string& memberId,
                          ViewedMemberRequest request);
 

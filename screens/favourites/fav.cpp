@@ -7,6 +7,7 @@
 #include "screens/components/local_time.h"
 #include "screens/components/member_list.h"
 #include "screens/components/quick_message.h"
+#include "screens/components/quick_message_send.h"
 #include "screens/components/viewed_member_request.h"
 #include "shared/codec.h"
 
@@ -35,17 +36,18 @@ FavouritesScreen::FavouritesScreen(AppContext& ctx)
 
 void FavouritesScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   mkDirChk(files());
   const double cx = Stage::kCanvasWidth / 2;
 
   Rect* strip = newStatusStrip(view, state_);
   strip->setFillColor(kColour2);
-  Rect* band = newRect(view, cx, state_.stBarH + kBandHeight / 2, Stage::kCanvasWidth, kBandHeight);
+  Rect* band =
+      newRect(view, cx, state_.statusBarHeight + kBandHeight / 2, Stage::kCanvasWidth, kBandHeight);
   band->setFillColor(kHeaderOrange);
   band->setId("fav.header");
   back_ = newImage(view, "images/home/back.png");
-  back_->setPosition(80, state_.stBarH + kBandHeight / 2);
+  back_->setTurnsWithMirror(true);  // points back, along the reading direction
+  back_->setPosition(80, state_.statusBarHeight + kBandHeight / 2);
   back_->setId("fav.back");
   back_->setOnTap([this] {
     go("home");
@@ -54,12 +56,13 @@ void FavouritesScreen::create(Group& view) {
   Text* title = newLabel(view, state_,
                          {.text = caption(kCaptionScreen, 1),
                           .x = cx,
-                          .y = state_.stBarH + kBandHeight / 2,
+                          .y = state_.statusBarHeight + kBandHeight / 2,
                           .color = colors::white,
                           .id = "fav.title"});
   transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
 
   pageBack_ = newImage(view, "images/home/back.png");
+  pageBack_->setTurnsWithMirror(true);  // points back, along the reading direction
   // The page's back button stands where the header's does, which the page hides.
   pageBack_->setPosition(back_->x(), back_->y());
   pageBack_->setId("fav.profile.back");
@@ -74,7 +77,7 @@ void FavouritesScreen::create(Group& view) {
 }
 
 CanvasRect FavouritesScreen::contentArea() const {
-  const double top = state_.stBarH + kBandHeight;
+  const double top = state_.statusBarHeight + kBandHeight;
   return {0, top, static_cast<double>(Stage::kCanvasWidth), state_.bottomRuleY - top};
 }
 
@@ -82,7 +85,7 @@ CanvasRect FavouritesScreen::contentArea() const {
 
 void FavouritesScreen::loadFavUsers() {
   if (!onThisScreen()) return;
-  auto statement = statements::favourites(state_.user.C_User_ID, state_.langID);
+  auto statement = statements::favourites(state_.user.id, state_.languageId);
   if (!statement) {
     spinner_->setVisible(false);  // nobody to list favourites for
     return;
@@ -110,7 +113,7 @@ void FavouritesScreen::openProfile(const MemberListEntry& entry) {
 
 void FavouritesScreen::getProfileFav() {
   if (!onThisScreen()) return;
-  requestViewedMember(requests(), ctx_, profileId_,
+  requestViewedMember(profileRequests_.next(), ctx_, profileId_,
                       {.captionScreen = kCaptionScreen,
                        .phrases = ProfilePhrases::homeAndFavourites(),
                        .readJoinDate = false,
@@ -139,7 +142,7 @@ void FavouritesScreen::closeProfile() {
 void FavouritesScreen::onFavourite(bool add) {
   if (!onThisScreen()) return;
   page_.hideFavouriteButtons();
-  if (auto value = statements::favouriteValue(state_.user.C_User_ID, profileId_, add)) {
+  if (auto value = statements::favouriteValue(state_.user.id, profileId_, add)) {
     send(Method::favUnFav, *value);
   }
   alert(caption(kCaptionScreen, 7), caption(kCaptionScreen, add ? 83 : 84),
@@ -159,7 +162,7 @@ void FavouritesScreen::sendQuickMessage(const std::string& text) {
   platform().ui->dismissKeyboard();
   box_.setOkVisible(false);
   recipientId_ = box_.recipientId();
-  auto value = statements::quickMessageValue(state_.user.C_User_ID, recipientId_, text);
+  auto value = statements::quickMessageValue(state_.user.id, recipientId_, text);
   if (!value) {
     closeQuickMessage();
     return;
@@ -167,22 +170,22 @@ void FavouritesScreen::sendQuickMessage(const std::string& text) {
   // The chat log keeps the text as it was sent, whatever the member types meanwhile.
   sentText_ = unClean(text);
   payload_ = *value;
-  submitMsgF();
+  postQuickMessage();
 }
 
-void FavouritesScreen::submitMsgF() {
-  call(
-      Method::insertMsg, payload_, [this](const Json& rows) { onQuickMessageReply(rows); },
+void FavouritesScreen::postQuickMessage() {
+  velk::sendQuickMessage(
+      ctx_,
+      {.payload = payload_,
+       .recipientId = recipientId_,
+       .codecText = sentText_,
+       .captions = QuickMessageCaptions::favourites()},
+      watch(), [this](const QuickMessageReply& reply) { onQuickMessageReply(reply); },
       [this] { closeQuickMessage(); });
 }
 
-void FavouritesScreen::onQuickMessageReply(const Json& rows) {
-  const QuickMessageReply reply = readQuickMessageReply(rows, QuickMessageCaptions::favourites());
-  if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
-    appendQuickMessageToChatLog(files(), recipientId_,
-                                quickMessageLogEntry(sentText_, state_.user.C_User_ID, recipientId_,
-                                                     sentDateNow(*platform().clock)));
-  } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
+void FavouritesScreen::onQuickMessageReply(const QuickMessageReply& reply) {
+  if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_.remove();
     loadFavUsers();
   }

@@ -8,6 +8,7 @@
 #include "screens/common/screen.h"
 #include "screens/components/member_cards.h"
 #include "screens/components/profile_page.h"
+#include "screens/components/quick_message.h"
 #include "screens/components/quick_message_box.h"
 
 namespace velk {
@@ -31,11 +32,11 @@ class FavouritesScreen : public Screen {
   // The quick message.
   void openQuickMessage(const std::string& recipientId);
   void sendQuickMessage(const std::string& text);
-  void submitMsgF();
-  void onQuickMessageReply(const Json& rows);
+  void postQuickMessage();
+  void onQuickMessageReply(const QuickMessageReply& reply);
   void closeQuickMessage();
 
-  bool onThisScreen() const { return state_.sceneName == "fav"; }
+  bool onThisScreen() const { return state_.currentScreen == "fav"; }
   CanvasRect contentArea() const;
 
   Group* view_ = nullptr;
@@ -47,6 +48,7 @@ class FavouritesScreen : public Screen {
   QuickMessageBox box_;
   bool profileMode_ = false;
   std::string profileId_;
+  AwaitedRequests profileRequests_{requests()};  // for the member tapped last
   std::string profileGender_;
   // The quick message being sent: its payload, its text in codec form and its recipient.
   std::string payload_;

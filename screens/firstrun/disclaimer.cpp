@@ -12,14 +12,24 @@ constexpr double kSideMargin = 100;  // the terms are 200 narrower than the scre
 
 void DisclaimerScreen::create(Group& view) {
   const std::string& name = Scene::name();
-  state_.sourceID = kCaptionScreen;
   const double cx = Stage::kCanvasWidth / 2;
 
   newStatusStrip(view, state_);
+  if (fromMenu_) {
+    // Read from the menu, the terms lead back home without a new acceptance.
+    Image* back = newImage(view, "images/home/back.png");
+    back->setTurnsWithMirror(true);  // points back, along the reading direction
+    back->setPosition(80, state_.statusBarHeight + 80);
+    back->setId(name + ".back");
+    back->setOnTap([this] {
+      go("home");
+      return true;
+    });
+  }
   Text* title = newLabel(view, state_,
                          {.text = caption(kCaptionScreen, 3),
                           .x = cx,
-                          .y = state_.stBarH + 80,
+                          .y = state_.statusBarHeight + 80,
                           .color = kColour1,
                           .id = name + ".title"});
 
@@ -50,8 +60,8 @@ void DisclaimerScreen::create(Group& view) {
   b.defaultImage = "images/basket/bt11.png";
   b.overImage = "images/basket/bt22.png";
   b.label = caption(kCaptionScreen, 2);
-  b.font = state_.currFont;
-  b.fontSize = state_.currFontSiz;
+  b.font = state_.fontFamily;
+  b.fontSize = state_.fontSize;
   b.labelColor = colors::white;
   b.labelOverColor = colors::white;
   b.onRelease = [this] { accept(); };
@@ -63,7 +73,7 @@ void DisclaimerScreen::create(Group& view) {
 void DisclaimerScreen::accept() {
   if (accepted_) return;
   accepted_ = true;
-  writeLanguageFile(files(), state_.langID, state_.v_Country_Symbol);
+  writeLanguageFile(files(), state_.languageId, state_.languageSymbol);
   go(fromMenu_ ? "home" : "gender");
 }
 

@@ -13,7 +13,6 @@ constexpr int kRockMs = 1500;
 }  // namespace
 
 void GenderScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   createdAt_ = platform().clock->nowMs();
   const double cx = Stage::kCanvasWidth / 2;
 
@@ -86,7 +85,7 @@ bool GenderScreen::choose(const char* genderCode) {
   if (chosen_) return true;
   chosen_ = true;
   stopAnimations();
-  state_.user.C_User_Gender = genderCode;
+  state_.user.gender = genderCode;
   go("login");
   return true;
 }

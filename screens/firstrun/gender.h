@@ -1,6 +1,6 @@
 #pragma once
 // `gender`: the member picks the female or the male image (captions of screen 23); the code
-// goes into C_User_Gender for the device sign-in. Taps in the first second are ignored.
+// goes into the member's gender for the device sign-in. Taps in the first second are ignored.
 #include <random>
 
 #include "screens/common/screen.h"

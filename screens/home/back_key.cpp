@@ -2,12 +2,7 @@
 
 namespace velk {
 
-bool platformHasBackKey(const std::string& platform) {
-  return platform == "android" || platform == "win";
-}
-
 BackKeyAction backKeyAction(const BackKeySituation& s) {
-  if (!platformHasBackKey(s.platform)) return BackKeyAction::LeaveToSystem;
   if (s.scene.empty() && !s.sceneClosed) return BackKeyAction::LeaveToSystem;
   if (s.debouncing) return BackKeyAction::Consume;
   if (s.scene == "messages") return BackKeyAction::ScreenGoesBack;

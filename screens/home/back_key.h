@@ -1,14 +1,14 @@
 #pragma once
-// What the device's back key does, app-wide (Android and the desktop's "win"). Pure, so that
+// What the back key does, app-wide: the device's key (Android, the desktop's "win") and, on
+// every platform, the desktop window's back (Escape, the mouse's back button). Pure, so that
 // the whole table is tested without a screen.
 #include <string>
 
 namespace velk {
 
 struct BackKeySituation {
-  std::string platform;           // platformName, lower case
   std::string scene;              // the current screen; "" before the first
-  bool debouncing = false;        // flagEvent1: a back key was handled less than 1000 ms ago
+  bool debouncing = false;        // backKeyDebouncing: a back key was handled less than 1000 ms ago
   bool profileOpen = false;       // on home: the profile page is open
   bool quickMessageOpen = false;  // on home: the quick-message box is open
   // A screen was closed and none opened after it (the account deletion): scene is "" but the
@@ -31,8 +31,5 @@ struct AppContext;
 // Installs the one back-key handler of the run (and the suspend and exit handlers) on the
 // platform, once; later calls do nothing. The handler reads the current screen at each press.
 void installAppWideHandlers(AppContext& ctx);
-
-// Only these platforms have a back key the app takes.
-bool platformHasBackKey(const std::string& platform);
 
 }  // namespace velk

@@ -6,6 +6,7 @@
 #include "screens/components/local_time.h"
 #include "screens/components/photo_cache.h"
 #include "screens/components/quick_message.h"
+#include "screens/components/quick_message_send.h"
 #include "screens/components/viewed_member_request.h"
 #include "screens/home/back_key.h"
 #include "shared/codec.h"
@@ -26,12 +27,11 @@ const Color kRed = Color::rgb255(220, 0, 0);
 
 void HomeScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kScreen;
   mkDirChk(files());
   ctx_.stage.setBackgroundColor(colors::white);
 
   newStatusStrip(view, state_);
-  Rect* band = newRect(view, Stage::kCanvasWidth / 2, state_.stBarH + kHeaderHeight / 2,
+  Rect* band = newRect(view, Stage::kCanvasWidth / 2, state_.statusBarHeight + kHeaderHeight / 2,
                        Stage::kCanvasWidth, kHeaderHeight);
   band->setFillColor(kColour1);
   band->setId("home.header");
@@ -49,7 +49,7 @@ void HomeScreen::create(Group& view) {
 
   cards_ = std::make_unique<MemberCards>(
       ctx_, CardStyle::home(),
-      CardActions{[this](const MemberListEntry& e) { getProfile0(e); },
+      CardActions{[this](const MemberListEntry& e) { openProfile(e); },
                   [this](const MemberListEntry& e) { openQuickMessage(e.User_ID, &e); },
                   [this](const MemberListEntry& e) { askBlock(e); }});
   profile_ = std::make_unique<ProfilePage>(
@@ -63,13 +63,13 @@ void HomeScreen::create(Group& view) {
                                  pendingRecipient_ = box_->recipientId();
                                  pendingCodecText_ = unClean(text);
                                  auto value = statements::quickMessageValue(
-                                     state_.user.C_User_ID, pendingRecipient_, text);
+                                     state_.user.id, pendingRecipient_, text);
                                  if (!value) return;
                                  platform().ui->dismissKeyboard();
-                                 busy_->setVisible(true);
+                                 showBusy();
                                  box_->setOkVisible(false);
                                  pendingMessage_ = *value;
-                                 submitMsgF();
+                                 postQuickMessage();
                                },
                                [this] { closeQuickMessage(); }});
 
@@ -82,7 +82,7 @@ void HomeScreen::create(Group& view) {
 }
 
 void HomeScreen::buildHeader(Group& view) {
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   auto icon = [&](const std::string& image, double x, double y, const std::string& id) {
     Image* i = newImage(view, image);
     i->setPosition(x, top + y);
@@ -107,10 +107,10 @@ void HomeScreen::buildHeader(Group& view) {
   noConnection_ = icon("images/general/noconn2.png", 320, kRowOneY, "home.noconn");
   noConnection_->setVisible(false);
   newLabel(view, state_,
-           {.text = state_.user_Count + " " + caption(kScreen, 92),
+           {.text = state_.memberCountText + " " + caption(kScreen, 92),
             .x = 620,
             .y = top + kRowOneY,
-            .size = state_.currFontSiz * 0.8,
+            .size = state_.fontSize * 0.8,
             .color = colors::white,
             .id = "home.count"});
   newMessages_ = icon("images/general/new.png", 900, kRowOneY, "home.newmessages");
@@ -121,22 +121,18 @@ void HomeScreen::buildHeader(Group& view) {
   Circle* disc = newCircle(view, 1000, top + kRowOneY, 42);
   disc->setFillColor(colors::white);
   unread_ = newLabel(view, state_,
-                     {.text = std::to_string(state_.newMsgCount),
+                     {.text = std::to_string(state_.unreadMessageCount),
                       .x = 1000,
                       .y = top + kRowOneY,
-                      .font = state_.currFontE,
+                      .font = state_.latinFont,
                       .size = 46,
                       .color = kRed,
                       .id = "home.unread"});
   for (Image* i : {search_, refresh_, newMessages_}) i->setVisible(false);
 
-  // Four slots of a box and its label; right to left, the first slot is at the right edge and
-  // each box stands right of its label, so the row reads in the language's direction.
-  const bool rightToLeft = state_.rightToLeftLayout();
-  const auto boxX = [rightToLeft](int slot) {
-    return rightToLeft ? Stage::kCanvasWidth - 40 - 262.0 * slot : 40 + 262.0 * slot;
-  };
-  const double labelOffset = rightToLeft ? -132 : 132;
+  // Four slots of a box and its label, in reading order (a right-to-left screen is mirrored).
+  const auto boxX = [](int slot) { return 40 + 262.0 * slot; };
+  const double labelOffset = 132;
   const int labels[3] = {96, 97, 105};
   for (int n = 0; n < 3; ++n) {
     CheckOptions o;
@@ -152,7 +148,7 @@ void HomeScreen::buildHeader(Group& view) {
                                 {.text = caption(kScreen, labels[n]),
                                  .x = o.x + labelOffset,
                                  .y = o.y,
-                                 .size = state_.currFontSiz * 0.6,
+                                 .size = state_.fontSize * 0.6,
                                  .color = colors::white,
                                  .wrapWidth = 176,
                                  .id = "home.option" + std::to_string(n + 1) + ".label"});
@@ -163,7 +159,7 @@ void HomeScreen::buildHeader(Group& view) {
   allow.frameHeight = 48;
   allow.x = boxX(3);
   allow.y = top + kRowTwoY;
-  allow.checked = state_.user.C_User_Allow_Messages == "0";
+  allow.checked = state_.user.allowsMessages == "0";
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
   allowMessages_ = newCheckBox(view, allow);
   allowMessages_->setId("home.allowmessages");
@@ -171,11 +167,12 @@ void HomeScreen::buildHeader(Group& view) {
            {.text = caption(kScreen, 109),
             .x = allow.x + labelOffset,
             .y = allow.y,
-            .size = state_.currFontSiz * 0.6,
+            .size = state_.fontSize * 0.6,
             .color = colors::white,
             .wrapWidth = 176,
             .id = "home.allowmessages.label"});
   back_ = icon("images/home/back.png", 80, kHeaderHeight + 70, "home.back");
+  back_->setTurnsWithMirror(true);  // points back, along the reading direction
   back_->setVisible(false);
   back_->setOnTap([this] {
     closeProfile();
@@ -186,14 +183,17 @@ void HomeScreen::buildHeader(Group& view) {
 // ---- The member list ----
 
 void HomeScreen::loadOnlineUsers() {
-  if (state_.sceneName != "home") return;
+  if (state_.currentScreen != "home") return;
   // Rebuilt on every attempt: a retry reads the options and searchFilter as they are then.
   auto value = statements::memberListValue(state_, listOptions_);
   if (!value) return;
   call(
       Method::GeneralSQLSearch, *value, [this](const Json& rows) { onListRows(rows); },
       [this] { onListFailed(); },
-      {.retry = Retry::ByCaller, .onNoConnection = [this] { onListNoConnection(); }});
+      {.retry = Retry::ByCaller,
+       .onNoConnection = [this] { onListNoConnection(); },
+       // The rows asked for, and the member's own row, which gets no card.
+       .maxRows = statements::kListedMembers + 1});
 }
 
 void HomeScreen::onListNoConnection() {
@@ -207,19 +207,39 @@ void HomeScreen::onListFailed() {
   refreshing_ = false;
   busy_->setVisible(false);
   cards_->remove();
-  setOptionsVisible(true);
+  // A list that did not decode can be asked for again.
+  showHeaderControls();
+}
+
+void HomeScreen::showBusy() {
+  busy_->setVisible(true);
+  busy_->toFront();
+}
+
+// The cards, the profile page and the box are built after the overlays: whatever must cover
+// them comes back in front, the spinner last.
+void HomeScreen::raiseOverlays() {
+  if (menu_) menu_->raise();
+  if (soundOverlay_->isVisible()) soundOverlay_->toFront();
+  if (announcementSound_) announcementSound_->toFront();
+  if (announcementImage_) announcementImage_->toFront();
+  busy_->toFront();
+}
+
+void HomeScreen::setModal(bool& reason, bool on) {
+  reason = on;
+  modalOpen_ = menuModal_ || imageModal_ || soundModal_;
 }
 
 void HomeScreen::onListRows(const Json& rows) {
   noConnection_->setVisible(false);
   refreshing_ = false;
   state_.searchFilter.clear();
-  const double top = state_.stBarH + kHeaderHeight;
+  const double top = state_.statusBarHeight + kHeaderHeight;
   cards_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top},
                memberListFromRows(rows, NameDecoding::ReClean2));
   // The cards stay below the menu and the overlays.
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  raiseOverlays();
   cards_->setVisible(!profileOpen() && !quickMessageOpen());
   busy_->setVisible(false);
   showHeaderControls();
@@ -259,8 +279,8 @@ void HomeScreen::onAllowMessages(bool checked) {
     allowMessages_->setChecked(!checked);
     return;
   }
-  state_.user.C_User_Allow_Messages = checked ? "0" : "1";
-  if (auto statement = statements::allowMessagesUpdate(state_.user.C_User_ID, !checked)) {
+  state_.user.allowsMessages = checked ? "0" : "1";
+  if (auto statement = statements::allowMessagesUpdate(state_.user.id, !checked)) {
     updateAndForget(*statement, Seal::Update);
   }
 }
@@ -276,27 +296,27 @@ void HomeScreen::refresh() {
 }
 
 void HomeScreen::refreshCounter() {
-  unread_->setText(std::to_string(state_.newMsgCount));
+  unread_->setText(std::to_string(state_.unreadMessageCount));
   later(kCounterRefreshMs, [this] { refreshCounter(); });
 }
 
 // ---- The profile page ----
 
-void HomeScreen::getProfile0(const MemberListEntry& entry) {
-  if (modalOpen_ || state_.sceneName != "home") return;
-  if (refusesViewer(entry, state_.user.C_User_Gender)) {
+void HomeScreen::openProfile(const MemberListEntry& entry) {
+  if (modalOpen_ || state_.currentScreen != "home") return;
+  if (refusesViewer(entry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
-  busy_->setVisible(true);
+  showBusy();
   viewedId_ = entry.User_ID;
   viewedGender_ = entry.User_Gender;
   getProfile();
 }
 
 void HomeScreen::getProfile() {
-  if (state_.sceneName != "home") return;
-  requestViewedMember(requests(), ctx_, viewedId_,
+  if (state_.currentScreen != "home") return;
+  requestViewedMember(profileRequests_.next(), ctx_, viewedId_,
                       {.captionScreen = kScreen,
                        .phrases = ProfilePhrases::homeAndFavourites(),
                        .onFilled = [this] { showProfile(); },
@@ -307,11 +327,16 @@ void HomeScreen::showProfile() {
   refreshMemberPhoto(ctx_, viewedId_);
   cards_->setVisible(false);
   back_->setVisible(true);
-  const double top = state_.stBarH + kHeaderHeight + 140;
+  const double top = state_.statusBarHeight + kHeaderHeight + 140;
   profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, viewedId_,
                  viewedGender_);
-  if (menuOverlay_) menuOverlay_->toFront();
-  if (menu_) view_->toFront(*menu_);
+  raiseOverlays();
+  if (quickMessageOpen()) {
+    // The box opened while the page was on its way: it stays in front, the page comes back
+    // when it closes.
+    profile_->setVisible(false);
+    back_->setVisible(false);
+  }
   busy_->setVisible(false);
 }
 
@@ -323,9 +348,9 @@ void HomeScreen::closeProfile() {
 }
 
 void HomeScreen::onFavourite(bool add) {
-  if (state_.sceneName != "home") return;
+  if (state_.currentScreen != "home") return;
   profile_->hideFavouriteButtons();
-  if (auto value = statements::favouriteValue(state_.user.C_User_ID, viewedId_, add)) {
+  if (auto value = statements::favouriteValue(state_.user.id, viewedId_, add)) {
     send(Method::favUnFav, *value);
   }
   alert(caption(kScreen, 7), caption(kScreen, add ? 83 : 84), {caption(kScreen, 8)});
@@ -336,7 +361,7 @@ void HomeScreen::onFavourite(bool add) {
 void HomeScreen::openQuickMessage(const std::string& recipientId,
                                   const MemberListEntry* gateEntry) {
   if (modalOpen_) return;
-  if (gateEntry && refusesViewer(*gateEntry, state_.user.C_User_Gender)) {
+  if (gateEntry && refusesViewer(*gateEntry, state_.user.gender)) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
@@ -347,25 +372,24 @@ void HomeScreen::openQuickMessage(const std::string& recipientId,
   box_->open(*view_, recipientId);
 }
 
-void HomeScreen::submitMsgF() {
-  if (state_.sceneName != "home") return;
+void HomeScreen::postQuickMessage() {
+  if (state_.currentScreen != "home") return;
   // The stored payload, even if the member has typed on meanwhile; resent at once without a
   // connection.
-  call(
-      Method::insertMsg, pendingMessage_, [this](const Json& rows) { onQuickMessageReply(rows); },
+  velk::sendQuickMessage(
+      ctx_,
+      {.payload = pendingMessage_,
+       .recipientId = pendingRecipient_,
+       .codecText = pendingCodecText_,
+       .captions = QuickMessageCaptions::home()},
+      watch(), [this](const QuickMessageReply& reply) { onQuickMessageReply(reply); },
       [this] { closeQuickMessage(); });
 }
 
-void HomeScreen::onQuickMessageReply(const Json& rows) {
+void HomeScreen::onQuickMessageReply(const QuickMessageReply& reply) {
   busy_->setVisible(false);
   const QuickMessageCaptions captions = QuickMessageCaptions::home();
-  const QuickMessageReply reply = readQuickMessageReply(rows, captions);
-  if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
-    appendQuickMessageToChatLog(
-        files(), pendingRecipient_,
-        quickMessageLogEntry(pendingCodecText_, state_.user.C_User_ID, pendingRecipient_,
-                             sentDateNow(*platform().clock)));
-  } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
+  if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_->remove();
     loadOnlineUsers();
   }
@@ -397,7 +421,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
         [this, id](int button) {
           if (button != 0) return;
           cards_->hideBlockButton(id);
-          if (auto value = statements::blockValue(state_.user.C_User_ID, id)) {
+          if (auto value = statements::blockValue(state_.user.id, id)) {
             send(Method::blockUserByUser, *value);
           }
           cards_->setVisible(false);
@@ -413,6 +437,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
 
 void HomeScreen::destroy() {
   transitions().cancelAll();
+  menu_.reset();
   box_.reset();
   profile_.reset();
   cards_.reset();

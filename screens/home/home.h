@@ -11,8 +11,10 @@
 #include "screens/common/screen.h"
 #include "screens/components/member_cards.h"
 #include "screens/components/profile_page.h"
+#include "screens/components/quick_message.h"
 #include "screens/components/quick_message_box.h"
 #include "screens/home/announcement.h"
+#include "screens/home/side_menu.h"
 
 namespace velk {
 
@@ -36,20 +38,24 @@ class HomeScreen : public Screen {
   void onListFailed();
   void onListNoConnection();
   void showHeaderControls();
+  void showBusy();
+  void raiseOverlays();
+  // modalOpen_ holds while any of its reasons does.
+  void setModal(bool& reason, bool on);
   void setOptionsVisible(bool visible);
   void onOption(int option, bool checked);
   void onAllowMessages(bool checked);
   void refresh();
   void refreshCounter();
   // Profile.
-  void getProfile0(const MemberListEntry& entry);
+  void openProfile(const MemberListEntry& entry);
   void getProfile();
   void showProfile();
   void onFavourite(bool add);
   // Quick message and block.
   void openQuickMessage(const std::string& recipientId, const MemberListEntry* gateEntry);
-  void submitMsgF();
-  void onQuickMessageReply(const Json& rows);
+  void postQuickMessage();
+  void onQuickMessageReply(const QuickMessageReply& reply);
   void askBlock(const MemberListEntry& entry);
   // Menu (home_menu.cpp).
   void buildMenu(Group& view);
@@ -80,18 +86,21 @@ class HomeScreen : public Screen {
   CheckBox* allowMessages_ = nullptr;
   Image* menuOverlay_ = nullptr;
   Image* soundOverlay_ = nullptr;
-  Group* menu_ = nullptr;
   Ref<DisplayObject> announcementImage_;
+  Ref<DisplayObject> announcementSound_;
 
   std::unique_ptr<MemberCards> cards_;
   std::unique_ptr<ProfilePage> profile_;
   std::unique_ptr<QuickMessageBox> box_;
+  std::unique_ptr<SideMenu> menu_;
 
   statements::ListOptions listOptions_;
   bool refreshing_ = false;
   bool modalOpen_ = false;
+  bool menuModal_ = false, imageModal_ = false, soundModal_ = false;
   bool counterRunning_ = false;
   std::string viewedId_;
+  AwaitedRequests profileRequests_{requests()};  // for the member tapped last
   std::string viewedGender_;
   std::string pendingMessage_;  // the I_U_C value being sent
   std::string pendingRecipient_;

@@ -5,6 +5,7 @@
 #include "core/local_files.h"
 #include "core/sql.h"
 #include "core/statements.h"
+#include "core/wire/records.h"
 #include "screens/common/widgets.h"
 
 namespace velk {
@@ -37,7 +38,7 @@ void LanguageScreen::create(Group& view) {
            {.text = "Select Language",
             .x = cx,
             .y = 690,
-            .font = state_.currFontA,
+            .font = state_.arabicFont,
             .size = 60,
             .color = Color::rgb255(128, 128, 128),
             .id = "language.title"});
@@ -60,30 +61,20 @@ void LanguageScreen::fetchLanguages() {
 }
 
 void LanguageScreen::showLanguages(const Json& rows) {
-  state_.l_Country_ID.clear();
-  state_.l_Country_NameA.clear();
-  state_.l_Country_NameE.clear();
-  state_.l_Country_Symbol.clear();
-  state_.l_RightToLeft.clear();
+  state_.languages.clear();
   for (const Json& row : rows) {
-    // The id becomes langID and goes into the captions select unquoted: only digits qualify.
-    std::string id = rowString(row, "Country_ID");
-    if (!isDecimalId(id)) continue;
-    state_.l_Country_ID.push_back(id);
-    state_.l_Country_NameA.push_back(rowString(row, "Country_NameA"));
-    state_.l_Country_NameE.push_back(rowString(row, "Country_NameE"));
-    state_.l_Country_Symbol.push_back(rowString(row, "Country_Symbol"));
-    state_.l_RightToLeft.push_back(rowString(row, "RightToLeft"));
+    // The id becomes languageId and goes into the captions select unquoted: only digits qualify.
+    if (auto language = wire::languageFromRow(row)) state_.languages.push_back(*language);
   }
 
   Group& content = list_->content();
-  for (size_t i = 0; i < state_.l_Country_ID.size(); ++i) {
+  for (size_t i = 0; i < state_.languages.size(); ++i) {
     const double y = kRowHeight * static_cast<double>(i) + kRowHeight / 2;
     auto onTap = [this, i] {
       choose(i);
       return true;
     };
-    const std::string flagPath = flagImagePath(state_.l_Country_Symbol[i]);
+    const std::string flagPath = flagImagePath(state_.languages[i].symbol);
     if (!flagPath.empty()) {
       Image* flag = newImage(content, flagPath, 150, 100);
       flag->setPosition(220, y);
@@ -93,10 +84,10 @@ void LanguageScreen::showLanguages(const Json& rows) {
       transitions().to(*flag, {.alpha = 1}, kFadeMs);
     }
     Text* name = newLabel(content, state_,
-                          {.text = state_.l_Country_NameA[i],
+                          {.text = state_.languages[i].nameArabic,
                            .x = 330,
                            .y = y,
-                           .font = state_.currFontA,
+                           .font = state_.arabicFont,
                            .size = 60,
                            .id = "language.row." + std::to_string(i)});
     name->setAnchor(0, 0.5);
@@ -108,21 +99,22 @@ void LanguageScreen::showLanguages(const Json& rows) {
 }
 
 void LanguageScreen::choose(size_t index) {
-  if (chosen_ || index >= state_.l_Country_ID.size()) return;
+  if (chosen_ || index >= state_.languages.size()) return;
   chosen_ = true;
-  state_.langID = state_.l_Country_ID[index];
-  state_.RightToLeft = state_.l_RightToLeft[index];
-  state_.v_Country_Symbol = state_.l_Country_Symbol[index];
+  const Language& language = state_.languages[index];
+  state_.languageId = language.id;
+  state_.rightToLeft = language.rightToLeft;
+  state_.languageSymbol = language.symbol;
   // The caption cache does not say which language it holds, and the caption loader uses it
-  // whatever langID says: captions cached for an earlier choice (a first start left before the
+  // whatever languageId says: captions cached for an earlier choice (a first start left before the
   // terms were accepted) would otherwise stand in for the language chosen now.
   files().remove(Folder::Documents, kCaptionCache);
   // Only rewritten here; on a first start the disclaimer creates it.
   if (files().exists(Folder::Documents, kLanguageFile)) {
-    writeLanguageFile(files(), state_.langID, state_.v_Country_Symbol);
+    writeLanguageFile(files(), state_.languageId, state_.languageSymbol);
   }
   state_.chooseFontsByDirection();
-  if (!state_.user.C_User_ID.empty()) writeCred(files(), state_.user.C_User_ID);
+  if (!state_.user.id.empty()) writeCred(files(), state_.user.id);
   later(kLeaveDelayMs, [this] { go("loadlanguages"); });
 }
 

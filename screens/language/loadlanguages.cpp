@@ -13,14 +13,17 @@ void LoadLanguagesScreen::create(Group& view) {
   noConnection_->setPosition(cx, 400);
   noConnection_->setId("loadlanguages.noconn");
   noConnection_->setVisible(false);
-  const char* text = state_.langID == kLangEnglish ? "Loading...." : "جاري التحميل....";
-  loading_ = newLabel(
-      view, state_,
-      {.text = text, .x = cx, .y = state_.stBarH + 150, .size = 50, .id = "loadlanguages.text"});
+  const char* text = state_.languageId == kLangEnglish ? "Loading...." : "جاري التحميل....";
+  loading_ = newLabel(view, state_,
+                      {.text = text,
+                       .x = cx,
+                       .y = state_.statusBarHeight + 150,
+                       .size = 50,
+                       .id = "loadlanguages.text"});
 
-  state_.bLang.reset();
+  state_.captions.reset();
   if (auto cached = files().read(Folder::Documents, kCaptionCache)) {
-    if (state_.bLang.buildFromReply(*cached)) {
+    if (state_.captions.buildFromReply(*cached)) {
       route();
       return;
     }
@@ -29,7 +32,7 @@ void LoadLanguagesScreen::create(Group& view) {
 }
 
 void LoadLanguagesScreen::fetchCaptions() {
-  auto statement = statements::captions(state_.langID);
+  auto statement = statements::captions(state_.languageId);
   if (!statement) {
     // A language id that is not digits cannot be asked for.
     spinner_->setVisible(false);
@@ -58,7 +61,7 @@ void LoadLanguagesScreen::fetchCaptions() {
 void LoadLanguagesScreen::onCaptions(const Json& rows, const std::string& text) {
   noConnection_->setVisible(false);
   spinner_->setVisible(false);
-  if (!state_.bLang.build(rows)) {
+  if (!state_.captions.build(rows)) {
     showError();
     return;
   }

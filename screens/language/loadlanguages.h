@@ -1,7 +1,7 @@
 #pragma once
 // `loadlanguages`: fills the caption table from the cache file langs.lang, or fetches the
-// captions of `langID` from the service and caches them, then goes to `login` (terms already
-// accepted on this device) or `disclaimer`. It does not set sceneName; its requests stop with
+// captions of `languageId` from the service and caches them, then goes to `login` (terms already
+// accepted on this device) or `disclaimer`. It does not set currentScreen; its requests stop with
 // the screen through its liveness token.
 #include "screens/common/screen.h"
 
@@ -11,7 +11,7 @@ class LoadLanguagesScreen : public Screen {
  public:
   using Screen::Screen;
   void create(Group& view) override;
-  // It passes through between two screens, so `sceneName` keeps the earlier screen's name.
+  // It passes through between two screens, so `currentScreen` keeps the earlier screen's name.
   bool countsAsCurrent() const override { return false; }
 
  private:

@@ -3,6 +3,7 @@
 // echo row that is stored and shows at once.
 #include "screens/messages/composer.h"
 
+#include "core/app_work.h"
 #include "core/statements_messages.h"
 #include "screens/common/widgets.h"
 #include "screens/components/name_cut.h"
@@ -34,7 +35,7 @@ void Composer::build(Group& parent) {
   // Inset from the frame by the same margin on both sides: right-to-left text starts at the
   // right edge and would otherwise touch the frame's border.
   setup.frame = {45, barY - 80, boxWidth - 10, 160};
-  setup.font = ctx_.state.currFont;
+  setup.font = ctx_.state.fontFamily;
   setup.fontSize = 40;
   setup.placeholder = caption(8);
   setup.rightToLeft = ctx_.state.rightToLeftLayout();
@@ -56,6 +57,7 @@ void Composer::build(Group& parent) {
   const double rowY = barY - 165;  // the row of smaller controls above the box
   sendButton_ = control("images/messeges/send.png", 130, Stage::kCanvasWidth - 230, barY,
                         "messages.send", &Composer::onSendTapped);
+  sendButton_->setTurnsWithMirror(true);  // the arrow points the way the text runs
   sendSpinner_ = newSpinner(*inputBar_, Stage::kCanvasWidth - 230, barY, "messages.sendSpinner");
   sendSpinner_->setScale(0.5, 0.5);
   sendSpinner_->setVisible(false);
@@ -94,6 +96,7 @@ void Composer::onSendTapped() {
   showSendControls(false);
   stopButton_->setVisible(false);
   sendSpinner_->setVisible(true);
+  typed_ = box_->text();
   box_->setText("");
   content_ = *text;
   ctx_.platform.ui->dismissKeyboard();
@@ -101,37 +104,59 @@ void Composer::onSendTapped() {
   sendMessage();
 }
 
+// The send is the member's own work: it goes on the app's lifetime owner, so a member who
+// leaves the chat before the reply still finds the message in the log. What it draws or
+// announces happens only while the screen lives.
 void Composer::sendMessage() {
-  auto value = statements::sendMessageValue(ctx_.state.user.C_User_ID, sendTo_, content_, kind_);
+  auto value = statements::sendMessageValue(ctx_.state.user.id, sendTo_, content_, kind_);
   if (!value) {
     restoreSendControls();
     return;
   }
   sendUnderWay_ = true;
-  host_.requests().call(
-      Method::insertMsg, *value, [this](const Json& rows) { onSendReply(rows); },
-      [this] { restoreSendControls(); });
+  MessageRow echo;
+  echo.ID = "0";
+  echo.the_Msg = content_;
+  echo.Sender_ID = ctx_.state.user.id;
+  echo.User_ID = sendTo_;
+  echo.Msg_Type = kind_;
+  AppContext& ctx = ctx_;
+  const Watch screen = host_.liveness();
+  ctx_.work.call(
+      Method::insertMsg, *value,
+      [this, &ctx, screen, echo](const Json& rows) mutable {
+        const messages::SendReply reply = messages::readSendReply(rows);
+        if (reply.outcome == messages::SendReply::Outcome::Stored) {
+          echo.Sent_Date = posixDateTime(ctx.platform.clock->localNow());
+          // The echo goes into the log of the member it was sent to, even if that thread is
+          // closed.
+          appendToChatLog(*ctx.platform.files, chatLogFileName(echo.User_ID),
+                          ownRowText(echo.the_Msg, echo.Sender_ID, echo.User_ID, echo.Sent_Date,
+                                     echo.Msg_Type));
+        }
+        if (!screen.expired()) onSendReply(reply, echo);
+      },
+      [this, screen] {
+        if (screen.expired()) return;
+        keepTypedText();
+        restoreSendControls();
+      });
 }
 
-void Composer::onSendReply(const Json& rows) {
-  messages::SendReply reply = messages::readSendReply(rows);
+// A text that did not go keeps its place in the box, unless the member has typed anew.
+void Composer::keepTypedText() {
+  if (kind_ == messages::kKindText && box_->text().empty()) box_->setText(typed_);
+  typed_.clear();
+}
+
+void Composer::onSendReply(const messages::SendReply& reply, const MessageRow& echo) {
   if (reply.outcome == messages::SendReply::Outcome::Stored) {
-    const std::string sent = posixDateTime(ctx_.platform.clock->localNow());
-    const std::string row = ownRowText(content_, ctx_.state.user.C_User_ID, sendTo_, sent, kind_);
-    // The echo goes into the log of the member it was sent to, even if that thread is closed.
-    appendToChatLog(*ctx_.platform.files, chatLogFileName(sendTo_), row);
-    {
-      MessageRow echo;
-      echo.ID = "0";
-      echo.the_Msg = content_;
-      echo.Sender_ID = ctx_.state.user.C_User_ID;
-      echo.User_ID = sendTo_;
-      echo.Sent_Date = sent;
-      echo.Msg_Type = kind_;
-      actions_.onEcho(echo);
+    actions_.onEcho(echo);
+  } else {
+    keepTypedText();
+    if (reply.outcome == messages::SendReply::Outcome::Refused) {
+      host_.tell(caption(3), caption(reply.phrase), {caption(12)});
     }
-  } else if (reply.outcome == messages::SendReply::Outcome::Refused) {
-    host_.tell(caption(3), caption(reply.phrase), {caption(12)});
   }
   restoreSendControls();
 }

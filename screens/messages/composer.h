@@ -7,7 +7,8 @@
 //
 // One send at a time: from the tap on send, the record control's first alert button, the
 // camera or an emote until the reply (or a failed upload), another send is refused (an emote
-// picked meanwhile is not sent and the picker stays open).
+// picked meanwhile is not sent and the picker stays open). The insertMsg request itself is the
+// app's (ctx.work): its echo is stored in the log even when the member has left the chat.
 //
 // Ownership: the bar and the picker are children of the parent group given to build().
 // Callbacks run on the event thread while the screen lives.
@@ -19,6 +20,7 @@
 #include "core/state.h"
 #include "screens/messages/chat_host.h"
 #include "screens/messages/media_names.h"
+#include "screens/messages/send_rules.h"
 
 namespace velk {
 
@@ -51,6 +53,7 @@ class Composer {
   void hideForDownload();
   // Ends any send under way on the screen: the controls and the spinner come back.
   void restoreSendControls();
+  void keepTypedText();
   bool sendUnderWay() const { return sendUnderWay_; }
   // The picker goes and the emote button comes back (the thread closes).
   void closePicker();
@@ -64,7 +67,7 @@ class Composer {
   void onBoxEvent(const TextInputEvent& event);
   void onSendTapped();
   void sendMessage();
-  void onSendReply(const Json& rows);
+  void onSendReply(const messages::SendReply& reply, const MessageRow& echo);
   void uploadFailed();
   // Uploads a recording or a photo of the temporary folder, then sends its name; a failed
   // upload shows "Upload Failed!" and brings the input controls back.
@@ -115,6 +118,7 @@ class Composer {
   // The message under way.
   bool sendUnderWay_ = false;
   std::string content_;
+  std::string typed_;  // the box's text as it was sent
   std::string kind_;
   std::string sendTo_;
 };

@@ -10,7 +10,7 @@ constexpr double kThumbWidth = 110;
 }  // namespace
 
 void Composer::buildEmotePicker() {
-  const double top = ctx_.state.stBarH + messages::kThreadTop;
+  const double top = ctx_.state.statusBarHeight + messages::kThreadTop;
   const double height = ctx_.state.bottomRuleY - messages::kInputBarHeight - top;
   picker_ = newScrollView(*parent_, {.x = Stage::kCanvasWidth / 2,
                                      .y = top + height / 2,

@@ -30,7 +30,7 @@ void Composer::onCameraTapped() {
 
 void Composer::capturePhoto(bool withCamera) {
   const messages::PhotoNames names =
-      messages::photoFileNames(ctx_.state.user.C_User_ID, ctx_.platform.clock->localNow());
+      messages::photoFileNames(ctx_.state.user.id, ctx_.platform.clock->localNow());
   // From here until the reply no other message starts, so the kind and content stay this one's.
   sendUnderWay_ = true;
   sendTo_ = actions_.recipient();
@@ -76,7 +76,7 @@ void Composer::onPhotoCaptured(const messages::PhotoNames& names) {
     uploadFailed();
     return;
   }
-  uploadAndSend(UploadScript::phpURL3, names.sent, "image/jpeg");
+  uploadAndSend(UploadScript::chatPhotos, names.sent, "image/jpeg");
 }
 
 }  // namespace velk

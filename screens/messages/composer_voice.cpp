@@ -10,6 +10,8 @@ namespace velk {
 namespace {
 constexpr int kBeepMs = 1000;
 constexpr int kCountdownFrom = messages::kRecordingLimitMs / 1000;
+// The no-microphone message, a caption of our own; this English text while the table has none.
+constexpr int kNoMicrophonePhrase = 100;
 const char* const kNoMicrophone =
     "This device has no microphone, so voice notes cannot be recorded here.";
 }  // namespace
@@ -39,7 +41,7 @@ void Composer::buildVoiceControls(double barY) {
                         {.text = std::to_string(kCountdownFrom),
                          .x = x - 140,
                          .y = barY,
-                         .font = ctx_.state.currFontE,
+                         .font = ctx_.state.latinFont,
                          .size = 60,
                          .color = Color{1, 0, 0, 1},
                          .id = "messages.countdown"});
@@ -70,7 +72,9 @@ void Composer::onRecordTapped() {
   if (sendUnderWay_ || !!actions_.recipient().empty()) return;
   Recorder* recorder = ctx_.platform.recorder;
   if (!recorder || !recorder->available()) {
-    host_.tell(caption(3), kNoMicrophone, {caption(12)});
+    host_.tell(caption(3),
+               ctx_.state.captionOr(messages::kCaptionScreen, kNoMicrophonePhrase, kNoMicrophone),
+               {caption(12)});
     return;
   }
   host_.tell(caption(3), caption(85), {caption(86), caption(87)}, [this](int button) {
@@ -95,8 +99,7 @@ void Composer::startVoiceNote() {
 
 void Composer::beginRecording() {
   ctx_.platform.audio->stopAll();
-  recordingFile_ =
-      messages::recordingFileName(ctx_.state.user.C_User_ID, ctx_.platform.clock->localNow());
+  recordingFile_ = messages::recordingFileName(ctx_.state.user.id, ctx_.platform.clock->localNow());
   const bool started = ctx_.platform.recorder->start(
       ctx_.platform.files->path(Folder::Temporary, recordingFile_), messages::kRecordingLimitMs,
       [this, w = host_.liveness()](bool ok) {
@@ -105,7 +108,9 @@ void Composer::beginRecording() {
   if (!started) {
     // The microphone went away since the tap: nothing was recorded, nothing is sent.
     restoreSendControls();
-    host_.tell(caption(3), kNoMicrophone, {caption(12)});
+    host_.tell(caption(3),
+               ctx_.state.captionOr(messages::kCaptionScreen, kNoMicrophonePhrase, kNoMicrophone),
+               {caption(12)});
     return;
   }
   const int token = ++countdownToken_;
@@ -128,7 +133,7 @@ void Composer::onRecordingEnded(bool) {
   stopButton_->setVisible(false);
   cameraButton_->setVisible(false);
   host_.busy(true);
-  uploadAndSend(UploadScript::phpURL2, recordingFile_, "text/plain");
+  uploadAndSend(UploadScript::voiceNotes, recordingFile_, "text/plain");
 }
 
 }  // namespace velk

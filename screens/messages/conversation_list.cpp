@@ -2,6 +2,9 @@
 // logs, drawn as rows.
 #include "screens/messages/conversation_list.h"
 
+#include <map>
+
+#include "core/conversation_index.h"
 #include "core/statements_messages.h"
 #include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
@@ -19,13 +22,13 @@ constexpr int kProfileHintBlinkMs = 2000;
 }  // namespace
 
 ConversationList::ConversationList(AppContext& ctx, ChatHost& host, ConversationListActions actions)
-    : ctx_(ctx), host_(host), actions_(std::move(actions)) {}
+    : ctx_(ctx), host_(host), actions_(std::move(actions)), unreadRequests_(host.requests()) {}
 
 void ConversationList::build(Group& parent) {
   parent_ = &parent;
   if (view_) view_->removeSelf();
   const AppState& state = ctx_.state;
-  const double top = state.stBarH + kListTop;
+  const double top = state.statusBarHeight + kListTop;
   const double height = state.bottomRuleY - top;
   view_ = newScrollView(parent, {.x = Stage::kCanvasWidth / 2,
                                  .y = top + height / 2,
@@ -42,25 +45,45 @@ void ConversationList::setVisible(bool shown) {
   if (view_) view_->setVisible(shown);
 }
 
+// Only the list asked for last is awaited, and its reply rebuilds the list (after the stored
+// rows, when the member asked for those): two replies in flight never add their rows twice.
 void ConversationList::load() {
   if (!host_.current()) return;
-  auto statement = statements::unreadConversations(ctx_.state.user.C_User_ID);
+  auto statement = statements::unreadConversations(ctx_.state.user.id);
   if (!statement) return;
-  host_.requests().select(
+  unreadRequests_.next().select(
       *statement, Seal::SelectMsg,
-      [this](const Json& rows) { addRows(messages::unreadConversations(rows)); },
+      [this](const Json& rows) {
+        if (parent_) build(*parent_);
+        addRows(stored_);
+        const auto unread = messages::unreadConversations(rows);
+        // Each sender's name stays with the conversation for the stored list and the thread.
+        std::map<std::string, std::string> names;
+        for (const auto& row : unread) names.emplace(row.memberId, row.name);
+        rememberConversationNames(*ctx_.platform.files, names);
+        addRows(unread);
+      },
       [this] {
         actions_.onSettled();
         showStored(true);
-      });
+      },
+      {.maxRows = messages::kListedConversations});
+}
+
+void ConversationList::clearStored() {
+  stored_.clear();
 }
 
 // A scan after an unreadable reply does not ask again, so the two can never alternate for ever.
 void ConversationList::showStored(bool afterUnreadableReply) {
   if (parent_) build(*parent_);
-  auto rows = messages::storedConversations(*ctx_.platform.files);
-  addRows(rows);
-  if (!afterUnreadableReply && !messages::anyPhotoCached(*ctx_.platform.files, rows)) load();
+  stored_ = messages::storedConversations(*ctx_.platform.files);
+  addRows(stored_);
+  if (afterUnreadableReply) {
+    unreadRequests_.drop();
+  } else if (!messages::anyPhotoCached(*ctx_.platform.files, stored_)) {
+    load();
+  }
 }
 
 void ConversationList::addRows(const std::vector<messages::ConversationRow>& rows) {

@@ -32,8 +32,11 @@ class ConversationList {
 
   // Replaces the view by an empty one in `parent`, shown as setVisible() last said.
   void build(Group& parent);
-  // Asks the service for the unread list; an unreadable reply shows the stored list.
+  // Asks the service for the unread list; an unreadable reply shows the stored list. Only the
+  // last one asked is awaited; its reply replaces the rows (the stored ones stay first).
   void load();
+  // The next list shows the unread rows only.
+  void clearStored();
   // Shows the stored list. Unless it follows an unreadable reply, the unread list is asked as
   // well when none of the stored members has a cached photo.
   void showStored(bool afterUnreadableReply);
@@ -49,6 +52,8 @@ class ConversationList {
   ScrollView* view_ = nullptr;
   bool shown_ = true;
   double nextY_ = 0;  // where the next row goes
+  AwaitedRequests unreadRequests_;
+  std::vector<messages::ConversationRow> stored_;  // shown before the unread rows
 };
 
 }  // namespace velk

@@ -1,6 +1,9 @@
 #include "screens/messages/conversations.h"
 
+#include <map>
+
 #include "core/chat_log.h"
+#include "core/conversation_index.h"
 #include "core/local_files.h"
 #include "screens/components/photo_cache.h"
 #include "shared/codec.h"
@@ -9,7 +12,7 @@ namespace velk::messages {
 
 std::string ConversationRow::label() const {
   std::string out = "ID. " + memberId;
-  if (!stored) out += " - " + name;
+  if (!stored || !name.empty()) out += " - " + name;
   return out;
 }
 
@@ -34,16 +37,30 @@ std::vector<ConversationRow> unreadConversations(const Json& rows) {
 }
 
 std::vector<ConversationRow> storedConversations(const Files& files) {
-  std::vector<ConversationRow> out;
+  const auto index = readConversationIndex(files);
+  std::map<std::string, ConversationRow> byId;
+  std::vector<std::string> ids;
   for (const std::string& name : files.list(Folder::Documents, kMessagesFolder)) {
     if (isChatLogWriteLeftover(name)) continue;
     ConversationRow c;
     c.memberId = memberIdOfChatLog(name);
     c.chatLogFile = name;
     c.stored = true;
-    out.push_back(std::move(c));
+    if (auto it = index.find(c.memberId); it != index.end()) c.name = it->second.name;
+    if (byId.emplace(c.memberId, c).second) ids.push_back(c.memberId);
   }
+  sortNewestFirst(ids, index);
+  std::vector<ConversationRow> out;
+  out.reserve(ids.size());
+  for (const auto& id : ids) out.push_back(std::move(byId[id]));
   return out;
+}
+
+std::string conversationTitle(const Files& files, const std::string& memberId) {
+  const auto index = readConversationIndex(files);
+  auto it = index.find(memberId);
+  if (it == index.end() || it->second.name.empty()) return "ID. " + memberId;
+  return it->second.name;
 }
 
 bool anyPhotoCached(const Files& files, const std::vector<ConversationRow>& rows) {

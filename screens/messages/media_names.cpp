@@ -29,6 +29,11 @@ bool isPlainMediaName(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
+std::optional<std::string> mediaPath(const std::string& name, bool own) {
+  if (!isPlainMediaName(name)) return std::nullopt;
+  return own ? name : std::string(kReceivedMediaFolder) + "/" + name;
+}
+
 std::optional<std::string> roomLink(const std::string& base, const std::string& roomName) {
   if (roomName.empty() || base.rfind("https://", 0) != 0) return std::nullopt;
   std::string trimmed = base;

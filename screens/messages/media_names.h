@@ -26,6 +26,14 @@ PhotoNames photoFileNames(const std::string& userId, const LocalDateTime& at);
 inline constexpr std::size_t kMaxMediaNameLength = 128;
 bool isPlainMediaName(const std::string& name);
 
+// Other members' media lie in this sub-folder of the temporary folder, under the names their
+// messages give: no name another member chooses can replace a file of the app's own (the photo
+// cache's "client_<id>.jpg", the member's own recordings and photos).
+inline constexpr const char* kReceivedMediaFolder = "chat-media";
+// Where a message's media lies, relative to the temporary folder: the member's own (`own`)
+// under its name, anyone else's in kReceivedMediaFolder; nullopt for a name that is not plain.
+std::optional<std::string> mediaPath(const std::string& name, bool own);
+
 // The link of a video room: the base with any trailing "/" removed, "/r/" and the room name
 // percent-encoded. nullopt unless the base is an https address or the room name is empty.
 std::optional<std::string> roomLink(const std::string& base, const std::string& roomName);

@@ -31,11 +31,11 @@ void MessagesScreen::buildThreadActions() {
     Group* control = newGroup(*actions_);
     control->setId(a.id);
     Image* icon = newImage(*control, a.image, 90, 90);
-    icon->setPosition(a.x, state_.stBarH + kActionsY);
+    icon->setPosition(a.x, state_.statusBarHeight + kActionsY);
     newLabel(*control, state_,
              {.text = caption(a.phrase),
               .x = a.x,
-              .y = state_.stBarH + kActionsY + 75,
+              .y = state_.statusBarHeight + kActionsY + 75,
               .size = 36,
               .color = a.phrase == 83 ? colors::black : Color{1, 0, 0, 1}});
     auto run = a.run;
@@ -79,7 +79,7 @@ void MessagesScreen::askReport() {
     if (button != 0 || !thread_.isOpen()) return;
     hideAction("messages.report");
     auto value = statements::reportValue(thread_.memberId());
-    if (value && state_.sceneName == "messages") send(Method::reportUserSpam, *value);
+    if (value && state_.currentScreen == "messages") send(Method::reportUserSpam, *value);
     alert(caption(3), caption(13), {caption(12)});
   });
 }
@@ -88,8 +88,8 @@ void MessagesScreen::askBlock() {
   alert(caption(3), caption(9), {caption(5), caption(6)}, [this](int button) {
     if (button != 0 || !thread_.isOpen()) return;
     hideAction("messages.block");
-    auto value = statements::blockValue(state_.user.C_User_ID, thread_.memberId());
-    if (value && state_.sceneName == "messages") send(Method::blockUserByUser, *value);
+    auto value = statements::blockValue(state_.user.id, thread_.memberId());
+    if (value && state_.currentScreen == "messages") send(Method::blockUserByUser, *value);
     // The thread stays open with its rows; only the stored history goes.
     removeChatLog(files(), thread_.logFile());
     alert(caption(3), caption(11), {caption(12)});

@@ -53,7 +53,7 @@ MessagesScreen::MessagesScreen(AppContext& ctx)
                  .onProfile = [this] { openProfileFromThread(); },
                  .photoArea = [this] { return thread_.area(); }}),
       viewer_(ctx, *this, [this] {
-        if (!thread_.isOpen() || profileRequested_) return;
+        if (!thread_.isOpen() || profileView_ != ProfileView::None) return;
         showThread(true);
       }) {}
 
@@ -61,12 +61,12 @@ MessagesScreen::~MessagesScreen() = default;
 
 void MessagesScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = messages::kCaptionScreen;
   mkDirChk(files());
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);
-  back->setPosition(80, state_.stBarH + kHeaderHeight / 2);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
+  back->setPosition(80, state_.statusBarHeight + kHeaderHeight / 2);
   back->setId("messages.back");
   back->setOnTap([this] {
     goBack();
@@ -75,13 +75,13 @@ void MessagesScreen::create(Group& view) {
   title_ = newLabel(view, state_,
                     {.text = caption(1),
                      .x = Stage::kCanvasWidth / 2,
-                     .y = state_.stBarH + kHeaderHeight / 2,
+                     .y = state_.statusBarHeight + kHeaderHeight / 2,
                      .color = kColour1,
                      .id = "messages.title"});
   title_->setAlpha(0);
   transitions().to(*title_, {.alpha = 1}, 1000);
 
-  const double buttonY = state_.stBarH + kHeaderHeight + 90;
+  const double buttonY = state_.statusBarHeight + kHeaderHeight + 90;
   listButton_ = newImage(view, "images/basket/bt1.png", 400, 120);
   listButton_->setPosition(Stage::kCanvasWidth / 2, buttonY);
   listButton_->setId("messages.listButton");
@@ -111,12 +111,14 @@ void MessagesScreen::showList() {
   listButton_->setVisible(true);
   listButtonLabel_->setVisible(true);
   list_.setVisible(true);
+  list_.clearStored();
   list_.build(*view_);
   list_.load();
 }
 
 void MessagesScreen::openThread(const std::string& memberId, const std::string& logFile) {
-  title_->setText("ID. " + memberId);
+  closeProfile();  // a profile asked for from the list is no longer awaited
+  title_->setText(messages::conversationTitle(*ctx_.platform.files, memberId));
   listButton_->setVisible(false);
   listButtonLabel_->setVisible(false);
   list_.setVisible(false);
@@ -141,20 +143,20 @@ void MessagesScreen::closeThread() {
 }
 
 void MessagesScreen::openPhoto(const std::string& file) {
-  if (viewer_.isOpen() || !thread_.photoInTemp(file)) return;
+  if (viewer_.isOpen() || !files().exists(Folder::Temporary, file)) return;
   showThread(false);
   viewer_.open(*view_, file);
 }
 
 void MessagesScreen::goBack() {
-  if (profileRequested_ && profileFromThread_ && thread_.isOpen()) {
+  if (profileView_ == ProfileView::FromThread && thread_.isOpen()) {
     closeProfile();
-    title_->setText("ID. " + thread_.memberId());
+    title_->setText(messages::conversationTitle(*ctx_.platform.files, thread_.memberId()));
     showThread(true);
     busy(false);
     return;
   }
-  if (profileRequested_ && !profileFromThread_) {
+  if (profileView_ == ProfileView::FromList) {
     closeProfile();
     showList();
     return;
@@ -165,6 +167,7 @@ void MessagesScreen::goBack() {
     showList();
     return;
   }
+  closeProfile();
   go("home");
 }
 

@@ -44,7 +44,7 @@ class MessagesScreen : public Screen, private ChatHost {
     return textField(setup, std::move(onEvent));
   }
   Watch liveness() const override { return watch(); }
-  bool current() const override { return state_.sceneName == "messages"; }
+  bool current() const override { return state_.currentScreen == "messages"; }
   void busy(bool shown) override;
 
   // --- the views (messages_screen.cpp) ---
@@ -57,9 +57,12 @@ class MessagesScreen : public Screen, private ChatHost {
   void openPhoto(const std::string& file);
 
   // --- profile from the chat (messages_profile.cpp) ---
+  // Where the profile view was opened from; None while no page is shown (or, from the list,
+  // while its reply is awaited).
+  enum class ProfileView { None, FromList, FromThread };
   void openProfileFromList(const std::string& memberId);
   void openProfileFromThread();
-  void getProfile();
+  void getProfile(ProfileView from);
   void showProfile();
   void closeProfile();
 
@@ -95,8 +98,8 @@ class MessagesScreen : public Screen, private ChatHost {
   // The profile view.
   std::unique_ptr<ProfilePage> profile_;
   std::string profileId_;
-  bool profileFromThread_ = false;
-  bool profileRequested_ = false;  // from the icon's tap until the back action
+  ProfileView profileView_ = ProfileView::None;
+  AwaitedRequests profileRequests_{Screen::requests()};
 };
 
 }  // namespace velk

@@ -17,7 +17,7 @@ bool PhotoViewer::open(Group& parent, const std::string& file) {
   const PhotoSize size =
       fitToBox(asset.naturalWidth, asset.naturalHeight, Stage::kCanvasWidth, 1e9, FitMode::Fit);
   Image* photo = newImage(parent, asset.logical, size.width, size.height);
-  photo->setPosition(Stage::kCanvasWidth / 2, ctx_.state.stBarH + size.height / 2);
+  photo->setPosition(Stage::kCanvasWidth / 2, ctx_.state.statusBarHeight + size.height / 2);
   photo->setId("messages.viewer");
   photo->setOnTap([this] {
     close();

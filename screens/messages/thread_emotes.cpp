@@ -39,17 +39,18 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
     return true;
   });
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
+      *group, {.text = shownTime(row), .font = state.latinFont, .fontSize = state.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), view_->localBox().w), kThumbWidth + 30);
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);
   pointer->setPosition(other ? x + 130 : x - 130, kThumbWidth / 2);
+  pointer->setTurnsWithMirror(true);  // points at the emote, wherever the mirror put it
   blink(ctx_.stage.transitions(), *pointer, kPointerBlinkMs);
   if (isNew) {
     newText(*group, {.text = "New emote tap to play",
                      .x = x + 420,
                      .y = kThumbWidth / 2,
-                     .font = state.currFontE,
+                     .font = state.latinFont,
                      .fontSize = 40,
                      .color = Color{1, 0, 0, 1}});
   }
@@ -59,7 +60,6 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
 void ThreadView::playEmote(int number) {
   const messages::Emote* emote = messages::emote(number);
   if (!emote || !view_) return;
-  view_->setVisible(false);
   if (emoteSprite_) emoteSprite_->removeSelf();
   SpriteSheet sheet;
   sheet.path = emote->sheetImage();
@@ -79,6 +79,7 @@ void ThreadView::playEmote(int number) {
   emoteSprite_->setPosition(Stage::kCanvasWidth / 2, Stage::kCanvasHeight / 2);
   if (emote->doubled) emoteSprite_->setScale(2, 2);
   emoteSprite_->play();
+  applyVisibility();
   ctx_.platform.audio->stopAll();
   ctx_.platform.audio->play(resolveAssetPath(ctx_.platform, emote->soundFile()), 1, {});
   const int token = ++emoteToken_;
@@ -86,7 +87,7 @@ void ThreadView::playEmote(int number) {
     if (token != emoteToken_ || !emoteSprite_) return;  // a later emote took over
     emoteSprite_->removeSelf();
     emoteSprite_ = nullptr;
-    if (view_) view_->setVisible(true);
+    applyVisibility();  // back only if nothing else covers the thread meanwhile
   });
 }
 

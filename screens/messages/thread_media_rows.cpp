@@ -25,8 +25,13 @@ struct Pending {
 };
 }  // namespace
 
-bool ThreadView::photoInTemp(const std::string& name) const {
-  return messages::isPlainMediaName(name) && ctx_.platform.files->exists(Folder::Temporary, name);
+std::optional<std::string> ThreadView::mediaFile(const MessageRow& row) const {
+  return messages::mediaPath(row.the_Msg, row.Sender_ID == ctx_.state.user.id);
+}
+
+bool ThreadView::mediaCached(const MessageRow& row) const {
+  const auto file = mediaFile(row);
+  return file && ctx_.platform.files->exists(Folder::Temporary, *file);
 }
 
 void ThreadView::appendVoiceRow(const MessageRow& row) {
@@ -52,14 +57,14 @@ double ThreadView::drawVoiceRow(Group& into, const MessageRow& row) {
   Image* icon = newImage(*group, "images/messeges/play.png", kPlayIcon, kPlayIcon);
   icon->setPosition(x, y + kPlayIcon / 2);
   icon->setId("messages.voice." + row.the_Msg);
-  const std::string file = row.the_Msg, kind = row.Msg_Type.value_or("");
+  const std::string file = mediaFile(row).value_or(""), kind = row.Msg_Type.value_or("");
   Ref<DisplayObject> tapped = icon;
   icon->setOnTap([this, tapped, file, kind] {
     if (tapped) playVoiceNote(*tapped, file, kind);
     return true;
   });
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
+      *group, {.text = shownTime(row), .font = state.latinFont, .fontSize = state.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), view_->localBox().w),
                     y + kPlayIcon + kDateGap / 2);
   return kPlayIcon + kDateGap;
@@ -67,8 +72,9 @@ double ThreadView::drawVoiceRow(Group& into, const MessageRow& row) {
 
 double ThreadView::drawPhotoRow(Group& into, const MessageRow& row, bool dateLeft) {
   const double y = 0;
-  AssetRef asset =
-      resolveAsset(ctx_.platform, ctx_.platform.files->path(Folder::Temporary, row.the_Msg));
+  const std::optional<std::string> file = mediaFile(row);
+  if (!file) return 0;
+  AssetRef asset = resolveAsset(ctx_.platform, ctx_.platform.files->path(Folder::Temporary, *file));
   // Shown at its own size, but never wider or taller than the thread: a photo from another
   // member may be any size.
   const CanvasRect area = view_->localBox();
@@ -80,14 +86,13 @@ double ThreadView::drawPhotoRow(Group& into, const MessageRow& row, bool dateLef
   Image* photo = newImage(*group, asset.logical, size.width, size.height);
   photo->setPosition(area.w / 2, y + size.height / 2);
   photo->setId("messages.photo." + row.the_Msg);
-  const std::string file = row.the_Msg;
-  photo->setOnTap([this, file] {
-    actions_.onPhotoTapped(file);
+  photo->setOnTap([this, path = *file] {
+    actions_.onPhotoTapped(path);
     return true;
   });
   const AppState& state = ctx_.state;
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.currFontE, .fontSize = state.currFontSiz - 10});
+      *group, {.text = shownTime(row), .font = state.latinFont, .fontSize = state.fontSize - 10});
   const double dateX = dateLeft ? (area.w - size.width) / 2 + date->width() / 2 : area.w / 2;
   date->setPosition(dateX, y + size.height + kDateGap / 2);
   return size.height + kDateGap;
@@ -106,7 +111,7 @@ void ThreadView::fetchVoiceRow(const MessageRow& row) {
         newText(into, {.text = "New audio tap to play",
                        .x = 520,
                        .y = kPlayIcon / 2,
-                       .font = state.currFontE,
+                       .font = state.latinFont,
                        .fontSize = 40,
                        .color = Color{1, 0, 0, 1}})
             ->setId("messages.newAudio");
@@ -115,8 +120,9 @@ void ThreadView::fetchVoiceRow(const MessageRow& row) {
       /*kept=*/true);
   downloadStarted();
   host_.requests().download<Pending>(
-      MediaBase::mainURL3, row.the_Msg, {row, rows_->builtRow(index)},
-      [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
+      MediaBase::voiceNotes, row.the_Msg, {row, rows_->builtRow(index)},
+      [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); },
+      messages::kReceivedMediaFolder);
 }
 
 void ThreadView::fetchPhotoRow(const MessageRow& row) {
@@ -126,8 +132,9 @@ void ThreadView::fetchPhotoRow(const MessageRow& row) {
       space, [space](Group&) { return space; }, /*kept=*/true);
   downloadStarted();
   host_.requests().download<Pending>(
-      MediaBase::mainURL4, row.the_Msg, {row, rows_->builtRow(index)},
-      [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); });
+      MediaBase::chatPhotos, row.the_Msg, {row, rows_->builtRow(index)},
+      [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); },
+      messages::kReceivedMediaFolder);
 }
 
 void ThreadView::onMediaDownloaded(const MessageRow& row, Group* slot, bool ok) {
@@ -137,7 +144,7 @@ void ThreadView::onMediaDownloaded(const MessageRow& row, Group* slot, bool ok) 
   // A thread closed or changed meanwhile (no slot): the file stays for the next opening.
   if (!ok || !view_ || !slot) return;
   const bool photo = row.kind() == MessageKind::Photo;
-  if (photo && !photoInTemp(row.the_Msg)) return;
+  if (photo && !mediaCached(row)) return;
   if (photo) {
     drawPhotoRow(*slot, row, true);
   } else {
@@ -151,8 +158,7 @@ void ThreadView::playVoiceNote(DisplayObject& icon, const std::string& file,
   ctx_.platform.audio->stopAll();
   icon.setAlpha(0.5);
   // A name from another member's message plays only as a plain file of the temporary folder.
-  if (!messages::isPlainMediaName(file) || !ctx_.platform.files->exists(Folder::Temporary, file))
-    return;
+  if (file.empty() || !ctx_.platform.files->exists(Folder::Temporary, file)) return;
   constexpr double kRaisedPitch = 1.6;
   const double pitch = kind == messages::kKindVoiceRaised ? kRaisedPitch : 1;
   ctx_.platform.audio->play(ctx_.platform.files->path(Folder::Temporary, file), pitch, {});

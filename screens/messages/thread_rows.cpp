@@ -78,8 +78,8 @@ double dateCentreX(double iconX, double dateWidth, double viewWidth) {
   return std::clamp(iconX, low, high);
 }
 
-PollTurn nextPollTurn(int newMsgCount, bool threadViewShown) {
-  if (newMsgCount <= 0) return PollTurn::WaitAgain;
+PollTurn nextPollTurn(int unreadMessageCount, bool threadViewShown) {
+  if (unreadMessageCount <= 0) return PollTurn::WaitAgain;
   return threadViewShown ? PollTurn::Fetch : PollTurn::End;
 }
 

@@ -42,13 +42,15 @@ enum class PollTurn {
   Fetch,      // unread messages and the thread on screen: fetch after 500 ms
   End,        // unread messages but no thread view shown: the cycle ends
 };
-PollTurn nextPollTurn(int newMsgCount, bool threadViewShown);
+PollTurn nextPollTurn(int unreadMessageCount, bool threadViewShown);
 
 // Where a date under an icon is centred: under the icon, moved in just enough that the whole
 // date stays inside the thread view (dates are wider than the icons at the edges).
 double dateCentreX(double iconX, double dateWidth, double viewWidth);
 
 inline constexpr int kPollPeriodMs = 5000;
+// The most rows one fetch of a thread takes from its reply; the rest come with the next fetch.
+inline constexpr std::size_t kFetchedRowsPerSlice = 200;
 inline constexpr int kFetchDelayMs = 500;
 
 }  // namespace velk::messages

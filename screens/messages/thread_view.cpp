@@ -8,6 +8,7 @@
 #include "core/statements_messages.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
+#include "screens/components/local_time.h"
 #include "screens/components/photo_cache.h"
 #include "screens/messages/thread_rows.h"
 #include "shared/codec.h"
@@ -19,6 +20,7 @@ constexpr double kRowGap = 100;
 constexpr double kFirstRowTop = 100;
 constexpr double kSpacer = 100;
 constexpr double kBubbleWidth = Stage::kCanvasWidth - 60 - 400;
+constexpr double kTextSize = 45;
 constexpr double kBubblePadding = 30;
 constexpr int kScrollMs = 500;
 // A row's height before it is laid out, from the length of its text: about half an em per
@@ -41,39 +43,49 @@ class RowGuess {
 }  // namespace
 
 ThreadView::ThreadView(AppContext& ctx, ChatHost& host, ThreadActions actions)
-    : ctx_(ctx), host_(host), actions_(std::move(actions)) {}
+    : ctx_(ctx), host_(host), actions_(std::move(actions)), fetches_(host.requests()) {}
 
 ThreadView::~ThreadView() = default;
 
 void ThreadView::open(Group& parent, const std::string& memberId, const std::string& logFile) {
   parent_ = &parent;
   open_ = true;
+  buildView();
   const AppState& state = ctx_.state;
-  const double top = state.stBarH + messages::kThreadTop;
-  const double height = state.bottomRuleY - messages::kInputBarHeight - top;
-  view_ = newScrollView(parent, {.x = Stage::kCanvasWidth / 2,
-                                 .y = top + height / 2,
-                                 .width = Stage::kCanvasWidth - 60,
-                                 .height = height,
-                                 .horizontalScrollDisabled = true,
-                                 .backgroundColor = kColourTint});
-  view_->setId("messages.thread");
-  rows_ = std::make_unique<LazyRows>(*view_, kFirstRowTop);
   if (auto photo = cachedMemberPhoto(ctx_, memberId)) {
+    const double top = state.statusBarHeight + messages::kThreadTop;
     PhotoSize size = fitToBox(photo->naturalWidth, photo->naturalHeight, 225, 225, FitMode::Shrink);
     photo_ = newImage(parent, photo->logical, size.width, size.height);
     photo_->setPosition(Stage::kCanvasWidth / 2, top - 130);
   }
   otherId_ = memberId;
   logFile_ = logFile;
-  historyEndRow_.reset();
+  readHistory();
+  fetch();
+}
 
+void ThreadView::buildView() {
+  const AppState& state = ctx_.state;
+  const double top = state.statusBarHeight + messages::kThreadTop;
+  const double height = state.bottomRuleY - messages::kInputBarHeight - top;
+  view_ = newScrollView(*parent_, {.x = Stage::kCanvasWidth / 2,
+                                   .y = top + height / 2,
+                                   .width = Stage::kCanvasWidth - 60,
+                                   .height = height,
+                                   .horizontalScrollDisabled = true,
+                                   .backgroundColor = kColourTint});
+  view_->setId("messages.thread");
+  rows_ = std::make_unique<LazyRows>(*view_, kFirstRowTop);
+}
+
+void ThreadView::readHistory() {
+  historyEndRow_.reset();
   Files& files = *ctx_.platform.files;
   history_ = ChatLogRows::read(files, logFile_);
   if (history_.state() == ChatLog::State::Rows) {
     // Each row is decoded and drawn when it comes into view; a row that is not drawn takes no
     // space then.
-    const RowGuess guess(state.currFontSiz);
+    const RowGuess guess(ctx_.state.fontSize);
     rows_->appendRun(
         history_.size(), [this, &guess](std::size_t i) { return guess(history_.bytes(i)); },
         [this](Group& into, std::size_t i) { return buildHistoryRow(into, i); });
@@ -84,11 +96,35 @@ void ThreadView::open(Group& parent, const std::string& memberId, const std::str
     if (history_.state() == ChatLog::State::Undecodable) removeChatLog(files, logFile_);
     keepPosition_ = true;
   }
-  fetch();
+}
+
+// The log changed under the history in a way that is not an append (a block deleted it and a
+// fetch began a new one, another writer replaced it): the thread is drawn again from the log
+// as it now is, rows fetched since included, since they are in it.
+void ThreadView::reloadHistory() {
+  reloadPending_ = false;
+  if (!open_ || !view_) return;
+  rows_.reset();
+  view_->removeSelf();
+  buildView();
+  readHistory();
+  applyVisibility();
 }
 
 void ThreadView::setVisible(bool shown) {
-  if (view_) view_->setVisible(shown);
+  wanted_ = shown;
+  applyVisibility();
+}
+
+// The view shows when the screen wants it and no emote plays over it. A poll cycle that ended
+// because the thread was covered goes on once it shows again.
+void ThreadView::applyVisibility() {
+  if (!view_) return;
+  view_->setVisible(wanted_ && !emoteSprite_);
+  if (pollSuspended_ && isShown()) {
+    pollSuspended_ = false;
+    startPollCycle();
+  }
 }
 
 bool ThreadView::isShown() const {
@@ -101,8 +137,15 @@ CanvasRect ThreadView::area() const {
 
 double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
   const std::optional<MessageRow> row = history_.row(index);
-  if (!row) return 0;
-  switch (messages::historyDrawing(*row, photoInTemp(row->the_Msg))) {
+  if (!row) {
+    // Not from within the rows' own building: on the next turn of the loop.
+    if (history_.replaced() && !reloadPending_) {
+      reloadPending_ = true;
+      host_.after(0, [this] { reloadHistory(); });
+    }
+    return 0;
+  }
+  switch (messages::historyDrawing(*row, mediaCached(*row))) {
     case messages::RowDrawing::Text:
       return buildTextRow(into, *row, false);
     case messages::RowDrawing::Emote:
@@ -119,25 +162,31 @@ double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
 }
 
 void ThreadView::drawTextRow(const MessageRow& row, bool isNew) {
-  rows_->append(RowGuess(ctx_.state.currFontSiz)(row.the_Msg.size()),
-                [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
+  rows_->append(
+      RowGuess(ctx_.state.fontSize)(std::min(
+          row.the_Msg.size(), shownBytesBound(kBubbleWidth, Stage::kCanvasHeight, kTextSize))),
+      [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
 }
 double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
   const AppState& state = ctx_.state;
   const bool other = messages::isOtherMembersRow(row, otherId_);
   const double width = kBubbleWidth;
   Group* bubble = newGroup(into);
-  Text* text = newText(*bubble, {.text = reClean(row.the_Msg),
-                                 .width = width - 2 * kBubblePadding,
-                                 .font = state.currFont,
-                                 .fontSize = 45,
-                                 .align = other ? TextAlign::Left : TextAlign::Right,
-                                 .rightToLeft = state.rightToLeftLayout(),
-                                 .color = colors::white});
+  // A bubble grows with its text, but no further than a screen's height: a longer text is cut
+  // before it is laid out.
+  Text* text =
+      newText(*bubble, {.text = cutToShownBound(reClean(row.the_Msg), width - 2 * kBubblePadding,
+                                                Stage::kCanvasHeight, kTextSize),
+                        .width = width - 2 * kBubblePadding,
+                        .font = state.fontFamily,
+                        .fontSize = kTextSize,
+                        .align = other ? TextAlign::Left : TextAlign::Right,
+                        .rightToLeft = state.rightToLeftLayout(),
+                        .color = colors::white});
   const double textHeight = text->height();
-  Text* date = newText(*bubble, {.text = row.Sent_Date,
-                                 .font = state.currFontE,
-                                 .fontSize = state.currFontSiz - 10,
+  Text* date = newText(*bubble, {.text = shownTime(row),
+                                 .font = state.latinFont,
+                                 .fontSize = state.fontSize - 10,
                                  .color = colors::white});
   const double height = textHeight + date->height() + 3 * kBubblePadding;
   const double left = other ? 30 : Stage::kCanvasWidth - 90 - width;
@@ -149,11 +198,12 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
   Image* tail =
       newImage(*bubble, other ? "images/messeges/trl.png" : "images/messeges/trr.png", 40, 40);
   tail->setPosition(other ? left + 10 : left + width - 10, height);
+  tail->setTurnsWithMirror(true);  // points at the bubble's own side
   if (isNew) {
     newText(*bubble, {.text = "New",
                       .x = left + width + 80,
                       .y = height / 2,
-                      .font = state.currFontE,
+                      .font = state.latinFont,
                       .fontSize = 40,
                       .color = Color{1, 0, 0, 1}});
   }
@@ -172,7 +222,7 @@ void ThreadView::appendOwn(const MessageRow& echo) {
       appendVoiceRow(echo);
       break;
     case MessageKind::Photo:
-      if (photoInTemp(echo.the_Msg)) appendPhotoRow(echo);
+      if (mediaCached(echo)) appendPhotoRow(echo);
       break;
     default:
       drawTextRow(echo, false);
@@ -188,8 +238,8 @@ void ThreadView::addSpacerAndScroll(bool scroll) {
 }
 
 void ThreadView::fetch() {
-  if (!host_.current() || fetchUnderWay_) return;
-  auto statement = statements::threadUnread(otherId_, ctx_.state.user.C_User_ID);
+  if (!host_.current() || fetchUnderWay_ || !open_) return;
+  auto statement = statements::threadUnread(otherId_, ctx_.state.user.id);
   if (!statement) return;
   fetchUnderWay_ = true;
   const std::string member = otherId_;
@@ -199,9 +249,12 @@ void ThreadView::fetch() {
         fetchUnderWay_ = false;
         startPollCycle();
       },
-      {.onRowsAndText = [this, member](const Json& rows, const std::string& text) {
-        onFetchRows(member, rows, text);
-      }});
+      {.onRowsAndText = [this, member](
+                            const Json& rows,
+                            const std::string& text) { onFetchRows(member, rows, text); },
+       // A long reply comes in slices: the rows past these stay unread on the service (they are
+       // marked read up to the highest row taken) and come with the next fetch.
+       .maxRows = messages::kFetchedRowsPerSlice});
 }
 
 void ThreadView::onFetchRows(const std::string& member, const Json& rows, const std::string& text) {
@@ -246,7 +299,7 @@ void ThreadView::onFetchRows(const std::string& member, const Json& rows, const 
 }
 
 void ThreadView::markRead(const std::string& highestId) {
-  auto statement = statements::markThreadRead(highestId, otherId_, ctx_.state.user.C_User_ID);
+  auto statement = statements::markThreadRead(highestId, otherId_, ctx_.state.user.id);
   if (statement) host_.requests().update(*statement, Seal::UpdateMsg, [] {});
 }
 
@@ -258,7 +311,7 @@ void ThreadView::startPollCycle() {
 }
 
 void ThreadView::pollNewMessages() {
-  switch (messages::nextPollTurn(ctx_.state.newMsgCount, isShown() && open_)) {
+  switch (messages::nextPollTurn(ctx_.state.unreadMessageCount, isShown() && open_)) {
     case messages::PollTurn::WaitAgain:
       host_.after(messages::kPollPeriodMs, [this] { pollNewMessages(); });
       return;
@@ -271,6 +324,7 @@ void ThreadView::pollNewMessages() {
       return;
     case messages::PollTurn::End:
       pollRunning_ = false;
+      pollSuspended_ = open_;  // covered, not closed: goes on when the thread shows again
       return;
   }
 }
@@ -281,11 +335,21 @@ void ThreadView::close() {
   if (emoteSprite_) emoteSprite_->removeSelf();
   if (photo_) photo_->removeSelf();
   emoteSprite_ = nullptr;
+  fetches_.drop();
+  fetchUnderWay_ = false;
+  reloadPending_ = false;
+  pollSuspended_ = false;
+  wanted_ = true;
   rows_.reset();
   history_ = {};
   view_ = nullptr;
   photo_ = nullptr;
   open_ = false;
+}
+
+std::string ThreadView::shownTime(const MessageRow& row) const {
+  return shownMessageTime(row.Sent_Date, ctx_.state.serviceHourDifference,
+                          ctx_.platform.clock->utcOffsetMinutes());
 }
 
 }  // namespace velk

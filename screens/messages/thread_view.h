@@ -23,7 +23,7 @@ namespace velk {
 struct ThreadActions {
   // A fetched row invites the member into a video room.
   std::function<void(const std::string& room)> onInvitation;
-  // A photo row was tapped.
+  // A photo row was tapped; `file` is relative to the temporary folder.
   std::function<void(const std::string& file)> onPhotoTapped;
   // A download of received media starts, or one ends (`last`: none is left under way).
   std::function<void()> onDownloadStarted;
@@ -44,6 +44,8 @@ class ThreadView {
   const std::string& memberId() const { return otherId_; }
   const std::string& logFile() const { return logFile_; }
 
+  // Whether the screen shows the thread (false while a view covers it); an emote playing hides
+  // it on its own meanwhile.
   void setVisible(bool shown);
   bool isShown() const;
   // The view's box in its own units (a fallback box while no thread is open).
@@ -53,10 +55,19 @@ class ThreadView {
   void appendOwn(const MessageRow& echo);
   // Plays emote `number` over the screen; the thread is hidden until it ends.
   void playEmote(int number);
-  // Whether `name` is a plain name whose file is in the temporary folder.
-  bool photoInTemp(const std::string& name) const;
+  // Where the row's media lies, relative to the temporary folder (media_names.h), and whether
+  // its file is there.
+  std::optional<std::string> mediaFile(const MessageRow& row) const;
+  bool mediaCached(const MessageRow& row) const;
 
  private:
+  // A row's time as shown: one form, in the device's local time (local_time.h).
+  std::string shownTime(const MessageRow& row) const;
+  // --- the view and its history (thread_view.cpp) ---
+  void buildView();
+  void readHistory();
+  void reloadHistory();
+
   // --- fetch and poll (thread_view.cpp) ---
   void fetch();
   void onFetchRows(const std::string& member, const Json& rows, const std::string& text);
@@ -64,6 +75,7 @@ class ThreadView {
   void startPollCycle();
   void pollNewMessages();
   void addSpacerAndScroll(bool scroll);
+  void applyVisibility();
 
   // --- text and history rows (thread_view.cpp) and emote rows (thread_emotes.cpp) ---
   // Adds a text row below the others; it is drawn (buildTextRow, into the row's own group,
@@ -105,8 +117,12 @@ class ThreadView {
   ChatLogRows history_;  // the chat log as the thread opened, drawn as it comes into view
   bool keepPosition_ = false;
   std::optional<std::size_t> historyEndRow_;  // the first row after the history
+  bool wanted_ = true;                        // by the screen
+  AwaitedRequests fetches_;                   // the fetch of the open thread
   bool fetchUnderWay_ = false;
   bool pollRunning_ = false;
+  bool pollSuspended_ = false;  // ended while the thread was covered
+  bool reloadPending_ = false;  // the history is read again on the next turn
   int downloadsUnderWay_ = 0;
 
   Sprite* emoteSprite_ = nullptr;

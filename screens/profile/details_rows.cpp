@@ -58,6 +58,16 @@ std::string detailShownValue(const DetailRow& row, const Json& profile,
   return reClean(raw);
 }
 
+bool plausibleBirthYear(const std::string& text, int currentYear) {
+  if (text.size() != 4) return false;
+  int year = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    year = year * 10 + (c - '0');
+  }
+  return year >= currentYear - 100 && year <= currentYear - 18;
+}
+
 std::vector<std::string> detailBoxCaptions(const CaptionTable& captions) {
   std::vector<std::string> out;
   for (int phrase : {kYearsUnit, kHeightUnit, kWeightUnit, kNoBirthYear}) {
@@ -69,21 +79,20 @@ std::vector<std::string> detailBoxCaptions(const CaptionTable& captions) {
 }
 
 void fillOwnProfile(ViewedMember& viewed, const Json& profile, const CaptionTable& captions) {
-  for (const auto& f : viewedMemberFields()) {
-    viewed.*f.member = rowString(profile, f.replyKey);
-    viewed.*f.copy = viewed.*f.member;
-  }
+  for (const auto& f : viewedMemberFields()) viewed.*f.member = rowString(profile, f.replyKey);
+  viewed.received = static_cast<const ViewedFields&>(viewed);
+  // A details row shows the field whose reply key is its column with the profile's prefix.
   const std::string_view prefix = "U_";
   for (const DetailRow& row : detailRows()) {
-    const std::string name = std::string(prefix) + row.column + "s";
+    const std::string key = std::string(prefix) + row.column;
     for (const auto& f : viewedMemberFields()) {
-      if (name == f.name) viewed.*f.member = detailShownValue(row, profile, captions);
+      if (key == f.replyKey) viewed.*f.member = detailShownValue(row, profile, captions);
     }
   }
   const NationalityFlags flags = nationalityFlags(profile);
-  viewed.U_User_CountryVs = flags.country;
-  viewed.U_User_CitizenshipVs = flags.citizenship;
-  viewed.U_User_Other_Citizenshipss = flags.otherCitizenship;
+  viewed.countryText = flags.country;
+  viewed.citizenshipText = flags.citizenship;
+  viewed.otherCitizenship = flags.otherCitizenship;
 }
 
 NationalityFlags nationalityFlags(const Json& profile) {

@@ -29,6 +29,11 @@ std::span<const DetailRow> detailRows();
 std::string detailShownValue(const DetailRow& row, const Json& profile,
                              const CaptionTable& captions);
 
+// The message of a refused birth year.
+inline constexpr int kBirthYearRefused = 74;
+// A year of birth that a member can have: four digits, from 100 years ago up to 18 years ago.
+bool plausibleBirthYear(const std::string& text, int currentYear);
+
 // The captions an edit box opens without (the units and the no-birth-year placeholder).
 std::vector<std::string> detailBoxCaptions(const CaptionTable& captions);
 

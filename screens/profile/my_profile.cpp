@@ -1,8 +1,10 @@
 #include "screens/profile/my_profile.h"
 
+#include "core/app_work.h"
 #include "core/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
+#include "screens/components/local_time.h"
 #include "screens/components/name_cut.h"
 #include "screens/profile/own_photo.h"
 #include "screens/profile/profile_controls.h"
@@ -24,15 +26,15 @@ constexpr int kScrollBackMs = 800;
 
 void MyProfileScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kDetailsCaptions;
   ctx_.stage.setBackgroundColor(colors::white);
   newStatusStrip(view, state_);
 
   ScrollOptions o;
   o.x = kCx;
-  o.y = state_.stBarH + kListTop + (Stage::kCanvasHeight - state_.stBarH - kListTop - 60) / 2;
+  o.y = state_.statusBarHeight + kListTop +
+        (Stage::kCanvasHeight - state_.statusBarHeight - kListTop - 60) / 2;
   o.width = Stage::kCanvasWidth;
-  o.height = Stage::kCanvasHeight - state_.stBarH - kListTop - 60;
+  o.height = Stage::kCanvasHeight - state_.statusBarHeight - kListTop - 60;
   o.horizontalScrollDisabled = true;
   list_ = newScrollView(view, o);
   list_->setId("myprofile.list");
@@ -44,22 +46,30 @@ void MyProfileScreen::create(Group& view) {
   noConnection_->setId("myprofile.noconn");
   noConnection_->setVisible(false);
 
-  backdrop_ =
-      newRect(view, kCx, Stage::kCanvasHeight / 2.0, Stage::kCanvasWidth, Stage::kCanvasHeight);
-  backdrop_->setFillColor(Color{0, 0, 0, 0.6});
-  backdrop_->setId("myprofile.backdrop");
-  backdrop_->setVisible(false);
-  TextInputSetup b;
+  FieldEditor::Setup e;
+  TextInputSetup& b = e.field;
   b.multiline = true;
-  b.frame = {Stage::kCanvasWidth / 8.0, state_.stBarH + kListTop + 40, Stage::kCanvasWidth * 0.75,
-             500};
-  b.font = state_.currFont;
-  b.fontSize = state_.currFontSiz;
+  b.frame = {Stage::kCanvasWidth / 8.0, state_.statusBarHeight + kListTop + 40,
+             Stage::kCanvasWidth * 0.75, 500};
+  b.font = state_.fontFamily;
+  b.fontSize = state_.fontSize;
   b.rightToLeft = state_.rightToLeftLayout();
   b.returnKey = "done";
   b.id = "myprofile.box";
-  box_ = textField(b, [this](const TextInputEvent& e) { onBoxEvent(e); });
-  box_->setVisible(false);
+  e.backdropId = "myprofile.backdrop";
+  editor_ = std::make_unique<FieldEditor>(
+      view, e,
+      [this](const TextInputSetup& s, std::function<void(const TextInputEvent&)> onEvent) {
+        return textField(s, std::move(onEvent));
+      },
+      FieldEditor::Actions{
+          .filter = [this](const std::string& typed) -> std::optional<std::string> {
+            if (!editing_ || typed.size() <= editing_->byteLimit) return std::nullopt;
+            return cutToBytes(typed, editing_->byteLimit);
+          },
+          // The box hides; Save stays until pressed.
+          .onEnded = [this] { editor_->hide(); },
+      });
 
   getProfile2();
   alert(caption(kDetailsCaptions, 66), caption(kDetailsCaptions, 65),
@@ -67,7 +77,7 @@ void MyProfileScreen::create(Group& view) {
 }
 
 void MyProfileScreen::getProfile2() {
-  auto value = statements::ownProfileValue(state_.langID, state_.user.C_User_ID);
+  auto value = statements::ownProfileValue(state_.languageId, state_.user.id);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
   call(Method::getUserProfile2, *value, [this](const Json& rows) { onProfile(rows); }, {},
@@ -80,7 +90,7 @@ void MyProfileScreen::onProfile(const Json& rows) {
   const Json* profile = firstRow(rows);
   static const Json kEmpty = Json::object();
   if (!profile) profile = &kEmpty;
-  fillOwnProfile(state_.viewed, *profile, state_.bLang);
+  fillOwnProfile(state_.viewed, *profile, state_.captions);
   buildControls();
   buildList(*profile);
   list_->scrollToPosition(0, scrollY_, kScrollBackMs);
@@ -88,7 +98,7 @@ void MyProfileScreen::onProfile(const Json& rows) {
 
 void MyProfileScreen::buildControls() {
   if (back_) return;
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   back_ = newBackButton(
       *view_, state_, [this] { go("home"); }, "myprofile.back");
 
@@ -104,7 +114,7 @@ void MyProfileScreen::buildControls() {
   attributes_ = button(68, "attributes", [this] { go("updateprofile"); });
   save_ = button(69, "save", [this] { updateTheData(); });
   save_->setVisible(false);
-  backdrop_->toFront();
+  editor_->backdrop().toFront();
 }
 
 void MyProfileScreen::buildList(const Json& profile) {
@@ -113,7 +123,7 @@ void MyProfileScreen::buildList(const Json& profile) {
   blinking_.clear();
   double y = buildPhotoAndFlags(content, profile);
   for (const DetailRow& row : detailRows()) {
-    y = buildRow(content, row, detailShownValue(row, profile, state_.bLang), y);
+    y = buildRow(content, row, detailShownValue(row, profile, state_.captions), y);
   }
 }
 
@@ -152,8 +162,8 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
              {.text = caption(kDetailsCaptions, p.phrase),
               .x = p.x,
               .y = p.y + 110,
-              .font = state_.currFont,
-              .size = state_.currFontSiz * 0.7,
+              .font = state_.fontFamily,
+              .size = state_.fontSize * 0.7,
               .color = kColour1,
               // Beside the photo a long caption wraps instead of running off the screen.
               .wrapWidth = kFlagLabelWidth,
@@ -168,7 +178,7 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
     }
   }
   double y = photoY + kPhotoBox / 2 + 260;
-  if (parseNumber(state_.user.C_User_VIP).value_or(0) == 1) {
+  if (parseNumber(state_.user.vip).value_or(0) == 1) {
     newImage(content, "images/general/vip.png")->setPosition(kCx, y);
     y += 140;
   }
@@ -177,44 +187,45 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
 
 double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std::string& shown,
                                  double y) {
-  const bool rtl = state_.rightToLeftLayout();
   const double width = Stage::kCanvasWidth - 2 * kSideMargin - 120;
   const std::string id = std::string("myprofile.row.") + row.column;
   Text* label = newLabel(content, state_,
                          {.text = caption(kDetailsCaptions, row.labelPhrase) + ":",
                           .x = 0,
                           .y = y,
-                          .font = state_.currFont,
-                          .size = state_.currFontSiz,
+                          .font = state_.fontFamily,
+                          .size = state_.fontSize,
                           .color = kColour1,
                           .wrapWidth = 0,
                           .id = id + ".label"});
-  label->setAnchor(rtl ? 1 : 0, 0);
-  label->setPosition(rtl ? Stage::kCanvasWidth - kSideMargin : kSideMargin, y);
+  label->setAnchor(0, 0);
+  label->setPosition(kSideMargin, y);
   y += label->height() + 10;
 
   Text* value = newLabel(content, state_,
                          {.text = shown,
                           .x = 0,
                           .y = 0,
-                          .font = state_.currFont,
-                          .size = state_.currFontSiz * 0.9,
+                          .font = state_.fontFamily,
+                          .size = state_.fontSize * 0.9,
                           .color = colors::black,
                           .wrapWidth = row.wrapped ? width : 0,
                           .id = id + ".value"});
-  value->setAlign(row.wrapped ? TextAlign::Center : rtl ? TextAlign::Right : TextAlign::Left);
-  const double valueX = rtl ? Stage::kCanvasWidth - kSideMargin - 20 : kSideMargin + 20;
-  value->setAnchor(row.wrapped ? 0.5 : (rtl ? 1 : 0), 0);
+  // The value starts inside its band; a right-to-left screen mirrors band and value together.
+  value->setAlign(row.wrapped ? TextAlign::Center : TextAlign::Left);
+  const double valueX = kSideMargin + 20;
+  value->setAnchor(row.wrapped ? 0.5 : 0, 0);
   value->setPosition(row.wrapped ? kSideMargin + 20 + width / 2 : valueX, y + 10);
   const double bandHeight = std::max(90.0, value->height() + 20);
   Rect* band =
       newRect(content, kSideMargin + 20 + width / 2, y + bandHeight / 2, width + 40, bandHeight);
   band->setFillColor(kColourTint);
+  band->setId(id + ".band");
   band->toBack();
 
-  Image* edit = blinking_.add(transitions(), content, "images/general/editp.png",
-                              rtl ? kSideMargin - 10 + 40 : Stage::kCanvasWidth - kSideMargin - 40,
-                              y + bandHeight / 2, id + ".edit");
+  Image* edit =
+      blinking_.add(transitions(), content, "images/general/editp.png",
+                    Stage::kCanvasWidth - kSideMargin - 40, y + bandHeight / 2, id + ".edit");
   edit->setOnTap([this, &row, shown] {
     openBox(row, shown);
     return true;
@@ -222,8 +233,8 @@ double MyProfileScreen::buildRow(Group& content, const DetailRow& row, const std
   return y + bandHeight + 50;
 }
 
-void MyProfileScreen::pickNationality(const char* currNatID) {
-  state_.currNatID = currNatID;
+void MyProfileScreen::pickNationality(const char* editedNationality) {
+  state_.editedNationality = editedNationality;
   go("nats");
 }
 
@@ -234,26 +245,10 @@ void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   back_->setVisible(false);
   attributes_->setVisible(false);
   save_->setVisible(true);
-  box_->setText(editBoxText(shown, detailBoxCaptions(state_.bLang)));
-  backdrop_->setVisible(true);
+  openedText_ = editBoxText(shown, detailBoxCaptions(state_.captions));
+  editor_->open(openedText_);
   // Save ends the edit, so it stays bright above the backdrop.
   save_->toFront();
-  box_->setVisible(true);
-  box_->setFocus(true);
-}
-
-void MyProfileScreen::onBoxEvent(const TextInputEvent& event) {
-  if (!editing_) return;
-  if (event.phase == TextInputEvent::Phase::Editing) {
-    if (event.text.size() > editing_->byteLimit)
-      box_->setText(cutToBytes(event.text, editing_->byteLimit));
-    return;
-  }
-  if (event.phase == TextInputEvent::Phase::Ended) {
-    // The box hides; Save stays until pressed.
-    box_->setVisible(false);
-    backdrop_->setVisible(false);
-  }
 }
 
 void MyProfileScreen::updateTheData() {
@@ -263,26 +258,48 @@ void MyProfileScreen::updateTheData() {
   back_->setVisible(true);
   attributes_->setVisible(true);
   save_->setVisible(false);
-  const std::string text = cutToBytes(box_->text(), row.byteLimit);
-  box_->setFocus(false);
-  box_->setVisible(false);
-  backdrop_->setVisible(false);
-  if (platform().ui) platform().ui->dismissKeyboard();
-  if (text == shownValue_) return;
+  const std::string text = cutToBytes(editor_->text(), row.byteLimit);
+  editor_->close(platform().ui);
+  // The box opens cleaned (units and surrounding spaces dropped): an untouched box is no change.
+  if (text == shownValue_ || text == openedText_) return;
+  if (row.column == std::string_view("User_Birth_Year") &&
+      !plausibleBirthYear(text, currentYear(*platform().clock))) {
+    alert(caption(kDetailsCaptions, 66),
+          state_.captionOr(kDetailsCaptions, kBirthYearRefused,
+                           "Please enter the year you were born, for example 1994."),
+          {caption(kDetailsCaptions, 67)});
+    return;
+  }
 
-  auto statement = statements::freeTextSave(state_.user.C_User_ID, currFName_, text);
+  auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
   if (!statement) return;
-  if (currFName_ == "User_Name") state_.user.C_User_Name = text;
+  const bool name = currFName_ == "User_Name";
+  const std::string before = state_.user.name;
+  if (name) state_.user.name = text;
   spinner_->setVisible(true);
-  // A refused save reloads too, so the row shows what the service holds.
-  update(*statement, Seal::Update, [this] { getProfile2(); },
-         {.onNoConnection = [this] { noConnection_->setVisible(true); },
-          .onRefused = [this] { getProfile2(); },
-          .updatedF = true});
+  // The member's save is the app's own work: it goes on when the member leaves before the
+  // reply. A refused save reloads too, so the row shows what the service holds, and the name
+  // goes back to the one the service kept.
+  AppState& state = state_;
+  const Watch screen = watch();
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, screen] {
+                     if (!screen.expired()) getProfile2();
+                   },
+                   {.onNoConnection =
+                        [this, screen] {
+                          if (!screen.expired()) noConnection_->setVisible(true);
+                        },
+                    .onRefused =
+                        [this, screen, &state, name, before, text] {
+                          if (name && state.user.name == text) state.user.name = before;
+                          if (!screen.expired()) getProfile2();
+                        },
+                    .mirrorInStatusSlot = true});
 }
 
 void MyProfileScreen::destroy() {
-  box_ = nullptr;
+  editor_.reset();
   blinking_.clear();
   Screen::destroy();
 }

@@ -1,5 +1,6 @@
 #include "screens/profile/nats.h"
 
+#include "core/app_work.h"
 #include "core/sql.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
@@ -17,10 +18,10 @@ constexpr double kRowHeight = 230;
 // The language entries of the country table start here; they are never nationalities.
 constexpr double kFirstLanguageId = 241;
 
-std::string* nationalityField(CurrentUser& user, const std::string& currNatID) {
-  if (currNatID == "1") return &user.C_User_Country;
-  if (currNatID == "2") return &user.C_User_Citizenship;
-  if (currNatID == "3") return &user.C_User_Other_Citizenships;
+std::string* nationalityField(CurrentUser& user, const std::string& editedNationality) {
+  if (editedNationality == "1") return &user.country;
+  if (editedNationality == "2") return &user.citizenship;
+  if (editedNationality == "3") return &user.otherCitizenship;
   return nullptr;
 }
 
@@ -36,18 +37,17 @@ bool isPlainSymbol(const std::string& symbol) {
 }  // namespace
 
 void NatsScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   newStatusStrip(view, state_);
 
   newBackButton(
       view, state_, [this] { go("profile"); }, "nats.back");
 
   // A selector outside 1..3 names no column; the title stays empty and Save never sends.
-  const int titlePhrase = parseNumber(state_.currNatID).value_or(0) >= 1 &&
-                                  parseNumber(state_.currNatID).value_or(0) <= 3
-                              ? static_cast<int>(*parseNumber(state_.currNatID))
+  const int titlePhrase = parseNumber(state_.editedNationality).value_or(0) >= 1 &&
+                                  parseNumber(state_.editedNationality).value_or(0) <= 3
+                              ? static_cast<int>(*parseNumber(state_.editedNationality))
                               : 0;
   newFadingTitle(view, state_, transitions(),
                  titlePhrase ? caption(kCaptionScreen, titlePhrase) : "", kCx, top + 200,
@@ -75,11 +75,17 @@ void NatsScreen::create(Group& view) {
 
 void NatsScreen::requestCountries() {
   // A reply that does not decode leaves the list empty.
-  select(statements::nationalityList(), Seal::SelectUser,
+  select(statements::nationalityList(state_.rightToLeftLayout()), Seal::SelectUser,
          [this](const Json& rows) { buildList(rows); }, {}, {.retry = Retry::After10s});
 }
 
 void NatsScreen::buildList(const Json& rows) {
+  // The Arabic name in a right-to-left language, the English one otherwise or when it is missing.
+  const bool arabic = state_.rightToLeftLayout();
+  const auto shownName = [arabic](const Json& row) {
+    std::string name = arabic ? rowString(row, "Country_NameA") : "";
+    return name.empty() ? rowString(row, "Country_NameE") : name;
+  };
   Group& content = list_->content();
   const double width = list_->width();
   double y = kRowHeight / 2;
@@ -100,11 +106,11 @@ void NatsScreen::buildList(const Json& rows) {
       return true;
     });
     newLabel(content, state_,
-             {.text = rowString(row, "Country_NameE"),
+             {.text = shownName(row),
               .x = width / 2,
               .y = y + 65,
-              .font = state_.currFont,
-              .size = state_.currFontSiz * 0.8,
+              .font = state_.fontFamily,
+              .size = state_.fontSize * 0.8,
               .color = colors::black,
               .wrapWidth = 0,
               .id = "nats.name" + id});
@@ -125,16 +131,21 @@ void NatsScreen::onFlag(const std::string& countryId, const DisplayObject& flag)
 
 void NatsScreen::save() {
   if (saving_ || picked_.empty()) return;
-  auto statement = statements::nationalitySave(state_.currNatID, state_.user.C_User_ID, picked_);
+  auto statement = statements::nationalitySave(state_.editedNationality, state_.user.id, picked_);
   if (!statement) return;
   saving_ = true;
-  update(*statement, Seal::Update, [this] { onSaved(); },
-         {.onRefused = [this] { saving_ = false; }});
-}
-
-void NatsScreen::onSaved() {
-  if (auto* field = nationalityField(state_.user, state_.currNatID)) *field = picked_;
-  go("profile");
+  // The member's save is the app's own work: it goes on (and the record takes the pick) when
+  // the member leaves before the reply; only what the screen shows waits for the screen.
+  AppState& state = state_;
+  ctx_.work.update(
+      *statement, Seal::Update,
+      [this, &state, screen = watch(), which = state_.editedNationality, picked = picked_] {
+        if (auto* field = nationalityField(state.user, which)) *field = picked;
+        if (!screen.expired()) go("profile");
+      },
+      {.onRefused = [this, screen = watch()] {
+        if (!screen.expired()) saving_ = false;
+      }});
 }
 
 }  // namespace velk

@@ -1,8 +1,8 @@
 #pragma once
-// `nats`: the nationality picker. `currNatID` says which of the three nationality columns it
-// sets (1 country, 2 citizenship, 3 other citizenship); the list of flags comes from the
-// service at every opening, Save appears with the first pick, and a saved pick goes into
-// CurrentUser before the screen returns to `profile`.
+// `nats`: the nationality picker. `editedNationality` says which of the three nationality columns
+// it sets (1 country, 2 citizenship, 3 other citizenship); the list of flags comes from the service
+// at every opening, Save appears with the first pick, and a saved pick goes into CurrentUser before
+// the screen returns to `profile`.
 #include <string>
 
 #include "screens/common/screen.h"
@@ -19,7 +19,6 @@ class NatsScreen : public Screen {
   void buildList(const Json& rows);
   void onFlag(const std::string& countryId, const DisplayObject& flag);
   void save();
-  void onSaved();
 
   ScrollView* list_ = nullptr;
   Image* mark_ = nullptr;

@@ -9,7 +9,7 @@ namespace velk {
 
 Image* newOwnPhoto(Group& parent, AppContext& ctx, double x, double y, double box) {
   Image* photo = nullptr;
-  if (auto asset = cachedMemberPhoto(ctx, ctx.state.user.C_User_ID)) {
+  if (auto asset = cachedMemberPhoto(ctx, ctx.state.user.id)) {
     const PhotoSize size =
         fitToBox(asset->naturalWidth, asset->naturalHeight, box, box, FitMode::Shrink);
     if (size.width > 0) photo = newImage(parent, asset->logical, size.width, size.height);

@@ -14,10 +14,11 @@ ImageButton* newBackButton(Group& view, const AppState& state, std::function<voi
   ButtonOptions back;
   back.defaultImage = "images/home/back.png";
   back.x = 90;
-  back.y = state.stBarH + 90;
+  back.y = state.statusBarHeight + 90;
   back.onRelease = std::move(onRelease);
   ImageButton* made = newImageButton(view, back);
   made->setId(id);
+  made->setTurnsWithMirror(true);  // points back, along the reading direction
   return made;
 }
 
@@ -27,8 +28,8 @@ Text* newFadingTitle(Group& view, const AppState& state, Transitions& transition
                          {.text = text,
                           .x = x,
                           .y = y,
-                          .font = state.currFont,
-                          .size = state.currFontSiz,
+                          .font = state.fontFamily,
+                          .size = state.fontSize,
                           .color = kColour1,
                           .wrapWidth = 0,
                           .id = id});
@@ -44,8 +45,8 @@ ImageButton* newCaptionButton(Group& view, const AppState& state, CaptionButton 
   o.x = button.x;
   o.y = button.y;
   o.label = std::move(button.label);
-  o.font = state.currFont;
-  o.fontSize = state.currFontSiz;
+  o.font = state.fontFamily;
+  o.fontSize = state.fontSize;
   o.onRelease = std::move(button.onRelease);
   ImageButton* made = newImageButton(view, o);
   made->setId(button.id);

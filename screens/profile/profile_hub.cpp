@@ -19,6 +19,7 @@ namespace velk {
 namespace {
 
 constexpr int kCaptionScreen = 6;
+constexpr int kGpsPhrase = 24;  // the position control's label, a caption of our own
 constexpr double kCx = Stage::kCanvasWidth / 2.0;
 constexpr double kPhotoY = 420;
 constexpr double kPhotoBox = 300;
@@ -39,32 +40,32 @@ const char* const kPickFile = "library_pick.jpg";
 
 void ProfileHubScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
 
   CurrentUser& user = state_.user;
-  if (user.C_User_Name.empty()) user.C_User_Name = "User ID. " + user.C_User_ID;
-  pendingName_ = user.C_User_Name;
-  pendingPhone_ = reClean(user.C_User_Phone);
-  pendingEmail_ = reClean(state_.userEm);
-  pendingPwd_ = state_.userPwd;
+  if (user.name.empty()) user.name = "User ID. " + user.id;
+  pendingName_ = user.name;
+  pendingPhone_ = reClean(user.phone);
+  pendingEmail_ = reClean(state_.userEmail);
+  pendingPwd_ = state_.userPassword;
 
   newStatusStrip(view, state_);
   newBackButton(
       view, state_, [this] { go("home"); }, "profile.back");
-  newFadingTitle(view, state_, transitions(), caption(kCaptionScreen, 1), kCx, state_.stBarH + 90,
-                 "profile.title");
+  newFadingTitle(view, state_, transitions(), caption(kCaptionScreen, 1), kCx,
+                 state_.statusBarHeight + 90, "profile.title");
 
   loadProfilePhoto();
   buildTexts(view);
   buildButtons(view);
 
-  photoSpinner_ = newSpinner(view, kCx, state_.stBarH + kPhotoY, "profile.photoSpinner");
+  photoSpinner_ = newSpinner(view, kCx, state_.statusBarHeight + kPhotoY, "profile.photoSpinner");
   photoSpinner_->setVisible(false);
-  saveSpinner_ = newSpinner(view, kCx, state_.stBarH + kSaveY - 170, "profile.saveSpinner");
+  saveSpinner_ =
+      newSpinner(view, kCx, state_.statusBarHeight + kSaveY - 170, "profile.saveSpinner");
   saveSpinner_->setVisible(false);
   noConnection_ = newImage(view, "images/general/noconn.png");
-  noConnection_->setPosition(kCx, state_.stBarH + kSaveY - 170);
+  noConnection_->setPosition(kCx, state_.statusBarHeight + kSaveY - 170);
   noConnection_->setId("profile.noconn");
   noConnection_->setVisible(false);
 
@@ -75,25 +76,31 @@ void ProfileHubScreen::create(Group& view) {
   map_->setId("profile.map");
   map_->setVisible(false);
 
-  backdrop_ =
-      newRect(view, kCx, Stage::kCanvasHeight / 2.0, Stage::kCanvasWidth, Stage::kCanvasHeight);
-  backdrop_->setFillColor(Color{0, 0, 0, 0.6});
-  backdrop_->setId("profile.backdrop");
-  backdrop_->setOnTap([this] {
-    endEditing();
-    return true;
-  });
-  backdrop_->setVisible(false);
-  TextInputSetup f;
-  f.frame = {Stage::kCanvasWidth / 8.0, state_.stBarH + 600, Stage::kCanvasWidth * 0.75, 110};
-  f.font = state_.currFont;
-  f.fontSize = state_.currFontSiz;
+  FieldEditor::Setup e;
+  TextInputSetup& f = e.field;
+  f.frame = {Stage::kCanvasWidth / 8.0, state_.statusBarHeight + 600, Stage::kCanvasWidth * 0.75,
+             110};
+  f.font = state_.fontFamily;
+  f.fontSize = state_.fontSize;
   f.rightToLeft = state_.rightToLeftLayout();
   f.centred = true;
   f.returnKey = "done";
   f.id = "profile.field";
-  field_ = textField(f, [this](const TextInputEvent& e) { onFieldEvent(e); });
-  field_->setVisible(false);
+  e.backdropId = "profile.backdrop";
+  e.endOnBackdropTap = true;
+  e.endOnSubmit = true;
+  editor_ = std::make_unique<FieldEditor>(
+      view, e,
+      [this](const TextInputSetup& s, std::function<void(const TextInputEvent&)> onEvent) {
+        return textField(s, std::move(onEvent));
+      },
+      FieldEditor::Actions{
+          .filter = [this](const std::string& typed) -> std::optional<std::string> {
+            if (editing_ != Row::Phone) return std::nullopt;
+            return phoneWhileTyping(typed);
+          },
+          .onEnded = [this] { endEditing(); },
+      });
 
   if (platform().camera && !platform().camera->available()) askCameraPermissions();
 }
@@ -102,7 +109,7 @@ void ProfileHubScreen::loadProfilePhoto() {
   if (photoArea_) photoArea_->removeSelf();
   photoArea_ = newGroup(*view_);
   Group& area = *photoArea_;
-  const double y = state_.stBarH + kPhotoY;
+  const double y = state_.statusBarHeight + kPhotoY;
   Image* photo = newOwnPhoto(area, ctx_, kCx, y, kPhotoBox);
   photo->setId("profile.photo");
   photo->setOnTap([this] {
@@ -124,10 +131,10 @@ void ProfileHubScreen::loadProfilePhoto() {
   icon("images/general/cam2.png", kCx + 90, y + 240, "profile.library", [this] { pickPhoto(); });
   icon("images/general/refreshgps.png", kCx + 330, y, "profile.gps", [this] { updateGPS(); });
   newLabel(area, state_,
-           {.text = "GPS",
+           {.text = state_.captionOr(kCaptionScreen, kGpsPhrase, "GPS"),
             .x = kCx + 330,
             .y = y + 90,
-            .font = state_.currFontE,
+            .font = state_.fontFamily,
             .size = 40,
             .color = kColour1,
             .wrapWidth = 0,
@@ -139,6 +146,7 @@ void ProfileHubScreen::loadProfilePhoto() {
 Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double x, double y,
                                  const std::string& id) {
   Image* hint = hints_.add(transitions(), parent, image, x, y, id);
+  hint->setTurnsWithMirror(true);  // points at its control, wherever the mirror put it
   hint->setOnTap([this, hint] {
     hints_.stop(transitions(), *hint, false);
     return true;
@@ -147,18 +155,17 @@ Image* ProfileHubScreen::newHint(Group& parent, const std::string& image, double
 }
 
 void ProfileHubScreen::buildTexts(Group& view) {
-  const double top = state_.stBarH;
-  // Right to left, the row icon leads on the right and the edit icon closes on the left.
-  const bool rtl = state_.rightToLeftLayout();
-  const double iconX = rtl ? Stage::kCanvasWidth - 130 : 130;
-  const double editX = rtl ? 130 : Stage::kCanvasWidth - 130;
+  const double top = state_.statusBarHeight;
+  // The row icon leads and the edit icon closes the line.
+  const double iconX = 130;
+  const double editX = Stage::kCanvasWidth - 130;
   auto row = [&](Row which, double y, const char* icon, const char* id) {
     Text* text = newLabel(view, state_,
                           {.text = "",
                            .x = kCx,
                            .y = top + y,
-                           .font = state_.currFont,
-                           .size = state_.currFontSiz,
+                           .font = state_.fontFamily,
+                           .size = state_.fontSize,
                            .color = colors::black,
                            .wrapWidth = 0,
                            .id = std::string("profile.") + id});
@@ -192,7 +199,7 @@ void ProfileHubScreen::buildTexts(Group& view) {
 }
 
 void ProfileHubScreen::buildButtons(Group& view) {
-  const double top = state_.stBarH;
+  const double top = state_.statusBarHeight;
   auto button = [&](int phrase, double y, const char* id, std::function<void()> onRelease) {
     newCaptionButton(view, state_,
                      {.label = caption(kCaptionScreen, phrase),
@@ -217,8 +224,8 @@ void ProfileHubScreen::showRow(Row row, const std::string& text) {
   std::string shown = text;
   if (row != Row::Phone) {
     const TextMetrics* metrics = platform().textMetrics;
-    const std::string font = state_.currFont;
-    const double size = state_.currFontSiz;
+    const std::string font = state_.fontFamily;
+    const double size = state_.fontSize;
     shown = cutNameToWidth(text, kMaxTextWidth, [metrics, font, size](const std::string& t) {
       return metrics ? metrics->measure(t, font, size, 0).width : 0;
     });
@@ -232,47 +239,30 @@ void ProfileHubScreen::editRow(Row row) {
   isEditing_ = true;
   // The field opens with the member record's value; an unsaved edit is not shown again.
   const CurrentUser& user = state_.user;
-  field_->setText(row == Row::Name    ? user.C_User_Name
-                  : row == Row::Phone ? reClean(user.C_User_Phone)
-                                      : reClean(state_.userEm));
-  backdrop_->setVisible(true);
-  backdrop_->toFront();
-  field_->setVisible(true);
-  field_->setFocus(true);
-}
-
-void ProfileHubScreen::onFieldEvent(const TextInputEvent& event) {
-  if (!isEditing_) return;
-  using Phase = TextInputEvent::Phase;
-  if (event.phase == Phase::Editing && editing_ == Row::Phone) {
-    const std::string cleaned = phoneWhileTyping(event.text);
-    if (cleaned != event.text) field_->setText(cleaned);
-    return;
-  }
-  if (event.phase == Phase::Submitted || event.phase == Phase::Ended) endEditing();
+  editor_->backdrop().toFront();
+  editor_->open(row == Row::Name    ? user.name
+                : row == Row::Phone ? reClean(user.phone)
+                                    : reClean(state_.userEmail));
 }
 
 void ProfileHubScreen::endEditing() {
   if (!isEditing_) return;
   isEditing_ = false;
-  const std::string text = field_->text();
+  const std::string text = editor_->text();
   if (editing_ == Row::Name) pendingName_ = text;
   if (editing_ == Row::Phone) pendingPhone_ = phoneWhileTyping(text);
   if (editing_ == Row::Email) pendingEmail_ = text;
   showRow(editing_, editing_ == Row::Name    ? pendingName_
                     : editing_ == Row::Phone ? pendingPhone_
                                              : pendingEmail_);
-  field_->setFocus(false);
-  field_->setVisible(false);
-  backdrop_->setVisible(false);
-  if (platform().ui) platform().ui->dismissKeyboard();
+  editor_->close(platform().ui);
 }
 
 void ProfileHubScreen::updateData1() {
   if (saving_) return;
   endEditing();
-  auto statement = statements::profileSave(state_.user.C_User_ID, pendingPwd_, pendingName_,
-                                           pendingPhone_, pendingEmail_);
+  auto statement = statements::profileSave(state_.user.id, pendingPwd_, pendingName_, pendingPhone_,
+                                           pendingEmail_);
   if (!statement) return;
   saving_ = true;
   saveSpinner_->setVisible(true);
@@ -283,9 +273,9 @@ void ProfileHubScreen::updateData1() {
   ctx_.work.update(
       *statement, Seal::Update,
       [&state, &scenes, name = pendingName_, phone = pendingPhone_, email = pendingEmail_] {
-        state.user.C_User_Name = name;
-        state.user.C_User_Phone = phone;
-        state.userEm = email;
+        state.user.name = name;
+        state.user.phone = phone;
+        state.userEmail = email;
         scenes.gotoScene("home");
       },
       {.onNoConnection =
@@ -302,7 +292,7 @@ void ProfileHubScreen::updateData1() {
              saveSpinner_->setVisible(false);
              noConnection_->setVisible(false);
            },
-       .updatedF = true});
+       .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::askCameraPermissions() {
@@ -324,7 +314,7 @@ void ProfileHubScreen::takePhoto() {
   photoArea_->removeSelf();
   photoArea_ = nullptr;
   camera->capture(files().path(Folder::Temporary, capture), [this, w = watch(), capture](bool ok) {
-    if (w.expired() || state_.sceneName != "profile") return;
+    if (w.expired() || state_.currentScreen != "profile") return;
     onPhotoTaken(ok, capture);
   });
 }
@@ -347,7 +337,7 @@ void ProfileHubScreen::pickPhoto() {
   }
   photoSpinner_->setVisible(true);
   photos->pick(files().path(Folder::Temporary, kPickFile), [this, w = watch()](bool ok) {
-    if (w.expired() || state_.sceneName != "profile") return;
+    if (w.expired() || state_.currentScreen != "profile") return;
     onPhotoPicked(ok);
   });
 }
@@ -372,14 +362,13 @@ bool ProfileHubScreen::renderOwnPhoto(const std::string& sourceFile, double maxW
   Image* drawn = newImage(*view_, asset.logical, size.width, size.height);
   drawn->setPosition(size.width / 2, size.height / 2);
   const bool ok = renderer->renderToJpeg(
-      *drawn, files().path(Folder::Temporary, memberPhotoFile(state_.user.C_User_ID)),
-      kJpegQuality);
+      *drawn, files().path(Folder::Temporary, memberPhotoFile(state_.user.id)), kJpegQuality);
   drawn->removeSelf();
   return ok;
 }
 
 void ProfileHubScreen::uploadPhoto() {
-  upload(UploadScript::phpURL, memberPhotoFile(state_.user.C_User_ID), "image/jpeg",
+  upload(UploadScript::memberPhotos, memberPhotoFile(state_.user.id), "image/jpeg",
          [this](UploadPhase phase, bool) {
            // Success or not, the new photo shows from the local file; there is no retry.
            if (phase == UploadPhase::Ended) showPhotoAgain();
@@ -425,7 +414,7 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
     }
     return;
   }
-  auto statement = statements::positionSave(state_.user.C_User_ID, fix.latitude, fix.longitude);
+  auto statement = statements::positionSave(state_.user.id, fix.latitude, fix.longitude);
   if (!statement) {
     closeMap();
     return;
@@ -433,6 +422,8 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
   ctx_.work.update(*statement, Seal::Update,
                    [this, w = watch()] {
                      if (w.expired()) return;
+                     // Saved: the connection is back, and the image would cover the phone row.
+                     noConnection_->setVisible(false);
                      closeMap();
                      alert(caption(kCaptionScreen, 21), caption(kCaptionScreen, 22),
                            {caption(kCaptionScreen, 23)});
@@ -447,7 +438,7 @@ void ProfileHubScreen::onFix(const GeoFix& fix) {
                           noConnection_->setVisible(false);
                           closeMap();
                         },
-                    .updatedF = true});
+                    .mirrorInStatusSlot = true});
 }
 
 void ProfileHubScreen::closeMap() {
@@ -456,7 +447,7 @@ void ProfileHubScreen::closeMap() {
 }
 
 void ProfileHubScreen::destroy() {
-  field_ = nullptr;
+  editor_.reset();
   hints_.clear();
   Screen::destroy();
 }

@@ -1,5 +1,6 @@
 #include "screens/profile/step_screen.h"
 
+#include "core/app_work.h"
 #include "core/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
@@ -17,22 +18,13 @@ constexpr double kOptionTop = 230;
 constexpr double kOptionGap = 130;
 constexpr double kRangeRowGap = 270;
 
-std::string* currentUserField(CurrentUser& user, const std::string& column) {
-  const std::string name = "C_" + column;
-  for (const auto& f : currentUserFields()) {
-    if (name == f.name) return &(user.*f.member);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 StepScreen::StepScreen(AppContext& ctx, const WalkerSetup& setup)
-    : Screen(ctx), setup_(setup), walker_(setup, [this] { return state_.user.C_User_Gender; }) {}
+    : Screen(ctx), setup_(setup), walker_(setup, [this] { return state_.user.gender; }) {}
 
 void StepScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = setup_.captionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   buildControls(view);
 
@@ -48,8 +40,8 @@ void StepScreen::create(Group& view) {
 }
 
 void StepScreen::buildControls(Group& view) {
-  const std::string name = setup_.sceneName;
-  const double top = state_.stBarH;
+  const std::string name = setup_.screenName;
+  const double top = state_.statusBarHeight;
   newStatusStrip(view, state_);
 
   back_ = newBackButton(
@@ -87,13 +79,14 @@ void StepScreen::buildControls(Group& view) {
 std::map<std::string, std::string> StepScreen::valuesFromCurrentUser() const {
   std::map<std::string, std::string> values;
   for (const auto& step : setup_.steps) {
-    if (auto* field = currentUserField(state_.user, step.column)) values[step.column] = *field;
+    if (auto* field = currentUserFieldOfColumn(state_.user, step.column))
+      values[step.column] = *field;
   }
   return values;
 }
 
 void StepScreen::readStoredPreferences() {
-  auto statement = statements::preferencesSelect(state_.user.C_User_ID);
+  auto statement = statements::preferencesSelect(state_.user.id);
   if (!statement) {
     loadLookupGroups(false);
     return;
@@ -125,7 +118,7 @@ void StepScreen::loadLookupGroups(bool cacheFirst) {
   const Method method =
       setup_.lookup.method == LookupMethod::Editor ? Method::getLookupVals : Method::getLookupVals2;
   // A reply that does not decode shows no step: the member can only leave.
-  call(method, state_.langID, {}, {},
+  call(method, state_.languageId, {}, {},
        {.onRowsAndText = [this](const Json&, const std::string& text) { onLookupReply(text); }});
 }
 
@@ -148,19 +141,20 @@ void StepScreen::showStep() {
   while (content.numChildren() > 0) content.child(0)->removeSelf();
   area_->scrollToPosition(0, 0);
 
-  const bool rtl = state_.rightToLeftLayout();
+  // Laid out left to right; in a right-to-left language the screen is mirrored, which puts the
+  // title and the buttons at the right with each option's text to the left of its button.
   const double width = area_->width();
-  const std::string name = setup_.sceneName;
+  const std::string name = setup_.screenName;
   Text* stepTitle = newLabel(content, state_,
                              {.text = caption(setup_.captionScreen, walker_.step() + 1),
                               .x = width / 2,
                               .y = 90,
-                              .font = state_.currFont,
-                              .size = state_.currFontSiz,
+                              .font = state_.fontFamily,
+                              .size = state_.fontSize,
                               .color = kColour1,
                               .wrapWidth = width - 80,
                               .id = name + ".step"});
-  stepTitle->setAlign(rtl ? TextAlign::Right : TextAlign::Left);
+  stepTitle->setAlign(TextAlign::Left);
 
   double y = kOptionTop;
   int k = 0;
@@ -170,7 +164,7 @@ void StepScreen::showStep() {
     o.sheet = "images/general/rb.png";
     o.frameWidth = 100;
     o.frameHeight = 100;
-    o.x = rtl ? width - 70 : 70;
+    o.x = 70;
     o.y = y;
     o.checked = option.on;
     o.onChange = [this, value = option.value](bool checked) {
@@ -183,13 +177,13 @@ void StepScreen::showStep() {
                            {.text = text,
                             .x = 0,
                             .y = y,
-                            .font = state_.currFont,
-                            .size = state_.currFontSiz,
+                            .font = state_.fontFamily,
+                            .size = state_.fontSize,
                             .color = colors::black,
                             .wrapWidth = 0,
                             .id = name + ".optionText" + std::to_string(k)});
-    label->setAnchor(rtl ? 1 : 0, 0.5);
-    label->setPosition(rtl ? width - 140 : 140, y);
+    label->setAnchor(0, 0.5);
+    label->setPosition(140, y);
     y += kOptionGap;
   }
 }
@@ -199,8 +193,8 @@ void StepScreen::showRangePage() {
   while (content.numChildren() > 0) content.child(0)->removeSelf();
   area_->scrollToPosition(0, 0);
   const double width = area_->width();
-  const double areaTop = state_.stBarH + kAreaTop;
-  const std::string name = setup_.sceneName;
+  const double areaTop = state_.statusBarHeight + kAreaTop;
+  const std::string name = setup_.screenName;
   int k = 0;
   for (const RangeField& field : setup_.rangeFields) {
     const double rowY = 80 + k * kRangeRowGap;
@@ -208,27 +202,27 @@ void StepScreen::showRangePage() {
              {.text = caption(setup_.captionScreen, field.labelPhrase),
               .x = width / 2,
               .y = rowY,
-              .font = state_.currFont,
-              .size = state_.currFontSiz,
+              .font = state_.fontFamily,
+              .size = state_.fontSize,
               .color = kColour1,
               .wrapWidth = 0,
               .id = name + ".rangeLabel" + std::to_string(k + 1)});
     TextInputSetup f;
     f.frame = {kCx - 200, areaTop + rowY + 60, 400, 100};
-    f.font = state_.currFont;
-    f.fontSize = state_.currFontSiz;
+    f.font = state_.fontFamily;
+    f.fontSize = state_.fontSize;
     f.numeric = true;
     f.centred = true;
     f.text = setup_.prefillRanges ? walker_.value(field.column) : "";
     f.id = name + ".range" + std::to_string(k + 1);
-    rangeFields_.push_back(textField(f, {}));
+    rangeFields_.push_back(textField(f, [this](const TextInputEvent&) { fillSearchFilter(); }));
     newLabel(content, state_,
              {.text = caption(setup_.captionScreen, field.unitPhrase),
               // The unit follows the number in reading order.
-              .x = width / 2 + (state_.rightToLeftLayout() ? -300 : 300),
+              .x = width / 2 + 300,
               .y = rowY + 110,
-              .font = state_.currFont,
-              .size = state_.currFontSiz,
+              .font = state_.fontFamily,
+              .size = state_.fontSize,
               .color = colors::black,
               .wrapWidth = 0,
               .id = name + ".rangeUnit" + std::to_string(k + 1)});
@@ -240,8 +234,15 @@ void StepScreen::onPick(const std::string& value) {
   const std::string& column = walker_.pick(value);
   if (setup_.pickWrites == PickWrites::CurrentUser) {
     // The pick stays in the member record even when the member then leaves without saving.
-    if (auto* field = currentUserField(state_.user, column)) *field = value;
+    if (auto* field = currentUserFieldOfColumn(state_.user, column)) *field = value;
   }
+  fillSearchFilter();
+}
+
+// The filter follows every pick and bound as it is made, so that it stands however the member
+// leaves: the back image, the back key or another screen.
+void StepScreen::fillSearchFilter() {
+  if (setup_.outcome == Outcome::SearchFilter) state_.searchFilter = walker_.filter(rangeTexts());
 }
 
 void StepScreen::onNext() {
@@ -292,13 +293,19 @@ void StepScreen::finish() {
     return;
   }
   auto statement =
-      statements::choicesSave(setup_.table, state_.user.C_User_ID, walker_.assignments(texts));
+      statements::choicesSave(setup_.table, state_.user.id, walker_.assignments(texts));
   if (!statement) {
     go(setup_.doneScene);  // nothing picked
     return;
   }
-  update(*statement, Seal::Update, [this] { go(setup_.doneScene); },
-         {.onRefused = [this] { restoreAfterRefusal(); }});
+  // The member's save is the app's own work: it goes on when the member leaves before the reply.
+  ctx_.work.update(*statement, Seal::Update,
+                   [this, screen = watch()] {
+                     if (!screen.expired()) go(setup_.doneScene);
+                   },
+                   {.onRefused = [this, screen = watch()] {
+                     if (!screen.expired()) restoreAfterRefusal();
+                   }});
 }
 
 void StepScreen::restoreAfterRefusal() {

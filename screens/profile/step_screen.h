@@ -38,6 +38,7 @@ class StepScreen : public Screen {
   void setTitle();
   // Handlers.
   void onPick(const std::string& value);
+  void fillSearchFilter();
   void onNext();
   void onBack();
   void finish();

@@ -89,7 +89,7 @@ constexpr std::array<RangeField, 4> kSearchBounds = {{
 
 const WalkerSetup& attributeEditorSetup() {
   static const WalkerSetup setup{
-      .sceneName = "updateprofile",
+      .screenName = "updateprofile",
       .captionScreen = 18,
       .steps = kEditorSteps,
       .skippedColumn = "User_Hijab",
@@ -114,7 +114,7 @@ const WalkerSetup& attributeEditorSetup() {
 
 const WalkerSetup& preferencesSetup() {
   static const WalkerSetup setup{
-      .sceneName = "interestedin",
+      .screenName = "interestedin",
       .captionScreen = 19,
       .steps = kPartnerSteps,
       .skippedColumn = "User_Hijab",
@@ -139,7 +139,7 @@ const WalkerSetup& preferencesSetup() {
 
 const WalkerSetup& searchFilterSetup() {
   static const WalkerSetup setup{
-      .sceneName = "search",
+      .screenName = "search",
       .captionScreen = 22,
       .steps = kPartnerSteps,
       .skippedColumn = "",

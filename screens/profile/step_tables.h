@@ -38,7 +38,7 @@ enum class PickWrites { CurrentUser, Nothing };
 enum class Outcome { UpdateTable, SearchFilter };
 
 struct WalkerSetup {
-  const char* sceneName;
+  const char* screenName;
   int captionScreen;
   std::span<const StepSetup> steps;
   // The step passed over (its lookup group included) when the member's gender is `skipGender`;

@@ -1,20 +1,27 @@
 #include "screens/settings/account_deletion.h"
 
 #include "core/app_work.h"
+#include "core/local_files.h"
 #include "core/state.h"
 #include "core/statements_settings.h"
 #include "core/web_service.h"
+#include "engine/scene_manager.h"
+#include "platform/api/platform.h"
 
 namespace velk {
 
 void startAccountDeletion(AppContext& ctx) {
-  auto statement = statements::deleteAccount(ctx.state.user.C_User_ID);
+  auto statement = statements::deleteAccount(ctx.state.user.id);
   if (!statement) return;
-  WebService& web = ctx.web;
   ctx.work.update2(*statement, Seal::Update,
-                   // The service has ended the account's session; the device forgets its token too,
-                   // and the next start signs in afresh.
-                   [&web] { web.token().drop(); }, {.updatedF = true});
+                   [&ctx] {
+                     // The service has ended the account's session; the device signs out too.
+                     ctx.web.token().drop();
+                     ctx.state.signOutReset();
+                     ctx.platform.files->remove(Folder::Documents, kCredFile);
+                     ctx.scenes.gotoScene("login");
+                   },
+                   {.mirrorInStatusSlot = true});
 }
 
 }  // namespace velk

@@ -8,11 +8,11 @@ namespace velk {
 
 namespace {
 constexpr std::array<AccountFlag, 5> kBoxes = {{
-    {2, &CurrentUser::C_Enable_Not},
-    {3, &CurrentUser::C_Opp_Gender_Search},
-    {4, &CurrentUser::C_Opp_Gender_Allow},
-    {11, &CurrentUser::C_Same_Country_Only},
-    {12, &CurrentUser::C_Same_Nat_Only},
+    {2, &CurrentUser::notificationsEnabled},
+    {3, &CurrentUser::searchOppositeGender},
+    {4, &CurrentUser::allowOppositeGender},
+    {11, &CurrentUser::sameCountryOnly},
+    {12, &CurrentUser::sameNationalityOnly},
 }};
 }  // namespace
 

@@ -56,7 +56,8 @@ std::optional<std::string> whatsAppChatLink(std::string_view base, std::string_v
   if (!checked || phone.empty()) return std::nullopt;
   std::string_view trimmed = *checked;
   while (trimmed.size() > kHttps.size() && trimmed.back() == '/') trimmed.remove_suffix(1);
-  return std::string(trimmed) + "/" + percentEncode(phone) + "?text=Hi";
+  // The "+" of an international number stays: the messenger reads the path as it is.
+  return std::string(trimmed) + "/" + encodePathSegment(phone) + "?text=Hi";
 }
 
 std::optional<std::string> whatsAppShareLink(std::string_view base, std::string_view text) {

@@ -19,17 +19,17 @@ constexpr int kLabelPhrase[] = {0, 10, 11, 12, 9};  // by entry number
 }  // namespace
 
 void ContactScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   const double cx = Stage::kCanvasWidth / 2;
 
   newStatusStrip(view, state_);
   Image* logo = newImage(view, "images/general/logo2.png");
-  logo->setPosition(cx, state_.stBarH + kLogoY);
+  logo->setPosition(cx, state_.statusBarHeight + kLogoY);
   logo->setId("contactus.logo");
   transitions().from(*logo, {.xScale = 0.1, .yScale = 0.1}, kLogoGrowMs);
 
   Image* back = newImage(view, "images/home/back.png");
-  back->setPosition(80, state_.stBarH + 80);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
+  back->setPosition(80, state_.statusBarHeight + 80);
   back->setId("contactus.back");
   back->setOnTap([this] {
     go("home");
@@ -37,7 +37,7 @@ void ContactScreen::create(Group& view) {
   });
   transitions().from(*back, {.alpha = 0}, kBackFadeMs);
 
-  const double panelTop = state_.stBarH + kPanelTop;
+  const double panelTop = state_.statusBarHeight + kPanelTop;
   const double panelHeight = 4 * kEntryHeight + 60;
   Rect* frame = newRoundedRect(view, cx, panelTop + panelHeight / 2,
                                Stage::kCanvasWidth - 2 * kPanelMargin, panelHeight, 30);
@@ -52,9 +52,8 @@ void ContactScreen::create(Group& view) {
 
 // The icon, then the label, then the tap marker, in the reading direction of the language.
 void ContactScreen::addEntry(Group& panel, int entry, double y) {
-  const bool rtl = state_.rightToLeftLayout();
-  const double iconX = rtl ? Stage::kCanvasWidth - 200 : 200;
-  const double labelX = rtl ? iconX - kIconSize / 2 - 40 : iconX + kIconSize / 2 + 40;
+  const double iconX = 200;
+  const double labelX = iconX + kIconSize / 2 + 40;
   auto action = [this, entry] {
     switch (entry) {
       case 1:
@@ -85,44 +84,43 @@ void ContactScreen::addEntry(Group& panel, int entry, double y) {
                           .y = y,
                           .color = kColour1,
                           .id = id + ".label"});
-  label->setAnchor(rtl ? 1 : 0, 0.5);
+  label->setAnchor(0, 0.5);
   label->setPosition(labelX, y);
   label->setOnTap(action);
 
   Image* marker = newImage(panel, "images/general/tap.png");
-  // The marker points along the reading direction: mirrored in a right-to-left language, where
-  // anchor 0 of the mirrored image is its right edge.
+  // The marker points along the reading direction, so it turns with a mirrored screen.
   marker->setAnchor(0, 0.5);
-  if (rtl) marker->setXScale(-1);
-  const double markerX = rtl ? labelX - label->width() - 30 : labelX + label->width() + 30;
+  marker->setTurnsWithMirror(true);
+  const double markerX = labelX + label->width() + 30;
   marker->setPosition(markerX, y);
   marker->setId(id + ".tap");
 }
 
 void ContactScreen::openWebPage() {
-  openLink(supportWebLink(state_.contactUSW));
+  openLink(supportWebLink(state_.support.webLink));
 }
 
 void ContactScreen::askWhatsAppChat() {
-  alert(caption(kCaptionScreen, 1), caption(kCaptionScreen, 2) + " " + state_.contactUSPh,
+  alert(caption(kCaptionScreen, 1), caption(kCaptionScreen, 2) + " " + state_.support.phone,
         {caption(kCaptionScreen, 4), caption(kCaptionScreen, 3)}, [this](int button) {
           if (button != 0) return;
-          openLink(whatsAppChatLink(ctx_.settings.link("whatsAppBase"), state_.contactUSPh));
+          openLink(whatsAppChatLink(ctx_.settings.link("whatsAppBase"), state_.support.phone));
         });
 }
 
 void ContactScreen::openMailForm() {
   // An address that is not one plain address cannot fill the form: the member learns that
   // mail is not possible, as on a device without a mail account.
-  if (isPlainMailAddress(state_.contactUsE) &&
-      platform().system->showMailForm(state_.contactUsE, "", "")) {
+  if (isPlainMailAddress(state_.support.email) &&
+      platform().system->showMailForm(state_.support.email, "", "")) {
     return;
   }
   alert(caption(kCaptionScreen, 1), caption(kCaptionScreen, 7), {caption(kCaptionScreen, 8)});
 }
 
 void ContactScreen::shareByWhatsApp() {
-  openLink(whatsAppShareLink(ctx_.settings.link("whatsAppBase"), state_.currUpdateURL));
+  openLink(whatsAppShareLink(ctx_.settings.link("whatsAppBase"), state_.appShareUrl));
 }
 
 void ContactScreen::openLink(const std::optional<std::string>& link) {

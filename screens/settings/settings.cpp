@@ -22,13 +22,13 @@ constexpr int kTitleFadeMs = 1000;
 }  // namespace
 
 void SettingsScreen::create(Group& view) {
-  state_.sourceID = kCaptionScreen;
   pending_ = pendingFlagsOf(state_.user);
   const double cx = Stage::kCanvasWidth / 2;
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png");
-  back->setPosition(80, state_.stBarH + kTitleY);
+  back->setTurnsWithMirror(true);  // points back, along the reading direction
+  back->setPosition(80, state_.statusBarHeight + kTitleY);
   back->setId("settings.back");
   back->setOnTap([this] {
     go("home");
@@ -37,12 +37,12 @@ void SettingsScreen::create(Group& view) {
   Text* title = newLabel(view, state_,
                          {.text = caption(kCaptionScreen, 1),
                           .x = cx,
-                          .y = state_.stBarH + kTitleY,
+                          .y = state_.statusBarHeight + kTitleY,
                           .color = kColour1,
                           .id = "settings.title"});
   transitions().from(*title, {.alpha = 0}, kTitleFadeMs);
 
-  double y = state_.stBarH + kFirstBoxY;
+  double y = state_.statusBarHeight + kFirstBoxY;
   for (std::size_t box = 0; box < accountFlagBoxes().size(); ++box, y += kBoxStep) {
     addBox(view, box, y);
   }
@@ -68,22 +68,21 @@ void SettingsScreen::addBox(Group& view, std::size_t box, double y) {
   o.onChange = [this, box](bool on) { onBoxChanged(box, on); };
   CheckBox* check = newCheckBox(view, o);
   check->setScale(kBoxScale);
-  const double boxX = rtl ? Stage::kCanvasWidth - kBoxInset : kBoxInset;
+  const double boxX = kBoxInset;
   check->setPosition(boxX, y);
   check->setId(id);
 
-  const double labelX =
-      rtl ? boxX - 49 * kBoxScale / 2 - kLabelGap : boxX + 49 * kBoxScale / 2 + kLabelGap;
+  const double labelX = boxX + 49 * kBoxScale / 2 + kLabelGap;
   const double labelWidth = Stage::kCanvasWidth - kBoxInset - 49 * kBoxScale / 2 - kLabelGap - 60;
   TextOptions t;
   t.text = caption(kCaptionScreen, accountFlagBoxes()[box].labelPhrase);
   t.width = labelWidth;
-  t.font = state_.currFont;
-  t.fontSize = state_.currFontSiz;
-  t.align = rtl ? TextAlign::Right : TextAlign::Left;
+  t.font = state_.fontFamily;
+  t.fontSize = state_.fontSize;
+  t.align = TextAlign::Left;
   t.rightToLeft = rtl;
   Text* label = newText(view, t);
-  label->setAnchor(rtl ? 1 : 0, 0.5);
+  label->setAnchor(0, 0.5);
   label->setPosition(labelX, y);
   label->setId(id + ".label");
   // The label switches its box too, as a member expects of a check box's text.
@@ -100,8 +99,8 @@ ImageButton* SettingsScreen::addButton(Group& view, int phrase, double y, bool p
   b.width = kButtonWidth;
   b.height = 140;
   b.label = caption(kCaptionScreen, phrase);
-  b.font = state_.currFont;
-  b.fontSize = state_.currFontSiz;
+  b.font = state_.fontFamily;
+  b.fontSize = state_.fontSize;
   b.onRelease = std::move(onTap);
   ImageButton* button = newImageButton(view, b);
   button->setId(id);
@@ -115,7 +114,7 @@ void SettingsScreen::onBoxChanged(std::size_t box, bool on) {
 
 void SettingsScreen::save() {
   if (!changed_) return;
-  auto statement = statements::accountFlags(state_.user.C_User_ID, pending_);
+  auto statement = statements::accountFlags(state_.user.id, pending_);
   if (!statement) return;  // nobody signed in with a usable id
   spinner_->setVisible(true);
   changed_ = false;
@@ -128,7 +127,7 @@ void SettingsScreen::save() {
                      copyFlagsInto(state.user, sent);
                      if (!screen.expired()) spinner->setVisible(false);
                    },
-                   {.updatedF = true});
+                   {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askUnblockAll() {
@@ -141,10 +140,15 @@ void SettingsScreen::askUnblockAll() {
 void SettingsScreen::unblockAll() {
   // The button goes for the rest of the visit, whatever the outcome: there is nothing to undo.
   unblock_->setVisible(false);
-  auto statement = statements::unblockAll(state_.user.C_User_ID);
+  auto statement = statements::unblockAll(state_.user.id);
   if (!statement) return;
   spinner_->setVisible(true);
-  update2(*statement, Seal::Update, [this] { spinner_->setVisible(false); }, {.updatedF = true});
+  // The app's own work, like the save: it goes on when the member leaves before the reply.
+  ctx_.work.update2(*statement, Seal::Update,
+                    [screen = watch(), spinner = spinner_] {
+                      if (!screen.expired()) spinner->setVisible(false);
+                    },
+                    {.mirrorInStatusSlot = true});
 }
 
 void SettingsScreen::askDeleteAccount() {
@@ -155,10 +159,9 @@ void SettingsScreen::askDeleteAccount() {
 }
 
 void SettingsScreen::deleteAccount() {
+  // The spinner shows until the service has the deletion; the sign-in screen follows.
   spinner_->setVisible(true);
   startAccountDeletion(ctx_);
-  // No screen follows: the member restarts the app, or the back key leads home.
-  close();
 }
 
 }  // namespace velk

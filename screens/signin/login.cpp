@@ -20,7 +20,6 @@ bool isOne(const Json& row, const char* key) {
 
 void LoginScreen::create(Group& view) {
   view_ = &view;
-  state_.sourceID = kCaptionScreen;
   ctx_.stage.setBackgroundColor(colors::white);
   const double cx = Stage::kCanvasWidth / 2;
 
@@ -40,7 +39,7 @@ void LoginScreen::create(Group& view) {
   noConnection_->setId("login.noconn");
   noConnection_->setVisible(false);
 
-  if (state_.user.C_User_ID.empty()) {
+  if (state_.user.id.empty()) {
     loginWithUDID();
     return;
   }
@@ -51,7 +50,7 @@ void LoginScreen::create(Group& view) {
 }
 
 void LoginScreen::checkBlocked() {
-  auto statement = statements::blockedCheck(state_.user.C_User_ID, state_.device_ID);
+  auto statement = statements::blockedCheck(state_.user.id, state_.deviceId);
   if (!statement) {
     // A stored id that is not digits cannot be asked about; the device sign-in decides.
     loginWithUDID();
@@ -77,13 +76,16 @@ void LoginScreen::onBlockedRows(const Json& rows) {
             .size = 60,
             .color = Color{1, 0, 0, 1},
             .id = "login.blocked"});
+  // Nothing here leads on but leaving the app.
+  showWayOn(
+      "", {{caption(kCaptionScreen, 14), "login.exit", [this] { platform().system->exitApp(); }}});
 }
 
 void LoginScreen::loginWithUDID() {
   call(
       Method::getLoginData2,
-      statements::loginValue(state_.device_ID, state_.modelName, state_.platformName,
-                             state_.user.C_User_Gender),
+      statements::loginValue(state_.deviceId, state_.modelName, state_.platformName,
+                             state_.user.gender),
       [this](const Json& rows) { onLoginRows(rows); }, [this] { loginFailed(); },
       {.onNoConnection = [this] {
         noConnection_->setVisible(true);
@@ -96,6 +98,12 @@ void LoginScreen::loginFailed() {
   noConnection_->setVisible(false);
   spinner_->setVisible(false);
   alert(caption(kCaptionScreen, 12), caption(kCaptionScreen, 7), {caption(kCaptionScreen, 14)});
+  // The screen would otherwise end here: the member may try the sign-in again.
+  showWayOn(caption(kCaptionScreen, 7), {{caption(kCaptionScreen, 14), "login.retry", [this] {
+                                            if (wayOn_) wayOn_->removeSelf();
+                                            spinner_->setVisible(true);
+                                            loginWithUDID();
+                                          }}});
   transitions().cancel(*status_);
   status_->setVisible(true);
   status_->setAlpha(1);
@@ -119,38 +127,88 @@ void LoginScreen::onLoginRows(const Json& rows) {
 
   if (isOne(row, "C_DeleteCache")) {
     // Back through the caption loader; cred.velk is not written on this path.
-    state_.user.C_DeleteCache = "0";
-    clearLocalCaches(files(), state_.user.C_User_ID);
+    state_.user.deleteCache = "0";
+    clearLocalCaches(files(), state_.user.id);
     go("loadlanguages");
     return;
   }
   if (isOne(row, "Account_Deleted")) {
-    alert(caption(kCaptionScreen, 12), caption(kCaptionScreen, 21),
-          {caption(kCaptionScreen, 14), caption(kCaptionScreen, 22)}, [this](int button) {
-            if (button == 0) reactivate();
-          });
+    offerReactivation();
     return;
   }
-  writeCred(files(), state_.user.C_User_ID);
+  writeCred(files(), state_.user.id);
   go("home");
 }
 
+void LoginScreen::offerReactivation() {
+  alert(caption(kCaptionScreen, 12), caption(kCaptionScreen, 21),
+        {caption(kCaptionScreen, 14), caption(kCaptionScreen, 22)}, [this](int button) {
+          if (button == 0) {
+            reactivate();
+            return;
+          }
+          showDeletedChoices();
+        });
+}
+
+// Declined or failed: the choices stay on the screen, with leaving the app as the other.
+void LoginScreen::showDeletedChoices() {
+  showWayOn(
+      caption(kCaptionScreen, 21),
+      {{caption(kCaptionScreen, 14), "login.reactivate", [this] { reactivate(); }},
+       {caption(kCaptionScreen, 22), "login.exit", [this] { platform().system->exitApp(); }}});
+}
+
+void LoginScreen::showWayOn(const std::string& message, const std::vector<WayOn>& buttons) {
+  if (wayOn_) wayOn_->removeSelf();
+  Group* group = newGroup(*view_);
+  group->setId("login.wayon");
+  wayOn_ = group;
+  const double cx = Stage::kCanvasWidth / 2;
+  double y = 1000;
+  if (!message.empty()) {
+    newLabel(*group, state_,
+             {.text = message,
+              .x = cx,
+              .y = y,
+              .wrapWidth = Stage::kCanvasWidth - 120,
+              .id = "login.wayon.message"});
+    y += 160;
+  }
+  for (const WayOn& b : buttons) {
+    ButtonOptions o;
+    o.defaultImage = "images/basket/bt11.png";
+    o.overImage = "images/basket/bt22.png";
+    o.label = b.label;
+    o.font = state_.fontFamily;
+    o.fontSize = state_.fontSize;
+    o.onRelease = b.onTap;
+    ImageButton* button = newImageButton(*group, o);
+    button->setPosition(cx, y);
+    button->setId(b.id);
+    y += 200;
+  }
+}
+
 void LoginScreen::reactivate() {
-  auto statement = statements::reactivateAccount(state_.user.C_User_ID);
+  auto statement = statements::reactivateAccount(state_.user.id);
   if (!statement) return;
   // The handler acts at once, without a poll; a failed transfer leaves the member here.
-  update2OnceWithReply(*statement, Seal::Update2,
-                       [this](bool ok, const std::string& body) {
-                         if (!ok) return;
-                         // The reactivated account's token replaces the one that asked for it.
-                         const Json reply = Json::parse(body, nullptr, false);
-                         if (const Json* row = firstRow(reply))
-                           client().token().store(rowString(*row, kTokenReplyKey));
-                         state_.user.C_Enable_Not = "1";
-                         state_.user.C_Account_Deleted = "0";
-                         go("home");
-                       },
-                       {.updatedF = true});
+  updateOnceWithReply(*statement, Seal::Update2,
+                      [this](bool ok, const std::string& body) {
+                        if (!ok) {
+                          showDeletedChoices();
+                          return;
+                        }
+                        // The reactivated account's token replaces the one that asked for it.
+                        const Json reply = Json::parse(body, nullptr, false);
+                        if (const Json* row = firstRow(reply))
+                          client().token().store(rowString(*row, kTokenReplyKey));
+                        state_.user.notificationsEnabled = "1";
+                        state_.user.accountDeleted = "0";
+                        go("home");
+                      },
+                      {.mirrorInStatusSlot = true});
 }
 
 }  // namespace velk

@@ -3,6 +3,10 @@
 // signs the device in, fills CurrentUser, and goes to `home` (writing cred.velk), to
 // `loadlanguages` when the service asks for the caches to be cleared, or offers the
 // reactivation of a deleted account. Captions of screen 1.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "screens/common/screen.h"
 
 namespace velk {
@@ -22,11 +26,22 @@ class LoginScreen : public Screen {
   void onLoginRows(const Json& rows);
   void loginFailed();
   void reactivate();
+  // What leads on from a state the sign-in stops in (a deleted account declined, a refused
+  // sign-in, a block): a message and buttons below the logo, replacing any shown before.
+  struct WayOn {
+    std::string label;
+    std::string id;
+    std::function<void()> onTap;
+  };
+  void showWayOn(const std::string& message, const std::vector<WayOn>& buttons);
+  void offerReactivation();
+  void showDeletedChoices();
 
   Group* view_ = nullptr;
   Text* status_ = nullptr;
   Sprite* spinner_ = nullptr;
   Image* noConnection_ = nullptr;
+  Ref<Group> wayOn_;
 };
 
 }  // namespace velk

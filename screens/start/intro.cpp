@@ -2,6 +2,7 @@
 
 #include "core/local_files.h"
 #include "core/statements.h"
+#include "core/wire/records.h"
 #include "screens/common/widgets.h"
 #include "shared/codec.h"
 #include "shared/settings.h"
@@ -34,16 +35,12 @@ void IntroScreen::onSettings(const Json& rows) {
     return;
   }
   const Json& row = *first;
-  state_.contactUSW = reClean(rowString(row, "contactUS_W"));
-  std::string phone = reClean(rowString(row, "contactUS_Ph"));
-  if (phone.rfind("00", 0) == 0) phone = "+" + phone.substr(2);
-  state_.contactUSPh = phone;
-  state_.contactUsE = reClean(rowString(row, "contactUs_E"));
-  // A missing or non-numeric store version never blocks the app: it counts as 0.
-  state_.AndroidV = rowNumber(row, "Andriod_V").value_or(0);
-  if (auto count = rowText(row, "user_Count")) state_.user_Count = *count;
+  state_.support = wire::contactsFromRow(row);
+  state_.serviceHourDifference = wire::serviceHourDifference(row);
+  state_.latestAndroidVersion = wire::latestAndroidVersion(row);
+  if (auto count = wire::memberCountText(row)) state_.memberCountText = *count;
 
-  if (state_.currVersion < state_.AndroidV) {
+  if (state_.appVersion < state_.latestAndroidVersion) {
     showUpdatePrompt();
   } else {
     route();
@@ -71,7 +68,7 @@ void IntroScreen::route() {
     state_.chooseFontsByLanguage();
     go("loadlanguages");
   } else if (auto cred = readCred(files())) {
-    state_.user.C_User_ID = *cred;
+    state_.user.id = *cred;
     state_.chooseFontsByLanguage();
     go("loadlanguages");
   } else {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "service/sql/parser.h"
+#include "shared/preference_columns.h"
 
 namespace velk::service::sql {
 
@@ -47,33 +48,26 @@ constexpr std::array<AllowedColumn, 34> kAttributes = {{
     {"User_Fav_Color", V::Code},
 }};
 
-constexpr std::array<AllowedColumn, 25> kPreferences = {{
-    {"User_Gender", V::Code},
-    {"User_Marital_Status", V::Code},
-    {"User_Have_Kids", V::Flag},
-    {"User_Want_Kids", V::Flag},
-    {"User_Income", V::Code},
-    {"User_Own_Business", V::Flag},
-    {"User_Car", V::Flag},
-    {"User_House", V::Flag},
-    {"User_Education", V::Code},
-    {"User_Smoking", V::Code},
-    {"User_Religion", V::Code},
-    {"User_Hijab", V::Code},
-    {"User_Belly", V::Code},
-    {"User_Tattoo", V::Flag},
-    {"User_Skin_Color", V::Code},
-    {"User_Other_Nat_Accepted", V::Flag},
-    {"User_Polygammy_Accepted", V::Flag},
-    {"User_Misyar_Accepted", V::Flag},
-    {"User_Mota7arrer", V::Code},
-    {"User_Tidy", V::Code},
-    {"User_Like_Pets", V::Flag},
-    {"User_Height1", V::Bound},
-    {"User_Height2", V::Bound},
-    {"User_Weight1", V::Bound},
-    {"User_Weight2", V::Bound},
-}};
+constexpr ColumnValue valueOf(preferences::ColumnKind kind) {
+  switch (kind) {
+    case preferences::ColumnKind::Code:
+      return V::Code;
+    case preferences::ColumnKind::Flag:
+      return V::Flag;
+    case preferences::ColumnKind::Bound:
+      return V::Bound;
+  }
+  return V::Code;
+}
+
+// The columns the app's preference statements name, with what each may hold.
+constexpr auto kPreferences = [] {
+  std::array<AllowedColumn, preferences::kColumns.size()> columns{};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    columns[i] = {preferences::kColumns[i].name, valueOf(preferences::kColumns[i].kind)};
+  }
+  return columns;
+}();
 
 constexpr std::array<AllowedColumn, 15> kFreeText = {{
     {"User_Name", V::Text},

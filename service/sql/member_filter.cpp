@@ -5,35 +5,18 @@
 #include "service/sql/parser.h"
 #include "service/sql/tokenizer.h"
 #include "service/sql/unify.h"
+#include "shared/preference_columns.h"
 
 namespace velk::service::sql {
 
 namespace {
 
-// The search screen's pick columns (compared with "=").
-constexpr std::array<std::string_view, 21> kPickColumns = {
-    "User_Gender",
-    "User_Marital_Status",
-    "User_Have_Kids",
-    "User_Want_Kids",
-    "User_Income",
-    "User_Own_Business",
-    "User_Car",
-    "User_House",
-    "User_Education",
-    "User_Smoking",
-    "User_Religion",
-    "User_Hijab",
-    "User_Belly",
-    "User_Tattoo",
-    "User_Skin_Color",
-    "User_Other_Nat_Accepted",
-    "User_Polygammy_Accepted",
-    "User_Misyar_Accepted",
-    "User_Mota7arrer",
-    "User_Tidy",
-    "User_Like_Pets",
-};
+// The search screen's pick columns (compared with "="): the picks of the partner preferences.
+constexpr auto kPickColumns = [] {
+  std::array<std::string_view, preferences::kPickColumnCount> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = preferences::kColumns[i].name;
+  return names;
+}();
 // The bound columns (compared with ">=" and "<=").
 constexpr std::array<std::string_view, 2> kBoundColumns = {"User_Height", "User_Weight"};
 

@@ -53,13 +53,15 @@ std::vector<ShapeDef> buildTable() {
                R"(Phrase_ID AS "Phrase_ID" FROM Captions WHERE Country_ID = :lang )"
                R"(ORDER BY Lua_ID, Phrase_ID)"});
 
-  // Of several rows (the id and the device may name different members) a blocked one wins.
+  // Asked before the sign-in, also by a member whose tokens the block has revoked: the device
+  // id is the sign-in credential, so the flag is answered only for a member id together with
+  // that member's own device, never for another member's id or device alone.
   t.push_back({"blocked_flag",
                S,
                "sealSelectUser",
                {"select top 1 Is_Blocked from Users_Info where User_ID=#me or Phone_UDID=$udid"},
                R"(SELECT Is_Blocked AS "Is_Blocked" FROM Users_Info )"
-               R"(WHERE User_ID = :me OR Phone_UDID = :udid ORDER BY Is_Blocked DESC LIMIT 1)"});
+               R"(WHERE User_ID = :me AND Phone_UDID = :udid LIMIT 1)"});
 
   t.push_back({"announcement",
                S,
@@ -100,8 +102,8 @@ std::vector<ShapeDef> buildTable() {
   {
     // The app joins the lookup tables; the service keeps members whose codes have no text
     // in the language (an unset hijab code of 0 would otherwise hide every man), never
-    // hands out another member's push id, and lists the newest favourites first. Deleted
-    // and shut-out accounts leave the list as they leave the member list: their profiles
+    // hands out another member's push id or position, and lists the newest favourites first.
+    // Deleted and shut-out accounts leave the list as they leave the member list: their profiles
     // are withheld and they take no messages.
     auto favTemplate = [](const char* lastLogin) {
       return std::string(
@@ -131,7 +133,7 @@ std::vector<ShapeDef> buildTable() {
          "sealService",
          {favTemplate("Last_Login"), favTemplate("a.Last_Login")},
          R"(SELECT a.User_ID AS "User_ID", a.User_Name AS "User_Name", )"
-         R"(a.User_Notes AS "User_Notes", a.User_GPS AS "User_GPS", )"
+         R"(a.User_Notes AS "User_Notes", '' AS "User_GPS", )"
          R"(a.User_Gender AS "User_Gender", a.User_Religion AS "User_Religion", )"
          R"(COALESCE(b.Loockup_Val, '') AS "User_ReligionV", )"
          R"(a.User_Birth_Year AS "User_Birth_Year", a.User_Height AS "User_Height", )"

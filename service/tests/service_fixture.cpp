@@ -42,6 +42,7 @@ void ServiceTest::SetUp() {
   s.set("server", "threads", "4");
   s.set("server", "maxUploadBytes", "65536");
   s.set("server", "tokens", tokensMode_);
+  for (const auto& [key, value] : serverSettings_) s.set("server", key, value);
   if (GetParam() == StoreKind::Postgres) {
     PgServer::useFreshDatabase(s);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -81,7 +82,7 @@ ServiceConfig ServiceTest::config() const {
   ServiceConfig config;
   config.settings = settings_;
   config.dataDir = dataDir_;
-  config.clock = [] { return kNow; };
+  config.clock = [clock = clock_] { return clock->load(); };
   config.quiet = std::getenv("VELK_TEST_LOG") == nullptr;  // VELK_TEST_LOG=1 shows requests
   return config;
 }
@@ -127,6 +128,16 @@ nlohmann::json ServiceTest::rows(const std::string& method, const std::string& f
   const auto j = nlohmann::json::parse(r.body, nullptr, false);
   EXPECT_TRUE(j.is_array()) << method << ": " << r.body;
   return j.is_array() ? j : nlohmann::json::array();
+}
+
+std::string ServiceTest::signIn(long long id) {
+  const auto r = rows("getLoginData2", "Phone_UDIDs",
+                      "device-" + std::to_string(id) + "@_#_@m@_#_@p@_#_@", "sealLogin");
+  if (r.empty() || !r[0].contains("C_Token")) {
+    ADD_FAILURE() << "no token in the sign-in reply";
+    return {};
+  }
+  return r[0]["C_Token"].get<std::string>();
 }
 
 Rows ServiceTest::sql(const std::string& query, const std::vector<SqlValue>& params) {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "service/service.h"
 #include "service/tests/http_client.h"
@@ -39,6 +42,9 @@ class ServiceTest : public ::testing::TestWithParam<StoreKind> {
   nlohmann::json rows(const std::string& method, const std::string& field, const std::string& value,
                       const std::string& sealName);
 
+  // Signs device-<id> in and returns the token of the reply (fails the test without one).
+  std::string signIn(long long id);
+
   Rows sql(const std::string& query, const std::vector<SqlValue>& params = {});
   // Inserts a member with User_ID id and the given columns (defaults elsewhere).
   void addMember(long long id, const std::map<std::string, SqlValue>& columns = {});
@@ -56,6 +62,10 @@ class ServiceTest : public ::testing::TestWithParam<StoreKind> {
   // [server] tokens of the test's service. The protocol suites test what each request does
   // and run with optional tokens; the token suites set "required" (the shipped default).
   std::string tokensMode_ = "optional";
+  // More [server] settings of the test's service (key, value), set before SetUp.
+  std::vector<std::pair<std::string, std::string>> serverSettings_;
+  // The service clock, kNow unless a test moves it.
+  std::shared_ptr<std::atomic<long long>> clock_ = std::make_shared<std::atomic<long long>>(kNow);
 
  private:
   Settings settings_;

@@ -173,6 +173,9 @@ TEST_P(SignInTest, RegistersADeviceOnceAndReturnsTheWholeRecord) {
   EXPECT_EQ(first[0]["C_User_Gender"], 2);
   EXPECT_EQ(first[0]["C_User_Email"], "");
   EXPECT_EQ(first[0]["Account_Deleted"], 0);
+  // A new member sees the other gender only, and members of the same gender do not see them.
+  EXPECT_EQ(first[0]["Opp_Gender_Search"], 1);
+  EXPECT_EQ(first[0]["Opp_Gender_Allow"], 0);
   const auto id = first[0]["C_User_ID"].get<long long>();
   EXPECT_GT(id, 0);
 

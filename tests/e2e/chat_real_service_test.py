@@ -6,6 +6,7 @@ shows them all (the media downloaded), then answers with the same four kinds, wh
 shows. Both chat logs hold every row, and every request was accepted by the service.
 
 Usage: chat_real_service_test.py --app PATH --service PATH --config INI --walker PATH [--keep]
+       [--tokens required|optional]
 Exit status 0 passed, 1 failed.
 """
 import json
@@ -172,10 +173,12 @@ class Member:
         wait_until("%s: %s's four messages on screen" % (self.name, other.name),
                    lambda: wanted <= self.ids() and "Hello from " + other.name in self.texts(),
                    20)
+        # Another member's media go into a folder of their own, apart from the photo cache.
+        received = os.path.join(self.temp, "chat-media")
         for row in (voice, photo):
-            path = os.path.join(self.temp, row["the_Msg"])
+            path = os.path.join(received, row["the_Msg"])
             check(os.path.exists(path), "%s did not download %s" % (self.name, row["the_Msg"]))
-        with open(os.path.join(self.temp, voice["the_Msg"]), "rb") as f:
+        with open(os.path.join(received, voice["the_Msg"]), "rb") as f:
             head = f.read(12)
         check(head[:4] == b"RIFF" and head[8:] == b"WAVE", "the voice note is no WAV")
         received = [r for r in self.log_rows(other) if r.get("ID") != "0"]
@@ -186,7 +189,11 @@ class Member:
 class ChatRun(Run):
     def run(self):
         with open(self.args.config, encoding="utf-8") as f:
-            self.start_service(f.read())
+            text = f.read()
+        # The service's own [server] setting: the shipped default (required) or optional.
+        if self.args.tokens:
+            text += "\n[server]\ntokens = %s\n" % self.args.tokens
+        self.start_service(text)
         self.walker = load_walker(self.args.walker)
         self.wav = os.path.join(self.work, "heard.wav")
         self.photo = os.path.join(self.work, "photo.ppm")
@@ -235,7 +242,8 @@ class ChatRun(Run):
 
 
 def main():
-    return run_against_service(ChatRun)
+    return run_against_service(ChatRun, [("--tokens", {"choices": ["required", "optional"],
+                                                       "help": "[server] tokens of the service"})])
 
 
 if __name__ == "__main__":

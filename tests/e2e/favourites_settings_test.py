@@ -151,12 +151,12 @@ def run_checks(run, args):
     check(chosen in after_block, "the block also took %s off the list" % chosen)
     s.tap("fav.back")
 
-    # Other gender only: the next home list shows women only to this man.
-    check(MALE_ICON in genders_before,
-          "the first home list had no man, so the setting would prove nothing: %s"
-          % genders_before)
+    # A new member starts with other gender only: the first home list shows women only to this
+    # man. Switched off, the next home list shows men too.
+    check(genders_before and all(g == FEMALE_ICON for g in genders_before),
+          "a new man's first home list shows %s" % genders_before)
     s.menu(MENU_SETTINGS, "settings")
-    check(not s.checked("settings.box.2"), "a new member starts with other gender only on")
+    check(s.checked("settings.box.2"), "a new member starts with other gender only on")
     s.tap("settings.box.2")
     s.tap("settings.save")
     wait_until("the saved flags on the service", lambda: "settings_flags" in
@@ -165,19 +165,21 @@ def run_checks(run, args):
     wait_until("the end of the save", lambda: "settings.spinner" not in s.ids(), 5)
     s.tap("settings.back")
     genders_after = s.home_genders()
-    check(genders_after and all(g == FEMALE_ICON for g in genders_after),
-          "with other gender only the home list shows %s" % genders_after)
+    check(MALE_ICON in genders_after,
+          "without other gender only the home list shows %s" % genders_after)
 
-    # Deleting the account closes the screen; the next start offers reactivation.
+    # Deleting the account signs the member out: the sign-in that follows offers the
+    # reactivation, and declining it leaves the choices on the screen.
     s.menu(MENU_SETTINGS, "settings")
     s.tap("settings.delete")
     s.press(0)
-    s.scene("")
     wait_until("the deletion on the service", lambda: "delete_account" in
                real.shapes(real.requests_in(run.service_log)), 10)
-    # The service has ended the account's sessions; the device forgets its token too.
-    wait_until("the token's removal from the device",
-               lambda: not os.path.exists(os.path.join(docs, "token.velk")), 5)
+    s.scene("login", 15)
+    check(not os.path.exists(os.path.join(docs, "cred.velk")), "signed out after the deletion")
+    s.press(1)  # not now
+    wait_until("the choices after declining",
+               lambda: {"login.reactivate", "login.exit"} <= s.ids(), 5)
     s.c.close()
     run.stop_app()
     deleted_at = len(real.requests_in(run.service_log))

@@ -49,8 +49,10 @@ class HomeScreens(Run):
             self.last_shown(), 10)
 
     def menu_open(self, c):
+        # Open, the panel meets the screen's left edge, or its right edge in a mirrored screen.
         panel = self.objects(c).get("home.menu.panel")
-        return panel is not None and abs(panel["x"]) < 1
+        return panel is not None and (abs(panel["x"]) < 1 or
+                                      abs(panel["x"] + panel["w"] - 1080) < 1)
 
     def revisit(self, c):
         """Leaves home for the contact screen and comes back: a new creation of home."""
@@ -72,7 +74,8 @@ class HomeScreens(Run):
         c.ok(op="tap", id="home.menu")
         wait_until("the menu to slide in", lambda: self.menu_open(c), 5)
         self.shot(c, lang + "-menu")
-        c.ok(op="tap", x=1000, y=1500)  # the overlay right of the panel
+        # The overlay beside the panel: at its right, at its left in Arabic.
+        c.ok(op="tap", x=80 if lang == "ar" else 1000, y=1500)
         wait_until("the menu to close", lambda: not self.menu_open(c) and
                    "home.menu.overlay" not in self.objects(c), 5)
         time.sleep(0.3)  # taps count again 250 ms after the menu has closed

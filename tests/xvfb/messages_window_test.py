@@ -5,8 +5,8 @@ text into the window's message box and sends it; B also invites A to a video roo
 web service, with B's own token. A opens the thread from the unread list: B's text stands on
 the left marked "New" and the invitation alert shows, its first button on the left. A types an
 English text and sends it: its echo stands on the right at once. A opens the emote picker. B's
-thread then fetches A's text, on the left, with B's own on the right and Arabic laid out right
-to left. A then invites B, with A's own token: B's open thread fetches the invitation within
+thread, mirrored as a right-to-left screen, then fetches A's text, on the right, with B's own
+on the left and Arabic laid out right to left. A then invites B, with A's own token: B's open thread fetches the invitation within
 its poll cycle and the alert shows in Arabic, laid out right to left (the first button on the
 right, as the control's "alertLayout" reports where each text is drawn), every text inside the
 window; B declines it with Escape and nothing is opened. B opens the emote picker: it hides the
@@ -84,12 +84,14 @@ class MessagesWindow(WindowRun):
         self.click_id(c, win, "messages.send")
         return wait_until("the echo of %r" % text, lambda: text_object(c, text), 10)
 
-    def check_sides(self, c, own, others, what):
-        """Own text right of the middle, the other member's left of it, both wholly inside."""
+    def check_sides(self, c, own, others, what, mirrored=False):
+        """Own text right of the middle, the other member's left of it (the other way round in a
+        mirrored, right-to-left thread), both wholly inside."""
         mine, theirs = text_object(c, own), text_object(c, others)
         check(mine and theirs, "%s: both texts drawn" % what)
         middle = 540
-        check(theirs["x"] + theirs["w"] / 2 < middle < mine["x"] + mine["w"] / 2,
+        left, right = (mine, theirs) if mirrored else (theirs, mine)
+        check(left["x"] + left["w"] / 2 < middle < right["x"] + right["w"] / 2,
               "%s: the other member's text at x %.0f, the own one at x %.0f"
               % (what, theirs["x"], mine["x"]))
         for o in (mine, theirs):
@@ -153,7 +155,7 @@ class MessagesWindow(WindowRun):
         wait_until("A's text in B's thread", lambda: text_object(b.control, ENGLISH), 20)
         time.sleep(0.6)  # the scroll to the bottom
         self.shot_b("messages-4-arabic-thread")
-        self.check_sides(b.control, ARABIC, ENGLISH, "B's thread")
+        self.check_sides(b.control, ARABIC, ENGLISH, "B's thread", mirrored=True)
 
         # A invites B, with A's own token: B's open thread fetches it within its poll cycle.
         with open(os.path.join(self.docs, "token.velk"), encoding="utf-8") as f:

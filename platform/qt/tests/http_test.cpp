@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 #include "event_loop.h"
@@ -163,7 +164,8 @@ TEST_P(QtHttpBrokenTransfer, DownloadFailsAndKeepsTheOlderFile) {
   server.deliver(GetParam().delivery);
   QtHttp http(kShort);
   std::optional<bool> ok;
-  http.download(server.url("/upload/client_7.jpg"), dest.toStdString(), [&](bool r) { ok = r; });
+  http.download(server.url("/upload/client_7.jpg"), {}, dest.toStdString(),
+                [&](bool r) { ok = r; });
   ASSERT_TRUE(runUntil([&] { return ok.has_value(); }));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no partial file left beside";
   if (!GetParam().cutAlwaysSeen && *ok) {
@@ -220,9 +222,10 @@ class QtHttpDownload : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   QString dest() const { return dir.filePath("client_7.jpg"); }
-  std::optional<bool> download(QtHttp& http, const std::string& url) {
+  std::optional<bool> download(QtHttp& http, const std::string& url,
+                               const HttpHeaders& headers = {}) {
     std::optional<bool> ok;
-    http.download(url, dest().toStdString(), [&](bool r) { ok = r; });
+    http.download(url, headers, dest().toStdString(), [&](bool r) { ok = r; });
     runUntil([&] { return ok.has_value(); });
     return ok;
   }
@@ -235,13 +238,20 @@ TEST_F(QtHttpDownload, StoresTheBodyAndReplacesAnOlderFile) {
   server.answer(200, photo);
   writeFile(dest(), "old photo");
   QtHttp http;
-  auto ok = download(http, server.url("/upload/client_7.jpg"));
+  auto ok = download(http, server.url("/upload/client_7.jpg"),
+                     {{"Authorization", "Bearer token-of-the-member"}});
   ASSERT_TRUE(ok);
   EXPECT_TRUE(*ok);
   EXPECT_EQ(readFile(dest()), photo);
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].method, "GET");
   EXPECT_EQ(server.requests()[0].path, "/upload/client_7.jpg");
+  // The given headers go with the request.
+  const auto& sent = server.requests()[0].headers;
+  EXPECT_NE(
+      std::find(sent.begin(), sent.end(),
+                std::pair<std::string, std::string>{"Authorization", "Bearer token-of-the-member"}),
+      sent.end());
   // No temporary file is left beside it.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "engine/engine.h"
+#include "platform/api/file_writes.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/qt/qt_stage_painter.h"
@@ -184,22 +185,75 @@ TEST_F(PainterTest, WhatAScrollViewCutsAwayIsNotDrawnAndIsOnceScrolledIn) {
   EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2, 10, 11, 12, 13})) << "partly in view is drawn";
 }
 
-TEST_F(PainterTest, APhotoReplacedOnDiskIsDrawnAnew) {
+TEST_F(PainterTest, APhotoRewrittenByTheAppIsDrawnAnew) {
   const QString path = assets.filePath("client_7.jpg");
   QImage photo(40, 30, QImage::Format_RGB32);
   photo.fill(Qt::red);
   ASSERT_TRUE(photo.save(path, "PNG"));
-  newImage(stage->root(), path.toStdString())->setPosition(300, 300);
+  Image* image = newImage(stage->root(), path.toStdString());
+  image->setPosition(300, 300);
   EXPECT_EQ(at(render(), 300, 300), QColor(255, 0, 0));
-  // A fresh download under the same name (a later time stamp, as a real download has).
+  // Scaled, as a card draws a photo: the scaled copy follows the file too.
+  image->setSize(80, 60);
+  EXPECT_EQ(at(render(), 300, 300), QColor(255, 0, 0));
+  // Painting looks at no file: one changed behind the app's back still shows as it was read...
+  photo.fill(Qt::green);
+  ASSERT_TRUE(photo.save(path, "PNG"));
+  EXPECT_EQ(at(render(), 300, 300), QColor(255, 0, 0));
+  // ...and a fresh download under the same name, which the backend notes, is read again.
   photo.fill(Qt::blue);
   ASSERT_TRUE(photo.save(path, "PNG"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(
-      file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
-  file.close();
+  noteFileWritten(path.toStdString());
   EXPECT_EQ(at(render(), 300, 300), QColor(0, 0, 255));
+  image->setSize(40, 30);
+  EXPECT_EQ(at(render(), 300, 300), QColor(0, 0, 255));
+}
+
+TEST_F(PainterTest, OnceFramesStopOnlyWhatTheScreenShowsIsHeld) {
+  const QString shownPath = assets.filePath("client_1.png"),
+                leftPath = assets.filePath("client_2.png");
+  QImage photo(400, 400, QImage::Format_RGB32);
+  photo.fill(Qt::red);
+  ASSERT_TRUE(photo.save(shownPath, "PNG"));
+  photo.fill(Qt::blue);
+  ASSERT_TRUE(photo.save(leftPath, "PNG"));
+  Image* shown = newImage(stage->root(), shownPath.toStdString());
+  shown->setPosition(300, 300);
+  Image* left = newImage(stage->root(), leftPath.toStdString());
+  left->setPosition(700, 300);
+  renderer.renderCanvas(*stage, 0.5);  // both drawn at half size
+  left->setVisible(false);             // a screen the member has left
+  QImage img = renderer.renderCanvas(*stage, 0.5);
+  painter.releaseDecoded();
+  // The half-size copy of the shown photo alone: 200 x 200 pixels.
+  EXPECT_EQ(painter.imageBytes(), 200 * 200 * 4);
+  EXPECT_FALSE(painter.holdsDecoded());
+  left->setVisible(true);
+  img = renderer.renderCanvas(*stage, 0.5);
+  EXPECT_EQ(img.pixelColor(150, 150), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(350, 150), QColor(0, 0, 255));
+}
+
+TEST_F(PainterTest, DecodedImagesStayWithinTheirBytes) {
+  // Photos of 1000 x 1000, drawn one a frame at 950 x 950: twenty scaled copies of 3.6 MB
+  // would hold 72 MB.
+  std::vector<Image*> photos;
+  for (int i = 0; i < 20; ++i) {
+    const QString path = assets.filePath(QString("client_%1.png").arg(100 + i));
+    QImage photo(1000, 1000, QImage::Format_RGB32);
+    photo.fill(QColor(i * 10, 0, 0));
+    ASSERT_TRUE(photo.save(path, "PNG"));
+    Image* image = newImage(stage->root(), path.toStdString(), 950, 950);
+    image->setPosition(540, 960);
+    photos.push_back(image);
+  }
+  for (Image* shown : photos) {
+    for (Image* p : photos) p->setVisible(p == shown);
+    render();
+    EXPECT_LE(painter.imageBytes(), StagePainter::kImageBytes);
+  }
+  // The last one drawn is still there, and drawn right.
+  EXPECT_EQ(at(render(), 540, 960), QColor(190, 0, 0));
 }
 
 // Columns of the image between y0 and y1 that hold any dark pixel.

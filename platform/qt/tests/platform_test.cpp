@@ -2,7 +2,10 @@
 // the services without hardware behind them fail gracefully, later, never inside the call.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -72,7 +75,28 @@ TEST_F(QtPlatformTest, HeadlessPickersCancelAndSilentAudioEndsUncompleted) {
   EXPECT_EQ(log, (std::vector<std::string>{"camera cancel", "photo cancel", "not played"}));
 }
 
-TEST_F(QtPlatformTest, EscapeAndTheControlKeyAreTheBackKeyOnAndroidAndWindowsOnly) {
+// Folders given relative to the working directory: a file in the temporary folder is still a
+// file with its size, never read as an asset name.
+TEST_F(QtPlatformTest, RelativeFoldersAreTakenAsAbsoluteAtStart) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  QtPlatformConfig c = config("linux");
+  c.options.documentsDir = "docs-rel";
+  c.options.tempDir = "./temp-rel/../temp-rel";
+  QtPlatform qp(c);
+  QDir::setCurrent(before);
+  const Files& files = *qp.platform().files;
+  const std::string photo = files.path(Folder::Temporary, "client_7.jpg");
+  EXPECT_EQ(photo, QDir(dir.path()).filePath("temp-rel/client_7.jpg").toStdString());
+  EXPECT_EQ(files.dir(Folder::Documents), QDir(dir.path()).filePath("docs-rel").toStdString());
+  ASSERT_TRUE(QFile::copy(QString(VELK_QT_FIXTURE_DIR) + "/photo_40x30.png",
+                          QString::fromStdString(photo)));
+  const AssetRef shown = resolveAsset(qp.platform(), photo);
+  EXPECT_EQ(shown.naturalWidth, 40);
+  EXPECT_EQ(shown.naturalHeight, 30);
+}
+
+TEST_F(QtPlatformTest, EscapeAndTheMouseBackButtonAreTheWindowsBackOnEveryPlatform) {
   for (const std::string name : {"android", "win", "linux", "ios"}) {
     QtPlatform qp(config(name));
     const bool hasBackKey = name == "android" || name == "win";
@@ -80,11 +104,17 @@ TEST_F(QtPlatformTest, EscapeAndTheControlKeyAreTheBackKeyOnAndroidAndWindowsOnl
     qp.platform().system->onBackKey([&] { return ++backs > 0; });
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&qp.window(), &esc);
-    EXPECT_EQ(backs, hasBackKey ? 1 : 0) << name;
+    EXPECT_EQ(backs, 1) << name;
+    const QPointF at(10, 10);
+    QMouseEvent back(QEvent::MouseButtonPress, at, qp.window().mapToGlobal(at), Qt::BackButton,
+                     Qt::BackButton, Qt::NoModifier);
+    QApplication::sendEvent(&qp.window(), &back);
+    EXPECT_EQ(backs, 2) << name;
+    // The control interface's back key stays the device's: only where the device has one.
     QtControl control(qp, [] { return std::string("home"); });
     const auto reply = nlohmann::json::parse(control.handleLine(R"({"op":"key","key":"back"})"));
     EXPECT_EQ(reply["ok"], hasBackKey) << name << " " << reply.dump();
-    EXPECT_EQ(backs, hasBackKey ? 2 : 0) << name;
+    EXPECT_EQ(backs, hasBackKey ? 3 : 2) << name;
     EXPECT_EQ(qp.platform().system->platformName(), name);
     EXPECT_EQ(qp.platform().system->deviceId(), "dev-1");
   }

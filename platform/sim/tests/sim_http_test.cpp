@@ -89,8 +89,10 @@ TEST_F(SimHttpTest, DownloadsWriteTheFileAndUploadsRecordBytes) {
   std::vector<bool> results;
   std::string dest7 = sim.temporaryDir + "/client_7.jpg",
               dest8 = sim.temporaryDir + "/client_8.jpg";
-  sim.http.download("http://m/photos/client_7.jpg", dest7, [&](bool ok) { results.push_back(ok); });
-  sim.http.download("http://m/photos/client_8.jpg", dest8, [&](bool ok) { results.push_back(ok); });
+  sim.http.download("http://m/photos/client_7.jpg", {}, dest7,
+                    [&](bool ok) { results.push_back(ok); });
+  sim.http.download("http://m/photos/client_8.jpg", {}, dest8,
+                    [&](bool ok) { results.push_back(ok); });
   sim.clock.runUntilIdle();
   EXPECT_EQ(results, (std::vector<bool>{true, false}));
   EXPECT_EQ(sim.files.read(Folder::Temporary, "client_7.jpg"), "JPEGBYTES");

@@ -1,4 +1,4 @@
-// Screens and the app: `sceneName` follows the scene manager, a screen can close itself and
+// Screens and the app: `currentScreen` follows the scene manager, a screen can close itself and
 // leave none, and work it hands to the app goes on after it has gone.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ class Closing : public Screen {
       if (button != 0) return;
       // Its callback must not touch the screen, which is gone by then.
       ctx_.work.update2("Update Users_Info set Account_Deleted=1, Enable_Not=0 where User_ID=42",
-                        Seal::Update, [oks = oks] { ++*oks; }, {.updatedF = true});
+                        Seal::Update, [oks = oks] { ++*oks; }, {.mirrorInStatusSlot = true});
       // The screen's own request dies with it.
       select("Select 1", Seal::SelectUser, [this](const Json&) { ++*oks; });
       close();
@@ -45,15 +45,15 @@ class OutlivingWork : public SimApp {
 };
 
 TEST_F(OutlivingWork, SceneNameFollowsTheSceneManager) {
-  EXPECT_EQ(state().sceneName, "intro");
+  EXPECT_EQ(state().currentScreen, "intro");
   sim.scenes.gotoScene("closing");
   sim.clock.advance(1);
-  EXPECT_EQ(state().sceneName, "closing");
+  EXPECT_EQ(state().currentScreen, "closing");
   // The caption loader passes through and leaves the earlier name in force.
   sim.scenes.gotoScene("loadlanguages");
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "loadlanguages");
-  EXPECT_EQ(state().sceneName, "closing");
+  EXPECT_EQ(state().currentScreen, "closing");
 }
 
 TEST_F(OutlivingWork, AScreenClosedFromItsHandlerLeavesNoneAndItsAppWorkGoesOn) {
@@ -65,11 +65,11 @@ TEST_F(OutlivingWork, AScreenClosedFromItsHandlerLeavesNoneAndItsAppWorkGoesOn) 
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "");
-  EXPECT_EQ(state().sceneName, "");
+  EXPECT_EQ(state().currentScreen, "");
   sim.clock.advance(5000);
   EXPECT_EQ(sim.http.requestsTo("/generalUpdate2").size(), 4u);
   EXPECT_EQ(oks, 1);  // the update's, not the closed screen's select
-  EXPECT_EQ(state().updatedF, "");
+  EXPECT_EQ(state().sharedStatus, "");
   EXPECT_EQ(scene(), "");
   // The app still opens screens afterwards.
   sim.scenes.gotoScene("closing");

@@ -83,7 +83,7 @@ TEST_F(Cards, FactsOfACard) {
 }
 
 TEST_F(Cards, VisitorsSeeNoDistance) {
-  state().user.C_User_ID = "";
+  state().user.id = "";
   showList(R"([{"User_ID":7,"User_Distance":1000}])");
   EXPECT_EQ(textOf("home.card.7.distance"), "??? 3/89");
 }
@@ -105,7 +105,7 @@ TEST_F(Cards, CachedPhotosShowAtOnceAndTwoPerRunAreRefreshed) {
   for (const char* id : {"7", "8", "9"}) cachePhoto(id, 700, 600);
   showList(R"([{"User_ID":7},{"User_ID":8},{"User_ID":9}])");
   EXPECT_EQ(photoWidth("home.card.7.photo"), 350);  // 700 x 600 into 350 x 600
-  EXPECT_EQ(state().updateImgCtr, 2);
+  EXPECT_EQ(state().photoRefreshCount, 2);
   EXPECT_TRUE(downloads().empty());
   sim.clock.advance(250);
   auto sent = downloads();
@@ -133,7 +133,7 @@ TEST_F(Cards, MissingPhotoIsDownloadedAfterAQuarterSecond) {
   EXPECT_EQ(photoWidth("home.card.7.photo"), 300);  // 600 x 900 into 300 x 450
   EXPECT_TRUE(byId("home.card.7.photo")->handleTap());
   EXPECT_EQ(profiles, std::vector<std::string>{"7"});
-  EXPECT_EQ(state().updateImgCtr, 0);
+  EXPECT_EQ(state().photoRefreshCount, 0);
 }
 
 TEST_F(Cards, PlaceholdersAfterADownloadWithoutAPhoto) {
@@ -221,7 +221,7 @@ TEST_F(Cards, UnreadableCachedPhotoIsDeletedAndFetchedAgain) {
   sim.clock.advance(300);
   sim.clock.runUntilIdle();
   EXPECT_EQ(photoWidth("home.card.7.photo"), 300);
-  EXPECT_EQ(state().updateImgCtr, 0);
+  EXPECT_EQ(state().photoRefreshCount, 0);
 }
 
 TEST_F(Cards, ADownloadThatEndsAfterTheListIsGoneDrawsNothing) {
@@ -259,7 +259,7 @@ TEST_F(Cards, FavouritesStyle) {
   EXPECT_FALSE(byId("fav.card.7.notes"));
   EXPECT_EQ(byId("fav.card.42.profile")->y(), 225);  // alone: at mid-height
   EXPECT_EQ(byId("fav.card.7.profile")->y(), 450 * 0.7);
-  EXPECT_EQ(state().updateImgCtr, 0);
+  EXPECT_EQ(state().photoRefreshCount, 0);
   // A missing photo is fetched at once; without a file, hijab 2 shows female1.
   sim.http.expectDownload("/upload/client_42.jpg").reply("");
   sim.clock.runUntilIdle();

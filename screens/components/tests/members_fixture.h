@@ -16,9 +16,9 @@ class MembersFixture : public SimApp {
   MembersFixture() {
     app = std::make_unique<App>(sim.platform, sim.stage, sim.scenes, settings, registerScreens);
     // Every caption reads "S/P", so tests see which phrase a text came from.
-    state().bLang.build(numberedCaptionRows({3, 9, 11}, 110));
-    state().user.C_User_ID = "42";
-    state().user.C_User_Gender = "1";
+    state().captions.build(numberedCaptionRows({3, 9, 11}, 110));
+    state().user.id = "42";
+    state().user.gender = "1";
   }
 
   AppContext& ctx() { return app->context(); }

@@ -12,15 +12,18 @@ using namespace velk::testing;
 class Page : public MembersFixture {
  protected:
   void fill(const Json& row) {
-    fillViewedMember(state().viewed, row, state().bLang,
+    fillViewedMember(state().viewed, row, state().captions,
                      {3, ProfilePhrases::homeAndFavourites(), 2026, true});
   }
   void showPage(ProfilePageStyle style, const std::string& gender = "1") {
+    // As the scene manager builds a screen: mirrored for a right-to-left language.
+    Group* screen = newGroup(root());
+    if (state().rightToLeftLayout()) screen->setMirrorWidth(Stage::kCanvasWidth);
     page = std::make_unique<ProfilePage>(
         ctx(), style,
         ProfilePageActions{[this](bool add) { favourites.push_back(add); },
                            [this] { ++messages; }});
-    page->show(root(), {0, 300, 1080, 1620}, "7", gender);
+    page->show(*screen, {0, 300, 1080, 1620}, "7", gender);
   }
   std::unique_ptr<ProfilePage> page;
   std::vector<bool> favourites;
@@ -101,14 +104,17 @@ TEST_F(Page, OtherScreensStyles) {
 
 TEST_F(Page, ArabicAlignsToTheRightEdgeWithImagesOnTheLeft) {
   fill({{"U_User_Country", 110}, {"U_User_CountryV", "JO"}});
-  state().langID = "241";
+  state().languageId = "241";
   showPage(ProfilePageStyle::home());
   auto* value = byId("home.profile.row.30.value");
   auto* flag = byId("home.profile.row.30.image");
   ASSERT_TRUE(value && flag);
-  EXPECT_EQ(value->anchorX(), 1);
+  // The value ends at the right edge of what is shown, the flag after it to its left.
+  const CanvasRect shownValue = value->canvasBounds();
+  const CanvasRect page = byId("home.profile")->canvasBounds();
+  EXPECT_NEAR(shownValue.x + shownValue.w, page.x + page.w, 80);
   EXPECT_LT(flag->canvasBounds().x, value->canvasBounds().x);
-  state().langID = "229";
+  state().languageId = "229";
   showPage(ProfilePageStyle::home());
   value = byId("home.profile.row.30.value");
   flag = byId("home.profile.row.30.image");
@@ -124,11 +130,11 @@ TEST_F(Page, ColonStaysClearOfALongLabel) {
                    {{"Lua_ID", 3},
                     {"Phrase_ID", 32},
                     {"Phrase_Content", "Would like to have children one day, God willing"}}});
-  state().bLang.build(rows);
+  state().captions.build(rows);
   fill({{"U_User_Name", "Sam"}, {"U_User_Want_Kids", 1}});
   for (const char* lang : {"229", "241"}) {
     SCOPED_TRACE(lang);
-    state().langID = lang;
+    state().languageId = lang;
     showPage(ProfilePageStyle::home());
     for (const char* row : {"home.profile.row.1", "home.profile.row.7"}) {
       SCOPED_TRACE(row);

@@ -34,37 +34,37 @@ class Fill : public ::testing::Test {
 
 TEST_F(Fill, ConvertsForDisplayAndKeepsTheReceivedValuesInTheCopies) {
   fillViewedMember(v, profileRow("profile_full.txt"), captions, kHome);
-  EXPECT_EQ(v.U_User_Heights, "170 3/16");
-  EXPECT_EQ(v.U_User_HeightsT, "170");
-  EXPECT_EQ(v.U_User_Weights, "60 3/17");
-  EXPECT_EQ(v.U_User_Genders, "3/22");
-  EXPECT_EQ(v.U_User_GendersT, "2");
-  EXPECT_EQ(v.U_User_Birth_Years, "36 3/15");
-  EXPECT_EQ(v.U_User_Birth_YearsT, "1990");
-  EXPECT_EQ(v.U_User_Reporteds, "0 3/82");
-  EXPECT_EQ(v.U_User_ReportedsT, "0 3/82");  // the copies hold the counts with their word
-  EXPECT_EQ(v.U_User_Likeds, "3 3/82");
-  EXPECT_EQ(v.U_User_Names, "Sam's");
-  EXPECT_EQ(v.U_User_NamesT, "Sam_010_s");
-  EXPECT_EQ(v.U_User_Notess, "line1\nline2");
-  EXPECT_EQ(v.U_User_Which_Petss, "cats, dogs");
-  EXPECT_EQ(v.U_User_Hamoolehs, "Family: A");
-  EXPECT_EQ(v.U_User_CountryVs, "jo");
-  EXPECT_EQ(v.U_User_CountryVsT, "JO");
-  EXPECT_EQ(v.U_User_CitizenshipVs, "gb");
-  EXPECT_EQ(v.U_Did_I_Likes, "1");
-  EXPECT_EQ(v.U_Join_Date, "2025-03-01");
-  EXPECT_EQ(v.U_User_VIPs, "1");
+  EXPECT_EQ(v.height, "170 3/16");
+  EXPECT_EQ(v.received.height, "170");
+  EXPECT_EQ(v.weight, "60 3/17");
+  EXPECT_EQ(v.gender, "3/22");
+  EXPECT_EQ(v.received.gender, "2");
+  EXPECT_EQ(v.birthYear, "36 3/15");
+  EXPECT_EQ(v.received.birthYear, "1990");
+  EXPECT_EQ(v.reportedCount, "0 3/82");
+  EXPECT_EQ(v.received.reportedCount, "0 3/82");  // the copies hold the counts with their word
+  EXPECT_EQ(v.likedCount, "3 3/82");
+  EXPECT_EQ(v.name, "Sam's");
+  EXPECT_EQ(v.received.name, "Sam_010_s");
+  EXPECT_EQ(v.notes, "line1\nline2");
+  EXPECT_EQ(v.whichPets, "cats, dogs");
+  EXPECT_EQ(v.clan, "Family: A");
+  EXPECT_EQ(v.countryText, "jo");
+  EXPECT_EQ(v.received.countryText, "JO");
+  EXPECT_EQ(v.citizenshipText, "gb");
+  EXPECT_EQ(v.likedByMe, "1");
+  EXPECT_EQ(v.joinDate, "2025-03-01");
+  EXPECT_EQ(v.vip, "1");
 }
 
 TEST_F(Fill, MessagesScreenUsesItsOwnPhrasesAndSkipsTheJoinDate) {
   fillViewedMember(v, profileRow("profile_full.txt"), captions, kMessages);
-  EXPECT_EQ(v.U_User_Heights, "170 9/17");
-  EXPECT_EQ(v.U_User_Weights, "60 9/18");
-  EXPECT_EQ(v.U_User_Genders, "9/20");
-  EXPECT_EQ(v.U_User_Birth_Years, "36 9/22");
-  EXPECT_EQ(v.U_User_Vieweds, "15 9/16");
-  EXPECT_EQ(v.U_Join_Date, "");
+  EXPECT_EQ(v.height, "170 9/17");
+  EXPECT_EQ(v.weight, "60 9/18");
+  EXPECT_EQ(v.gender, "9/20");
+  EXPECT_EQ(v.birthYear, "36 9/22");
+  EXPECT_EQ(v.viewedCount, "15 9/16");
+  EXPECT_EQ(v.joinDate, "");
 }
 
 TEST_F(Fill, GendersAndBirthYears) {
@@ -75,25 +75,25 @@ TEST_F(Fill, GendersAndBirthYears) {
   for (const Case& c :
        {Case{1, "3/21"}, Case{"2", "3/22"}, Case{3, "3/23"}, Case{0, "0"}, Case{"7", "7"}}) {
     fillViewedMember(v, {{"U_User_Gender", c.gender}}, captions, kHome);
-    EXPECT_EQ(v.U_User_Genders, c.shown) << c.gender.dump();
+    EXPECT_EQ(v.gender, c.shown) << c.gender.dump();
   }
   for (const Json& none : {Json(0), Json(""), Json(nullptr)}) {
     fillViewedMember(v, {{"U_User_Birth_Year", none}}, captions, kHome);
-    EXPECT_EQ(v.U_User_Birth_Years, "3/23") << none.dump();
+    EXPECT_EQ(v.birthYear, "3/23") << none.dump();
   }
   fillViewedMember(v, Json::object(), captions, kHome);
-  EXPECT_EQ(v.U_User_Birth_Years, "3/23");
+  EXPECT_EQ(v.birthYear, "3/23");
 }
 
 TEST_F(Fill, EachFillStartsFromNothing) {
   fillViewedMember(v, profileRow("profile_full.txt"), captions, kHome);
   fillViewedMember(v, {{"U_User_Name", "Other"}}, captions, kHome);
-  EXPECT_EQ(v.U_User_Names, "Other");
-  EXPECT_EQ(v.U_User_JobsT, "");
-  EXPECT_EQ(v.U_Did_I_Likes, "");
+  EXPECT_EQ(v.name, "Other");
+  EXPECT_EQ(v.received.job, "");
+  EXPECT_EQ(v.likedByMe, "");
   fillViewedMember(v, Json("not an object"), captions, kHome);
-  EXPECT_EQ(v.U_User_Names, "");
-  EXPECT_EQ(v.U_User_Heights, "");
+  EXPECT_EQ(v.name, "");
+  EXPECT_EQ(v.height, "");
 }
 
 std::vector<int> shownRows(const ViewedMember& v) {
@@ -134,31 +134,31 @@ TEST(ProfileRows, TableHasFiftySixRowsInOrder) {
   ASSERT_EQ(rows.size(), 56u);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].number, static_cast<int>(i + 1));
   EXPECT_EQ(rows[3].copy, nullptr);
-  EXPECT_EQ(rows[4].shown, &ViewedMember::U_User_Marital_StatusVs);
-  EXPECT_EQ(rows[4].copy, &ViewedMember::U_User_Marital_StatussT);
-  EXPECT_EQ(rows[50].shown, &ViewedMember::U_User_Fav_ColorVs);
-  EXPECT_EQ(rows[50].copy, &ViewedMember::U_User_Fav_ColorsT);
+  EXPECT_EQ(rows[4].shown, &ViewedMember::maritalStatusText);
+  EXPECT_EQ(rows[4].copy, &ViewedMember::maritalStatus);
+  EXPECT_EQ(rows[50].shown, &ViewedMember::favouriteColourText);
+  EXPECT_EQ(rows[50].copy, &ViewedMember::favouriteColour);
 }
 
 TEST(ProfileRows, ValuesImagesAndHiddenSymbols) {
   ViewedMember v;
   auto row = [](int n) { return profileRows()[n - 1]; };
-  v.U_User_Cars = "1";
-  v.U_User_Houses = "0";
-  v.U_User_Musics = "2";
+  v.car = "1";
+  v.house = "0";
+  v.music = "2";
   EXPECT_EQ(profileRowValue(row(11), v, "yes", "no"), "yes");
   EXPECT_EQ(profileRowValue(row(12), v, "yes", "no"), "no");
   EXPECT_EQ(profileRowValue(row(41), v, "yes", "no"), "2");
-  v.U_User_CountryVs = "jj";
-  v.U_User_CountrysT = "110";
-  v.U_User_Other_Citizenshipss = "uu";
+  v.countryText = "jj";
+  v.received.country = "110";
+  v.otherCitizenship = "uu";
   EXPECT_TRUE(profileRowShown(row(30), v));
   EXPECT_EQ(profileRowValue(row(30), v, "yes", "no"), "");
   EXPECT_EQ(profileRowImage(row(30), v), "images/flagss/jj.png");
   EXPECT_EQ(profileRowValue(row(32), v, "yes", "no"), "");
-  v.U_User_CitizenshipVs = "GB";
+  v.citizenshipText = "GB";
   EXPECT_EQ(profileRowImage(row(31), v), "images/flagss/gb.png");
-  v.U_User_GendersT = "2";
+  v.received.gender = "2";
   EXPECT_EQ(profileRowImage(row(4), v), "images/home/g2.png");
   EXPECT_EQ(profileRowImage(row(55), v), "images/home/icons/55.png");
   EXPECT_EQ(profileRowImage(row(16), v), "");

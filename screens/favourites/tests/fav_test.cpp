@@ -51,8 +51,7 @@ class Favourites : public SignedInApp {
 
 TEST_F(Favourites, SendsItsSelectAndDrawsACardPerFavourite) {
   openWith(screenFixture("fav_list.txt"));
-  EXPECT_EQ(state().sceneName, "fav");
-  EXPECT_EQ(state().sourceID, 11);
+  EXPECT_EQ(state().currentScreen, "fav");
   EXPECT_TRUE(sim.files.exists(Folder::Documents, "messages"));
   auto sent = requestsWith(kFavSelect);
   ASSERT_EQ(sent.size(), 1u);
@@ -126,8 +125,8 @@ TEST_F(Favourites, ProfileOpensWithTheRemoveButtonAndItsOwnBackButton) {
   EXPECT_FALSE(shown("fav.profile.fav.add"));
   EXPECT_TRUE(shown("fav.profile.message"));
   EXPECT_FALSE(byId("fav.profile.joined"));
-  EXPECT_EQ(state().viewed.U_Join_Date, "");  // not read on this screen
-  EXPECT_EQ(state().viewed.U_User_Names, "Lina\nK");
+  EXPECT_EQ(state().viewed.joinDate, "");  // not read on this screen
+  EXPECT_EQ(state().viewed.name, "Lina\nK");
   EXPECT_EQ(imageOf("fav.profile.photo"), "images/general/user.png");
   // The page's back button returns to the list as it was.
   ASSERT_TRUE(tapId("fav.profile.back"));
@@ -136,6 +135,43 @@ TEST_F(Favourites, ProfileOpensWithTheRemoveButtonAndItsOwnBackButton) {
   EXPECT_TRUE(shown("fav.back"));
   EXPECT_FALSE(shown("fav.profile.back"));
   EXPECT_EQ(favSelects(), 1u);
+}
+
+// Two favourites tapped before the first profile arrives, the first answering last: the page
+// and its remove button are the second one's.
+TEST_F(Favourites, ProfileReplyForAFavouriteNoLongerAwaitedIsDropped) {
+  openWith(screenFixture("fav_list.txt"));
+  auto& first = sim.http.expectPost(kProfile).bodyContains(",@,91,@,").hold();
+  auto& second = sim.http.expectPost(kProfile).bodyContains(",@,92,@,").hold();
+  ASSERT_TRUE(tapId("fav.card.91.profile"));
+  ASSERT_TRUE(tapId("fav.card.92.profile"));
+  second.release(R"([{"U_User_Name":"Second","U_Did_I_Like":1}])");
+  sim.clock.advance(1000);
+  first.release(screenFixture("profile_91.txt"));
+  sim.clock.advance(1000);
+  EXPECT_EQ(state().viewed.name, "Second");
+  ASSERT_TRUE(tapId("fav.profile.fav.remove"));
+  sim.clock.advance(500);
+  auto sent = requestsWith("/favUnFav");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("#92#0"), std::string::npos) << sent[0].body;
+}
+
+// Sent, and the favourites left before the reply: the accepted message still reaches the log.
+TEST_F(Favourites, QuickMessageReachesTheChatLogWhenTheScreenWasLeftBeforeTheReply) {
+  openWith(screenFixture("fav_list.txt"));
+  auto& insert = sim.http.expectPost("/insertMsg").hold();
+  ASSERT_TRUE(tapId("fav.card.91.message"));
+  ASSERT_TRUE(sim.ui.type("fav.message.text", "Salam"));
+  ASSERT_TRUE(tapId("fav.message.ok"));
+  sim.clock.advance(100);
+  open("home");
+  insert.release(R"([{"F1":1}])");
+  sim.clock.advance(1200);
+  auto log = readDoc("messages/91.chat.velk");
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find(R"("the_Msg":"Salam","Sender_ID":"42","User_ID":"91")"), std::string::npos)
+      << *log;
 }
 
 TEST_F(Favourites, ProfileRowsTakeScreenElevenLabelsAndNameAndHealthStayOnOneLine) {

@@ -32,7 +32,7 @@ TEST_F(FirstRun, WalksFromIntroToHomeAndTheNextStartSkipsTheFirstRunScreens) {
   EXPECT_EQ(*readDoc("velk.ini"), "229\ngb");
   EXPECT_EQ(*readDoc("cred.velk"), "42");
   EXPECT_TRUE(readDoc("langs.lang"));
-  EXPECT_EQ(state().user.C_User_Name, "Sam's");
+  EXPECT_EQ(state().user.name, "Sam's");
 
   // Bodies in the order they were sent (the unread counter joins once the id is known).
   std::vector<std::string> bodies;
@@ -58,7 +58,7 @@ TEST_F(FirstRun, WalksFromIntroToHomeAndTheNextStartSkipsTheFirstRunScreens) {
 
   EXPECT_EQ(requestsWith(kCaptionsSelect).size(), 1u);  // still only the first start's
   ASSERT_EQ(requestsWith(kBlockedSelect).size(), 1u);
-  EXPECT_EQ(state().langID, "229");
+  EXPECT_EQ(state().languageId, "229");
 }
 
 }  // namespace
@@ -82,8 +82,7 @@ class FirstRunScreens : public SimApp {
 
 TEST_F(FirstRunScreens, DisclaimerShowsTermsAndAcceptWritesTheStartLanguage) {
   toDisclaimer();
-  EXPECT_EQ(state().sceneName, "disclaimer");
-  EXPECT_EQ(state().sourceID, 16);
+  EXPECT_EQ(state().currentScreen, "disclaimer");
   EXPECT_TRUE(sim.find("Terms of use"));
   ASSERT_TRUE(byId("disclaimer.terms"));
   EXPECT_EQ(byId("disclaimer.terms")->shownText(), "These are the terms\nRead them carefully'");
@@ -101,7 +100,6 @@ TEST_F(FirstRunScreens, GenderIgnoresTapsInTheFirstSecondThenSignsInWithTheChoic
   ASSERT_TRUE(tapId("disclaimer.accept"));
   sim.clock.advance(1);  // the scene change
   ASSERT_EQ(scene(), "gender");
-  EXPECT_EQ(state().sourceID, 23);
   EXPECT_TRUE(sim.find("Woman"));
   EXPECT_TRUE(sim.find("Man"));
   EXPECT_TRUE(sim.find("Tap your gender"));
@@ -110,9 +108,9 @@ TEST_F(FirstRunScreens, GenderIgnoresTapsInTheFirstSecondThenSignsInWithTheChoic
   tapId("gender.male");
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "gender");
-  EXPECT_EQ(state().user.C_User_Gender, "1");  // still the start value
+  EXPECT_EQ(state().user.gender, "1");  // still the start value
   ASSERT_TRUE(tapId("gender.female"));
-  EXPECT_EQ(state().user.C_User_Gender, "2");
+  EXPECT_EQ(state().user.gender, "2");
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "login");
   sim.clock.advance(500);
@@ -149,7 +147,7 @@ TEST_F(FirstRunScreens, EachImageGivesItsGenderCodeOnceTheFirstSecondHasPassed) 
     EXPECT_EQ(fresh.scenes.currentName(), "gender") << c.image;
     fresh.clock.advance(999);
     image->handleTap();
-    EXPECT_EQ(a.state().user.C_User_Gender, c.code) << c.image;
+    EXPECT_EQ(a.state().user.gender, c.code) << c.image;
     fresh.clock.advance(1);
     EXPECT_EQ(fresh.scenes.currentName(), "login") << c.image;
     fresh.clock.advance(10);
@@ -165,16 +163,29 @@ TEST_F(FirstRunScreens, Disclaimer2RewritesTheLanguageAndReturnsHome) {
   serveUsual();
   start();
   ASSERT_TRUE(waitForScene("home"));
-  state().langID = "7";
-  state().v_Country_Symbol = "FR";
+  state().languageId = "7";
+  state().languageSymbol = "FR";
   sim.scenes.gotoScene("disclaimer2");
   sim.clock.advance(1);
-  ASSERT_EQ(state().sceneName, "disclaimer2");
+  ASSERT_EQ(state().currentScreen, "disclaimer2");
   EXPECT_EQ(static_cast<Text*>(byId("disclaimer2.terms"))->fontSize(), 50);
   ASSERT_TRUE(tapId("disclaimer2.accept"));
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "home");
   EXPECT_EQ(*readDoc("velk.ini"), "7\nFR");
+}
+
+TEST_F(FirstRunScreens, TermsReadFromTheMenuHaveAWayBackHome) {
+  writeDoc("velk.ini", "229\ngb");
+  serveUsual();
+  start();
+  ASSERT_TRUE(waitForScene("home"));
+  sim.scenes.gotoScene("disclaimer2");
+  sim.clock.advance(1);
+  ASSERT_TRUE(tapId("disclaimer2.back"));
+  sim.clock.advance(1);
+  EXPECT_EQ(scene(), "home");
+  EXPECT_EQ(*readDoc("velk.ini"), "229\ngb");
 }
 
 }  // namespace
@@ -195,14 +206,13 @@ TEST_F(Home, StandInShowsTheHeaderBandWithCountsAndMakesTheChatFolder) {
   service.serve("/GeneralSQLSearch", "[]");  // the counter refreshes once the list is drawn
   start();
   ASSERT_TRUE(waitForScene("home"));
-  EXPECT_EQ(state().sceneName, "home");
-  EXPECT_EQ(state().sourceID, 3);
+  EXPECT_EQ(state().currentScreen, "home");
   EXPECT_TRUE(shown("home.header"));
   EXPECT_TRUE(sim.find("1234 members"));
   EXPECT_TRUE(sim.files.isDirectory(Folder::Documents, "messages"));
   EXPECT_EQ(byId("home.unread")->shownText(), "0");
   sim.clock.advance(7000);  // the counter's first pass, and the screen's refresh after it
-  EXPECT_EQ(state().newMsgCount, 3);
+  EXPECT_EQ(state().unreadMessageCount, 3);
   EXPECT_EQ(byId("home.unread")->shownText(), "3");
 }
 
@@ -222,12 +232,12 @@ TEST_F(Home, SignOutEmptiesTheMemberDeletesCredAndSignsInAgain) {
   EXPECT_EQ(alert->message, "Sign out of Velk?");
   EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Yes", "No"}));
   ASSERT_TRUE(sim.ui.press(1));  // declined: nothing changes
-  EXPECT_EQ(state().user.C_User_ID, "42");
+  EXPECT_EQ(state().user.id, "42");
   ASSERT_TRUE(tapId("home.menu.text7"));
   ASSERT_TRUE(sim.ui.press(0));
-  EXPECT_EQ(state().user.C_User_ID, "");
-  EXPECT_EQ(state().user.C_User_Gender, "");
-  EXPECT_EQ(state().langID, "229");
+  EXPECT_EQ(state().user.id, "");
+  EXPECT_EQ(state().user.gender, "");
+  EXPECT_EQ(state().languageId, "229");
   EXPECT_FALSE(readDoc("cred.velk"));
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "login");

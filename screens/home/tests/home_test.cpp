@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_files.h"
+#include "screens/testkit/mirror_check.h"
 #include "screens/testkit/signed_in_app.h"
 
 namespace velk {
@@ -34,8 +35,7 @@ TEST_F(Home, SignedInListBodyAndCards) {
   EXPECT_EQ(sent[0].body,
             "QueryValueMain=false,@,false,@, And a.User_Gender=1,@,31.95,@,35.93,@,"
             "sam@example.com,@,,@,40,@,229,@,42,@," +
-                state().user.C_User_Citizenship + ",@," + state().user.C_User_Country +
-                ",@,falseSv7Qk2LmP9x");
+                state().user.citizenship + ",@," + state().user.country + ",@,falseSv7Qk2LmP9x");
   EXPECT_FALSE(byId("home.card.42"));
   EXPECT_TRUE(shown("home.card.7"));
   EXPECT_TRUE(shown("home.card.8"));
@@ -83,10 +83,45 @@ TEST_P(HomeDirection, HeaderBoxesFollowTheLanguagesDirection) {
     DisplayObject* box = byId(id);
     DisplayObject* label = byId(std::string(id) + ".label");
     ASSERT_TRUE(box && label);
-    EXPECT_EQ(box->x() > label->x(), rightToLeft) << "the box stands on the wrong side";
-    EXPECT_EQ(box->x() < previous, rightToLeft) << "out of reading order";
-    previous = box->x();
+    // Where they are shown: a right-to-left screen is mirrored on the canvas.
+    const auto shownX = [](const DisplayObject* o) {
+      const CanvasRect b = o->canvasBounds();
+      return b.x + b.w / 2;
+    };
+    EXPECT_EQ(shownX(box) > shownX(label), rightToLeft) << "the box stands on the wrong side";
+    EXPECT_EQ(shownX(box) < previous, rightToLeft) << "out of reading order";
+    previous = shownX(box);
   }
+}
+
+// In Arabic home is the mirror image of the English one: the header's icons, the cards (photo
+// at the right, actions at the left), and the menu, which slides in from the right.
+TEST_F(Home, ArabicShowsTheMirrorImageOfTheListCardsAndMenu) {
+  startAtHome();
+  const ShownLayout englishList = shownLayout(sim);
+  ASSERT_TRUE(tapId("home.menu"));
+  sim.clock.advance(1000);
+  const ShownLayout englishMenu = shownLayout(sim);
+
+  state().languageId = kLangRightToLeft;
+  sim.scenes.gotoScene("home");
+  sim.clock.advance(600);
+  expectMirrored(englishList, shownLayout(sim),
+                 {"home.menu", "home.search", "home.option1", "home.card.7", "home.card.7.country",
+                  "home.card.7.profile", "home.card.7.message", "home.card.8.name"});
+  ASSERT_TRUE(tapId("home.menu"));
+  sim.clock.advance(100);
+  const CanvasRect sliding = byId("home.menu.panel")->canvasBounds();
+  EXPECT_GT(sliding.x + sliding.w, Stage::kCanvasWidth) << "comes in from beyond the right edge";
+  sim.clock.advance(900);
+  const CanvasRect open = byId("home.menu.panel")->canvasBounds();
+  EXPECT_NEAR(open.x + open.w, Stage::kCanvasWidth, 0.5);
+  expectMirrored(englishMenu, shownLayout(sim),
+                 {"home.menu.panel", "home.menu.entry1", "home.menu.text1"});
+  // The overlay at the panel's left closes it, as the right one does in English.
+  sim.stage.tap(80, 1500);
+  sim.clock.advance(1000);
+  EXPECT_FALSE(byId("home.menu.overlay") && shown("home.menu.overlay"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeDirection, ::testing::Bool(),
@@ -96,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, HomeDirection, ::testing::Bool(),
 
 TEST_F(Home, SameGenderGateRefusesTheProfile) {
   startAtHome();
-  state().user.C_User_Gender = "1";
+  state().user.gender = "1";
   ASSERT_TRUE(tapId("home.card.8.profile"));
   ASSERT_TRUE(sim.ui.topAlert());
   EXPECT_TRUE(requestsWith("/getUserProfile").empty());
@@ -114,13 +149,69 @@ TEST_F(Home, ProfileOpensAndTheBackKeyClosesIt) {
   EXPECT_TRUE(shown("home.profile"));
   EXPECT_FALSE(shown("home.card.7"));
   EXPECT_TRUE(shown("home.profile.fav.remove"));
-  EXPECT_EQ(state().viewed.U_User_Names, "Sara");
+  EXPECT_EQ(state().viewed.name, "Sara");
   EXPECT_TRUE(sim.system.pressBack());
   EXPECT_FALSE(byId("home.profile"));
   EXPECT_TRUE(shown("home.card.7"));
   // On the list with nothing open, the key is the system's.
   sim.clock.advance(1500);
   EXPECT_FALSE(sim.system.pressBack());
+}
+
+// Two cards tapped before the first profile arrives: the page and its buttons are the second
+// member's, whatever order the replies come in (parameter: the first one answers last).
+class HomeProfileRace : public Home, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeProfileRace, ReplyForAMemberNoLongerAwaitedIsDropped) {
+  auto& sara = sim.http.expectPost("/getUserProfile").bodyContains(",@,7,@,").hold();
+  auto& omar = sim.http.expectPost("/getUserProfile").bodyContains(",@,8,@,").hold();
+  startAtHome();
+  ASSERT_TRUE(tapId("home.card.7.profile"));
+  ASSERT_TRUE(tapId("home.card.8.profile"));
+  const char* saraRow = R"([{"U_User_Name":"Sara","U_User_Gender":2,"U_Did_I_Like":0}])";
+  const char* omarRow = R"([{"U_User_Name":"Omar","U_User_Gender":1,"U_Did_I_Like":0}])";
+  if (GetParam()) {
+    omar.release(omarRow);
+    sim.clock.advance(1000);
+    sara.release(saraRow);
+  } else {
+    sara.release(saraRow);
+    sim.clock.advance(1000);
+    EXPECT_FALSE(byId("home.profile")) << "no page for the member tapped first";
+    omar.release(omarRow);
+  }
+  sim.clock.advance(1000);
+  EXPECT_EQ(state().viewed.name, "Omar");
+  EXPECT_FALSE(shown("home.busy"));
+  ASSERT_TRUE(tapId("home.profile.fav.add"));
+  sim.clock.advance(500);
+  auto sent = requestsWith("/favUnFav");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("#8#1"), std::string::npos) << sent[0].body;
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, HomeProfileRace, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "FirstAnswersLast" : "FirstAnswersFirst";
+                         });
+
+// Sent, and home left before the reply: the accepted message still reaches the chat log.
+TEST_F(Home, QuickMessageReachesTheChatLogWhenHomeWasLeftBeforeTheReply) {
+  auto& insert = sim.http.expectPost("/insertMsg").hold();
+  startAtHome();
+  ASSERT_TRUE(tapId("home.card.7.message"));
+  ASSERT_TRUE(sim.ui.type("home.msgbox.text", "Hi, Sara"));
+  ASSERT_TRUE(tapId("home.msgbox.ok"));
+  sim.clock.advance(100);
+  sim.scenes.gotoScene("settings");
+  sim.clock.advance(600);
+  ASSERT_EQ(scene(), "settings");
+  insert.release(R"([{"F1":1}])");
+  sim.clock.advance(1200);
+  auto log = readDoc("messages/7.chat.velk");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->rfind(R"([{"ID":"0","the_Msg":"Hi_022_ Sara","Sender_ID":"42","User_ID":"7",)", 0),
+            0u);
 }
 
 TEST_F(Home, QuickMessageAcceptedGoesToTheChatLog) {
@@ -198,7 +289,7 @@ TEST_F(Home, MenuEntriesLeadToTheirScreens) {
 
 TEST_F(Home, PushIdIsRegisteredOnceItIsKnown) {
   startAtHome();
-  state().googleRegistrationId = "fcm:A-1";
+  state().pushRegistrationId = "fcm:A-1";
   sim.clock.advance(6000);
   auto sent = requestsWith("/generalUpdate3");
   ASSERT_EQ(sent.size(), 1u);
@@ -223,7 +314,21 @@ TEST_F(Home, TextAnnouncementShowsOnceOpensItsWebLinkAfterTheAlertAndIsRecorded)
   ASSERT_TRUE(sim.ui.press(0));
   EXPECT_EQ(sim.system.openedLinks(), std::vector<std::string>{"https://velk.app/n"});
   EXPECT_EQ(*readDoc("br.br"), "12");
-  EXPECT_EQ(state().lastBroadCast1, 12);
+  EXPECT_EQ(state().lastAnnouncementId, 12);
+}
+
+// The announcement's button is a caption of our own, so an Arabic member reads it in Arabic.
+TEST_F(Home, TextAnnouncementsButtonIsInTheMembersLanguage) {
+  service.serve("from AnnV", R"([{"ID":13,"Title":"T","Ann_Content":"C","URL":"","Ann_Type":1}])");
+  std::string captions = fixture("captions_bare.txt");
+  captions.insert(captions.rfind(']'), R"(,{"Lua_ID":3,"Phrase_Content":"حسنًا","Phrase_ID":110})");
+  signIn({.langId = kLangRightToLeft,
+          .memberId = "",
+          .storedCaptions = captions,
+          .routes = {{kList, kThreeMembers}}});
+  sim.clock.advance(600);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->buttons, std::vector<std::string>{"حسنًا"});
 }
 
 TEST_F(Home, AnnouncementMediaWithAPathIsNotFetchedButRecorded) {

@@ -14,21 +14,21 @@ TEST(BackKey, Table) {
     BackKeySituation s;
     A action;
   };
+  // The platform delivers a press only where there is a back: the device's key, or the desktop
+  // window's on every platform; the table is the same for all.
   const Case cases[] = {
-      {"IosLeavesIt", {"ios", "fav"}, A::LeaveToSystem},
-      {"MessagesGoesBackItself", {"android", "messages"}, A::ScreenGoesBack},
-      {"MessagesDebounced", {"win", "messages", true}, A::Consume},
-      {"MessagesOnIos", {"ios", "messages"}, A::LeaveToSystem},
-      {"NoScreenYet", {"android", ""}, A::LeaveToSystem},
-      {"ClosedScreenOpensHome", {"android", "", false, false, false, true}, A::OpenHome},
-      {"ClosedScreenDebounced", {"win", "", true, false, false, true}, A::Consume},
-      {"DebouncedConsumes", {"win", "fav", true}, A::Consume},
-      {"OtherScreenOpensHome", {"win", "settings"}, A::OpenHome},
-      {"AndroidToo", {"android", "fav"}, A::OpenHome},
-      {"ProfileCloses", {"android", "home", false, true, true}, A::CloseProfile},
-      {"BoxCloses", {"android", "home", false, false, true}, A::CloseQuickMessage},
-      {"HomeListLeavesIt", {"android", "home"}, A::LeaveToSystem},
-      {"HomeDebounced", {"android", "home", true, true}, A::Consume},
+      {"MessagesGoesBackItself", {"messages"}, A::ScreenGoesBack},
+      {"MessagesDebounced", {"messages", true}, A::Consume},
+      {"NoScreenYet", {""}, A::LeaveToSystem},
+      {"ClosedScreenOpensHome", {"", false, false, false, true}, A::OpenHome},
+      {"ClosedScreenDebounced", {"", true, false, false, true}, A::Consume},
+      {"DebouncedConsumes", {"fav", true}, A::Consume},
+      {"OtherScreenOpensHome", {"settings"}, A::OpenHome},
+      {"TermsFromTheMenuOpenHome", {"disclaimer2"}, A::OpenHome},
+      {"ProfileCloses", {"home", false, true, true}, A::CloseProfile},
+      {"BoxCloses", {"home", false, false, true}, A::CloseQuickMessage},
+      {"HomeListLeavesIt", {"home"}, A::LeaveToSystem},
+      {"HomeDebounced", {"home", true, true}, A::Consume},
   };
   for (const auto& c : cases) EXPECT_EQ(backKeyAction(c.s), c.action) << c.name;
 }

@@ -9,7 +9,13 @@ namespace {
 
 using namespace velk::testing;
 
-class Language : public SimApp {
+std::vector<std::string> languageIds(const AppState& state) {
+  std::vector<std::string> ids;
+  for (const auto& language : state.languages) ids.push_back(language.id);
+  return ids;
+}
+
+class LanguageList : public SimApp {
  protected:
   // Reaches the language screen (neither velk.ini nor cred.velk) and lets the list arrive.
   void open() {
@@ -22,7 +28,7 @@ class Language : public SimApp {
   }
 };
 
-TEST_F(Language, ShowsOneRowPerLanguageWithItsLowerCaseFlag) {
+TEST_F(LanguageList, ShowsOneRowPerLanguageWithItsLowerCaseFlag) {
   service.serve(kCountriesSelect, fixture("countries.txt"));
   open();
   auto sent = requestsWith(kCountriesSelect);
@@ -31,7 +37,7 @@ TEST_F(Language, ShowsOneRowPerLanguageWithItsLowerCaseFlag) {
             "QueryValueS1=Select Country_ID, Country_NameA, Country_NameE, Country_Symbol, "
             "RightToLeft from Countries where ShowMe=1 order by Order_ByGl2Xc7MwN5f");
   EXPECT_TRUE(sim.find("Select Language"));
-  EXPECT_EQ(state().sceneName, "language");
+  EXPECT_EQ(state().currentScreen, "language");
   ASSERT_TRUE(shown("language.row.0"));
   EXPECT_EQ(byId("language.row.0")->shownText(), "العربية");
   EXPECT_EQ(byId("language.flag.0")->shownImage(), "images/flags/jo.png");
@@ -40,28 +46,31 @@ TEST_F(Language, ShowsOneRowPerLanguageWithItsLowerCaseFlag) {
   EXPECT_EQ(byId("language.row.1")->alpha(), 1);
   // The row whose id is not digits is not offered.
   EXPECT_FALSE(byId("language.row.2"));
-  EXPECT_EQ(state().l_Country_ID, (std::vector<std::string>{"241", "229"}));
-  EXPECT_EQ(state().l_Country_NameE, (std::vector<std::string>{"Arabic", "English"}));
-  EXPECT_EQ(state().l_RightToLeft, (std::vector<std::string>{"1", "0"}));
+  ASSERT_EQ(state().languages.size(), 2u);
+  EXPECT_EQ(languageIds(state()), (std::vector<std::string>{"241", "229"}));
+  EXPECT_EQ(state().languages[0].nameEnglish, "Arabic");
+  EXPECT_EQ(state().languages[1].nameEnglish, "English");
+  EXPECT_TRUE(state().languages[0].rightToLeft);
+  EXPECT_FALSE(state().languages[1].rightToLeft);
 }
 
-TEST_F(Language, FlagPathsAcceptOnlyPlainSymbols) {
+TEST_F(LanguageList, FlagPathsAcceptOnlyPlainSymbols) {
   EXPECT_EQ(flagImagePath("JO"), "images/flags/jo.png");
   EXPECT_EQ(flagImagePath("ps-1_a"), "images/flags/ps-1_a.png");
   for (const char* bad : {"", "../x", "a/b", "a.b", "a b"})
     EXPECT_EQ(flagImagePath(bad), "") << bad;
 }
 
-TEST_F(Language, OnlyTheFirstTapCountsAndFirstStartWritesNoFile) {
+TEST_F(LanguageList, OnlyTheFirstTapCountsAndFirstStartWritesNoFile) {
   service.serve(kCountriesSelect, fixture("countries.txt"));
   open();
   ASSERT_TRUE(tapId("language.row.1"));
   ASSERT_TRUE(tapId("language.flag.0"));
-  EXPECT_EQ(state().langID, "229");
-  EXPECT_EQ(state().v_Country_Symbol, "gb");
-  EXPECT_EQ(state().RightToLeft, "0");
-  EXPECT_EQ(state().currFont, "calibrib");
-  EXPECT_EQ(state().currFontSiz, 52);
+  EXPECT_EQ(state().languageId, "229");
+  EXPECT_EQ(state().languageSymbol, "gb");
+  EXPECT_FALSE(state().rightToLeft);
+  EXPECT_EQ(state().fontFamily, "calibrib");
+  EXPECT_EQ(state().fontSize, 52);
   sim.clock.advance(149);
   EXPECT_EQ(scene(), "language");
   sim.clock.advance(1);
@@ -70,21 +79,21 @@ TEST_F(Language, OnlyTheFirstTapCountsAndFirstStartWritesNoFile) {
   EXPECT_FALSE(readDoc("cred.velk"));
 }
 
-TEST_F(Language, ExistingFilesAreRewrittenWithTheSymbolAsReceived) {
+TEST_F(LanguageList, ExistingFilesAreRewrittenWithTheSymbolAsReceived) {
   service.serve(kCountriesSelect, fixture("countries.txt"));
   open();
   // As when the home menu opens this screen: velk.ini exists and a member is signed in.
   writeDoc("velk.ini", "229\ngb");
-  state().user.C_User_ID = "42";
+  state().user.id = "42";
   ASSERT_TRUE(tapId("language.flag.0"));
   EXPECT_EQ(*readDoc("velk.ini"), "241\nJO");
   EXPECT_EQ(*readDoc("cred.velk"), "42");
   // A right-to-left language gets the Arabic font.
-  EXPECT_EQ(state().currFont, "GE_SS_Two_Medium");
-  EXPECT_EQ(state().currFontSiz, 46);
+  EXPECT_EQ(state().fontFamily, "GE_SS_Two_Medium");
+  EXPECT_EQ(state().fontSize, 46);
 }
 
-TEST_F(Language, NoConnectionRetriesAndAFailedReplyLeavesTheListEmpty) {
+TEST_F(LanguageList, NoConnectionRetriesAndAFailedReplyLeavesTheListEmpty) {
   service.serve(kCountriesSelect, {SimResponse::noConnection(), SimResponse::text("Server busy")});
   open();
   sim.clock.advance(5000);
@@ -93,7 +102,7 @@ TEST_F(Language, NoConnectionRetriesAndAFailedReplyLeavesTheListEmpty) {
   EXPECT_EQ(scene(), "language");
 }
 
-TEST_F(Language, AfterALostConnectionTheNextReplyDecides) {
+TEST_F(LanguageList, AfterALostConnectionTheNextReplyDecides) {
   struct Case {
     const char* name;
     std::vector<SimResponse> replies;
@@ -115,29 +124,30 @@ TEST_F(Language, AfterALostConnectionTheNextReplyDecides) {
     a.start();
     fresh.clock.advance(4000);
     EXPECT_EQ(fresh.http.requestsTo("/GeneralSQL").size(), 1 + c.requests) << c.name;
-    EXPECT_EQ(a.state().l_Country_ID, c.ids) << c.name;
+    EXPECT_EQ(languageIds(a.state()), c.ids) << c.name;
     EXPECT_EQ(findId(fresh.stage.root(), "language.row.0") != nullptr, !c.ids.empty()) << c.name;
     EXPECT_EQ(fresh.scenes.currentName(), "language") << c.name;
   }
 }
 
-TEST_F(Language, ALaterVisitReplacesTheListsInsteadOfAddingToThem) {
+TEST_F(LanguageList, ALaterVisitReplacesTheListsInsteadOfAddingToThem) {
   service.serve(kCountriesSelect, fixture("countries.txt"));
   open();
-  ASSERT_EQ(state().l_Country_ID.size(), 2u);
+  ASSERT_EQ(state().languages.size(), 2u);
   // As from the home menu: the screen opens again in the same run.
   sim.scenes.gotoScene("loadlanguages");
   sim.clock.advance(1);
   sim.scenes.gotoScene("language");
   sim.clock.advance(1100);
   EXPECT_EQ(requestsWith(kCountriesSelect).size(), 2u);
-  EXPECT_EQ(state().l_Country_ID, (std::vector<std::string>{"241", "229"}));
-  EXPECT_EQ(state().l_Country_Symbol, (std::vector<std::string>{"JO", "gb"}));
+  EXPECT_EQ(languageIds(state()), (std::vector<std::string>{"241", "229"}));
+  EXPECT_EQ(state().languages[0].symbol, "JO");
+  EXPECT_EQ(state().languages[1].symbol, "gb");
   EXPECT_TRUE(shown("language.row.1"));
   EXPECT_FALSE(byId("language.row.2"));
 }
 
-TEST_F(Language, ChoosingDropsCaptionsCachedForAnEarlierChoice) {
+TEST_F(LanguageList, ChoosingDropsCaptionsCachedForAnEarlierChoice) {
   // A first start left before the terms were accepted: English captions are cached, but
   // neither velk.ini nor cred.velk exists, so the language is asked for again.
   writeDoc("langs.lang", fixture("captions_bare.txt"));

@@ -42,7 +42,7 @@ TEST_F(LoadLanguages, FirstFetchWritesTheCacheAndTheNextStartUsesIt) {
 
   app.reset();
   visited.clear();
-  startWith(true, "7");  // a cache is used whatever langID now holds
+  startWith(true, "7");  // a cache is used whatever languageId now holds
   sim.clock.advance(100);
   EXPECT_EQ(visited.back(), "login");
   EXPECT_EQ(requestsWith(kCaptionsSelect).size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(LoadLanguages, FailedReplyShowsTheErrorAndStays) {
 TEST_F(LoadLanguages, LanguageIdThatIsNotDigitsIsNeverSent) {
   service.serve(kGlobalSelect, std::vector<SimResponse>{});
   start();
-  state().langID = "229 or 1=1";
+  state().languageId = "229 or 1=1";
   sim.scenes.gotoScene("loadlanguages");
   sim.clock.advance(5000);
   EXPECT_TRUE(requestsWith(kCaptionsSelect).empty());

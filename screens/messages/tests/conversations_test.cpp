@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/chat_log.h"
+#include "core/conversation_index.h"
 #include "core/local_files.h"
 #include "platform/sim/sim_platform.h"
 #include "shared/codec.h"
@@ -44,6 +45,42 @@ TEST(Conversations, StoredRowsFromTheLogFolder) {
   EXPECT_FALSE(anyPhotoCached(sim.files, list));
   sim.files.writeAtomic(Folder::Temporary, "client_9.jpg", "x");
   EXPECT_TRUE(anyPhotoCached(sim.files, list));
+}
+
+// Stored conversations carry the name kept with them and list the log that grew last first;
+// logs that have not grown since are listed after them by id as a number, not as text.
+TEST(Conversations, StoredRowsAreNamedAndNewestFirst) {
+  SimPlatform sim;
+  mkDirChk(sim.files);
+  for (const char* id : {"1", "100", "2", "202"}) {
+    sim.files.writeAtomic(Folder::Documents, chatLogPath(chatLogFileName(id)), "[]");
+  }
+  auto ids = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : storedConversations(sim.files)) out.push_back(row.memberId);
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<std::string>{"1", "2", "100", "202"}));
+
+  const std::string row = R"([{"ID":1,"the_Msg":"hi","Sender_ID":2,"User_ID":42}])";
+  ASSERT_TRUE(appendToChatLog(sim.files, chatLogFileName("100"), row));
+  ASSERT_TRUE(appendToChatLog(sim.files, chatLogFileName("2"), row));
+  EXPECT_EQ(ids(), (std::vector<std::string>{"2", "100", "1", "202"}));
+  ASSERT_TRUE(appendToChatLog(sim.files, chatLogFileName("100"), row));
+  EXPECT_EQ(ids(), (std::vector<std::string>{"100", "2", "1", "202"}));
+
+  rememberConversationNames(sim.files, {{"202", "Sara"}, {"2", ""}});
+  const auto list = storedConversations(sim.files);
+  EXPECT_EQ(list[3].label(), "ID. 202 - Sara");
+  EXPECT_EQ(list[1].label(), "ID. 2") << "no name known yet";
+  EXPECT_EQ(conversationTitle(sim.files, "202"), "Sara");
+  EXPECT_EQ(conversationTitle(sim.files, "2"), "ID. 2");
+
+  // An unreadable index loses the names and the order, never a conversation.
+  sim.files.writeAtomic(Folder::Documents, kConversationIndexFile, "{not json");
+  EXPECT_EQ(ids(), (std::vector<std::string>{"1", "2", "100", "202"}));
+  ASSERT_TRUE(appendToChatLog(sim.files, chatLogFileName("202"), row));
+  EXPECT_EQ(ids().front(), "202");
 }
 
 }  // namespace

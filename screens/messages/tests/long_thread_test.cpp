@@ -21,7 +21,7 @@ class LongThreadTest : public SimApp, public ::testing::WithParamInterface<bool>
  protected:
   void SetUp() override {
     start();
-    state().user.C_User_ID = "42";
+    state().user.id = "42";
     sim.files.makeDirectory(Folder::Documents, "messages");
     // Texts "row <i>", every fifth of two lines, both sides; every tenth row emote
     // <i % 31 + 1>.
@@ -128,6 +128,43 @@ TEST_P(LongThreadTest, EarlierRowsComeBackInOrderAsTheMemberDragsUpAndTapsHitThe
   ASSERT_GT(box.w, 0);
   ASSERT_TRUE(sim.stage.tap(box.x + box.w / 2, box.y + box.h / 2));
   EXPECT_TRUE(byId("messages.emoteAnimation"));
+}
+
+// Member 12 writes again after the block, and the poll fetches the row into a new log. Read in
+// parts, the history finds that its log was replaced and is drawn again from the new one; read
+// whole, it keeps the rows it holds. Either way the new message is shown once, below, never in
+// the place of an old row.
+TEST_P(LongThreadTest, AfterABlockTheHistoryNeverShowsTheNewLogsRowsInPlaceOfItsOwn) {
+  ASSERT_TRUE(tapId("messages.block"));
+  ASSERT_TRUE(sim.ui.press(0));
+  sim.clock.runUntilIdle();
+  ASSERT_TRUE(sim.ui.press(0));
+  service.serve("Msg_Type from User_Messages",
+                {SimResponse::text(R"([{"ID":9001,"the_Msg":"after the block","Sender_ID":12,)"
+                                   R"("User_ID":42,"Sent_Date":"d","Msg_Type":1}])"),
+                 SimResponse::text("[]")});
+  state().unreadMessageCount = 1;
+  sim.clock.advance(12000);
+  state().unreadMessageCount = 0;
+  ASSERT_TRUE(readDoc("messages/12.chat.velk"));
+  auto newRows = [this] {
+    int n = 0;
+    for (DisplayObject* o : shownObjects(sim.stage)) n += o->shownText() == "after the block";
+    return n;
+  };
+  thread->scrollTo(ScrollView::Edge::Top);
+  sim.clock.advance(600);
+  const std::vector<int> top = shownRows();
+  if (GetParam()) {
+    EXPECT_TRUE(top.empty()) << "the deleted history is not drawn";
+    EXPECT_EQ(newRows(), 1);
+  } else {
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top.front(), 0);
+    EXPECT_EQ(newRows(), 0) << "the new row is not at the top";
+    thread->scrollTo(ScrollView::Edge::Bottom);
+    EXPECT_EQ(newRows(), 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, LongThreadTest, ::testing::Values(false, true),

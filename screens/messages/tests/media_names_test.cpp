@@ -31,6 +31,13 @@ TEST(MediaNames, OnlyPlainNamesFromOtherMembers) {
   EXPECT_TRUE(isPlainMediaName(std::string(kMaxMediaNameLength, 'a')));
 }
 
+TEST(MediaNames, OtherMembersMediaLieInTheirOwnFolder) {
+  EXPECT_EQ(*mediaPath("client_102.jpg", false), "chat-media/client_102.jpg");
+  EXPECT_EQ(*mediaPath("42_sent2_2027_1_3_1_2_3.jpg", true), "42_sent2_2027_1_3_1_2_3.jpg");
+  EXPECT_FALSE(mediaPath("../client_102.jpg", false));
+  EXPECT_FALSE(mediaPath("../client_102.jpg", true));
+}
+
 TEST(MediaNames, RoomLinksAreHttpsWithTheNamePercentEncoded) {
   EXPECT_EQ(*roomLink("https://meet.velk.app", "room 7"), "https://meet.velk.app/r/room%207");
   EXPECT_EQ(*roomLink("https://meet.velk.app/room/", "x/../y?z"),

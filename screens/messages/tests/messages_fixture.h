@@ -16,8 +16,8 @@ class MessagesScreenTest : public SimApp {
  protected:
   void SetUp() override {
     start();
-    state().bLang.build(numberedCaptionRows({9}, 110));
-    state().user.C_User_ID = "42";
+    state().captions.build(numberedCaptionRows({9}, 110));
+    state().user.id = "42";
     sim.files.makeDirectory(Folder::Documents, "messages");
   }
   void open() {

@@ -130,6 +130,12 @@ TEST_F(MessagesMediaTest, WithoutAMicrophoneTheRecordControlSaysSo) {
   EXPECT_LT(byId("messages.record")->alpha(), 1);
   ASSERT_TRUE(tapId("messages.record"));
   ASSERT_TRUE(sim.ui.topAlert());
+  // In the member's language, a caption of our own.
+  EXPECT_EQ(sim.ui.topAlert()->message, "9/100");
+  state().captions.reset();
+  ASSERT_TRUE(sim.ui.press(0));
+  ASSERT_TRUE(tapId("messages.record"));
+  // Without captions the English text stands in.
   EXPECT_NE(sim.ui.topAlert()->message.find("no microphone"), std::string::npos);
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(2000);
@@ -296,8 +302,36 @@ TEST_F(MessagesMediaTest, FailedDownloadDrawsNothingButStoresTheRowAndBringsTheC
   EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.size(), 1u);
 }
 
+// Another member's photo named like a cached profile photo (or like the member's own media)
+// lands apart from them: the cache keeps its file, and the row shows the photo received.
+TEST_F(MessagesMediaTest, ReceivedMediaNeverReplaceTheAppsOwnFiles) {
+  const std::string cached = flatJpeg(120, 160), own = "own recording";
+  ASSERT_TRUE(sim.files.writeAtomic(Folder::Temporary, "client_102.jpg", cached));
+  ASSERT_TRUE(sim.files.writeAtomic(Folder::Temporary, "42_2027_1_3_1_2_3.wav", own));
+  service.serve("18083/upload/client_102.jpg", flatJpeg(300, 200));
+  service.serve("18082/upload/42_2027_1_3_1_2_3.wav", "theirs");
+  openThread12(
+      R"([{"ID":81,"the_Msg":"client_102.jpg","Sender_ID":12,"User_ID":42,"Msg_Type":2},)"
+      R"({"ID":82,"the_Msg":"42_2027_1_3_1_2_3.wav","Sender_ID":12,"User_ID":42,"Msg_Type":5}])");
+  sim.clock.advance(1000);
+  EXPECT_EQ(sim.files.read(Folder::Temporary, "client_102.jpg"), cached);
+  EXPECT_EQ(sim.files.read(Folder::Temporary, "42_2027_1_3_1_2_3.wav"), own);
+  EXPECT_EQ(sim.files.read(Folder::Temporary, "chat-media/client_102.jpg"), flatJpeg(300, 200));
+  ASSERT_TRUE(shown("messages.photo.client_102.jpg"));
+  ASSERT_TRUE(tapId("messages.photo.client_102.jpg"));
+  const CanvasRect viewer = byId("messages.viewer")->visibleBounds();
+  EXPECT_NEAR(viewer.w / viewer.h, 1.5, 0.01) << "the received 300 x 200 photo, not the cache's";
+  ASSERT_TRUE(tapId("messages.viewer"));
+  sim.clock.advance(600);
+  ASSERT_TRUE(tapId("messages.voice.42_2027_1_3_1_2_3.wav"));
+  ASSERT_FALSE(sim.audio.playing().empty());
+  EXPECT_EQ(sim.audio.playing().back().path,
+            sim.files.path(Folder::Temporary, "chat-media/42_2027_1_3_1_2_3.wav"));
+}
+
 TEST_F(MessagesMediaTest, PhotoInTheLogIsDrawnOnlyWhileItsFileIsThere) {
-  ASSERT_TRUE(sim.files.writeAtomic(Folder::Temporary, "p9.jpg", flatJpeg(200, 100)));
+  sim.files.makeDirectory(Folder::Temporary, "chat-media");
+  ASSERT_TRUE(sim.files.writeAtomic(Folder::Temporary, "chat-media/p9.jpg", flatJpeg(200, 100)));
   writeDoc("messages/12.chat.velk",
            R"([{"ID":"1","the_Msg":"p9.jpg","Sender_ID":"12","User_ID":"42","Msg_Type":"2"},)"
            R"({"ID":"2","the_Msg":"after","Sender_ID":"12","User_ID":"42","Msg_Type":"1"}])");
@@ -306,7 +340,7 @@ TEST_F(MessagesMediaTest, PhotoInTheLogIsDrawnOnlyWhileItsFileIsThere) {
   const double withPhoto = byId("messages.bubble")->visibleBounds().y;
   ASSERT_TRUE(tapId("messages.back"));
   sim.clock.advance(600);
-  sim.files.remove(Folder::Temporary, "p9.jpg");
+  sim.files.remove(Folder::Temporary, "chat-media/p9.jpg");
   ASSERT_TRUE(tapId("messages.row.12"));
   sim.clock.advance(600);
   EXPECT_FALSE(byId("messages.photo.p9.jpg"));

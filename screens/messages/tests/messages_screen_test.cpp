@@ -31,7 +31,7 @@ TEST_F(MessagesScreenTest, UnreadRowOpensTheThreadWhichStoresAndMarksReadAndBack
   ASSERT_TRUE(tapId("messages.row.12"));
   sim.clock.advance(600);
   EXPECT_EQ(textOf("messages.count.12"), "");
-  EXPECT_EQ(textOf("messages.title"), "ID. 12");
+  EXPECT_EQ(textOf("messages.title"), "A");  // the name from the unread list
   EXPECT_FALSE(shown("messages.listButton"));
   auto fetches = requestsWith(kThreadFetch);
   ASSERT_EQ(fetches.size(), 1u);
@@ -61,10 +61,10 @@ TEST_F(MessagesScreenTest, PollFetchesOnlyWhileTheCounterReportsUnread) {
   service.serve(kThreadFetch, "[]");
   open();
   ASSERT_TRUE(tapId("messages.row.12"));
-  state().newMsgCount = 0;
+  state().unreadMessageCount = 0;
   sim.clock.advance(20000);
   EXPECT_EQ(requestsWith(kThreadFetch).size(), 1u) << "no new message: no request";
-  state().newMsgCount = 2;
+  state().unreadMessageCount = 2;
   sim.clock.advance(5500 + 600);
   EXPECT_GE(requestsWith(kThreadFetch).size(), 2u);
   const auto before = requestsWith(kThreadFetch).size();
@@ -114,6 +114,30 @@ TEST_F(MessagesScreenTest, SentTextShowsAndIsStoredAtOnceRefusalsOnlyAlert) {
   ASSERT_TRUE(sim.ui.topAlert());
   EXPECT_EQ(sim.ui.topAlert()->message, "9/92");
   EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.size(), 1u) << "nothing stored";
+  EXPECT_EQ(sim.ui.input("messages.box")->text(), "refused") << "the refused text stays typed";
+}
+
+// The member sends and leaves the chat before the reply: the echo still goes into the log.
+TEST_F(MessagesScreenTest, SentMessageReachesTheLogWhenTheMemberLeftBeforeTheReply) {
+  auto& insert = sim.http.expectPost("/insertMsg").hold();
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, "[]");
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  ASSERT_TRUE(sim.ui.type("messages.box", "see you"));
+  ASSERT_TRUE(tapId("messages.send"));
+  sim.clock.advance(100);
+  sim.scenes.gotoScene("home");
+  sim.clock.advance(600);
+  ASSERT_EQ(scene(), "home");
+  insert.release(R"([{"F1":1}])");
+  sim.clock.advance(1200);
+  ChatLog stored = readChatLog(sim.files, "12.chat.velk");
+  ASSERT_EQ(stored.rows.size(), 1u);
+  EXPECT_EQ(stored.rows[0].the_Msg, "see you");
+  EXPECT_EQ(stored.rows[0].Sender_ID, "42");
+  EXPECT_EQ(stored.rows[0].User_ID, "12");
 }
 
 TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
@@ -126,6 +150,33 @@ TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
   EXPECT_EQ(textOf("messages.label.9"), "ID. 9");
   EXPECT_EQ(textOf("messages.count.5"), "");
   EXPECT_EQ(requestsWith(kUnreadList).size(), 1u);
+}
+
+// Several unread lists in flight (the list button tapped twice, back while one is pending):
+// the list is the last reply's, each member once.
+TEST_F(MessagesScreenTest, ListIsRebuiltFromTheLastReplyNotAddedTo) {
+  auto countIds = [this](const std::string& id) {
+    std::function<int(const Group&)> count = [&](const Group& group) {
+      int n = 0;
+      for (std::size_t i = 0; i < group.numChildren(); ++i) {
+        DisplayObject* child = group.child(i);
+        if (child->id() == id) ++n;
+        if (auto* g = dynamic_cast<const Group*>(child)) n += count(*g);
+      }
+      return n;
+    };
+    sim.stage.settle();
+    return count(sim.stage.root());
+  };
+  auto& lists = sim.http.expectPost("/GeneralSQL").bodyContains(kUnreadList).hold().always();
+  open();
+  ASSERT_TRUE(tapId("messages.listButton"));
+  ASSERT_TRUE(tapId("messages.listButton"));
+  ASSERT_EQ(requestsWith(kUnreadList).size(), 3u);
+  lists.release(R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  sim.clock.advance(1200);
+  EXPECT_EQ(countIds("messages.row.12"), 1);
+  EXPECT_FALSE(shown("messages.spinner"));
 }
 
 TEST_F(MessagesScreenTest, ReportBlockAndDeleteFromTheThread) {
@@ -153,7 +204,7 @@ TEST_F(MessagesScreenTest, ReportBlockAndDeleteFromTheThread) {
   EXPECT_EQ(bodiesWith("/blockUserByUser", "U1_U2"), std::vector<std::string>{"42#12"});
   EXPECT_EQ(sim.ui.topAlert()->message, "9/11");
   EXPECT_FALSE(readDoc("messages/12.chat.velk"));
-  EXPECT_EQ(textOf("messages.title"), "ID. 12");
+  EXPECT_EQ(textOf("messages.title"), "A");
   EXPECT_TRUE(sim.find("hello"));
   ASSERT_TRUE(sim.ui.press(0));
 

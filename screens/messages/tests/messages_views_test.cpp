@@ -7,6 +7,7 @@
 #include "messages_fixture.h"
 #include "platform/sim/sim_files.h"
 #include "screens/home/back_key.h"
+#include "screens/messages/conversations.h"
 #include "screens/testkit/signed_in_app.h"
 
 namespace velk::testing {
@@ -118,7 +119,8 @@ TEST_P(BackKeyTest, WalksOutOfTheView) {
       EXPECT_EQ(requestsWith(kUnreadList).size(), listRequests + 1) << "the list is asked anew";
       break;
     case After::Thread:
-      EXPECT_EQ(textOf("messages.title"), "ID. 12");
+      // The thread's title again: the name last kept (the unread list's, or the profile's).
+      EXPECT_EQ(textOf("messages.title"), messages::conversationTitle(sim.files, "12"));
       EXPECT_FALSE(shown("messages.profile"));
       EXPECT_TRUE(shown("messages.thread"));
       EXPECT_TRUE(shown("messages.send"));
@@ -148,7 +150,7 @@ TEST_F(MessagesViewsTest, ABackKeyWithinASecondIsIgnoredAndTheKeyStillWorksAfter
 
 TEST_F(MessagesViewsTest, ProfileFromTheListUsesTheSharedPageWithThisScreensStyle) {
   service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
-  state().langID = "229";
+  state().languageId = "229";
   open();
   ASSERT_TRUE(tapId("messages.rowProfile.12"));
   sim.clock.advance(600);
@@ -162,7 +164,7 @@ TEST_F(MessagesViewsTest, ProfileFromTheListUsesTheSharedPageWithThisScreensStyl
   EXPECT_FALSE(byId("messages.profile.joined")) << "no join-date line";
   EXPECT_EQ(byId("messages.profile.photo")->shownImage(), "images/general/user.png")
       << "gender 2 without a cached photo gets the neutral picture";
-  EXPECT_EQ(state().viewed.U_User_Names, "Sam");
+  EXPECT_EQ(state().viewed.name, "Sam");
   EXPECT_FALSE(requestsWith("18081/upload/client_12.jpg").empty()) << "the photo is refreshed";
 }
 
@@ -177,6 +179,116 @@ TEST_F(MessagesViewsTest, UnreadableProfileLeavesTheThreadHiddenUntilTheBackActi
   back();
   EXPECT_TRUE(shown("messages.thread"));
   EXPECT_TRUE(shown("messages.send"));
+}
+
+// A profile from a list row whose reply has no row leaves a working list: the icons ask again,
+// and a thread opened and left returns to the list.
+TEST_F(MessagesViewsTest, ProfileWithoutARowFromTheListLeavesAWorkingList) {
+  service.serve(kProfile, "[]");
+  openThread12(kOneText);
+  back();
+  ASSERT_TRUE(tapId("messages.rowProfile.12"));
+  sim.clock.advance(600);
+  EXPECT_FALSE(shown("messages.profile"));
+  EXPECT_FALSE(shown("messages.spinner"));
+  expectList();
+  ASSERT_TRUE(tapId("messages.rowProfile.12"));
+  sim.clock.advance(600);
+  EXPECT_EQ(requestsWith(kProfile).size(), 2u) << "the icon asks again";
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  back();
+  expectList();
+}
+
+// A row's profile icon, then its photo before the profile came: the thread is what the member
+// asked for last, and the profile's reply draws nothing over it.
+TEST_F(MessagesViewsTest, ProfileAskedBeforeTheThreadOpenedIsNotDrawnOverIt) {
+  auto& profile = sim.http.expectPost(kProfile).hold();
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, kOneText);
+  service.serve(kMarkRead, "ok");
+  open();
+  ASSERT_TRUE(tapId("messages.rowProfile.12"));
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  profile.release(screenFixture("profile_12.txt"));
+  sim.clock.advance(600);
+  EXPECT_FALSE(shown("messages.profile"));
+  EXPECT_TRUE(shown("messages.thread"));
+  EXPECT_TRUE(shown("messages.send"));
+  back();
+  expectList();
+}
+
+// An emote ends while the member has opened the picker or a profile over the thread: the thread
+// stays under them, and comes back with the back action.
+class EmoteEndTest : public MessagesViewsTest, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Messages, EmoteEndTest,
+                         ::testing::Values("messages.emoteButton", "messages.profileIcon"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "messages.emoteButton" ? "Picker"
+                                                                                    : "Profile";
+                         });
+
+TEST_P(EmoteEndTest, LeavesTheViewOverTheThreadAlone) {
+  openThread12(R"([{"ID":41,"the_Msg":"18","Sender_ID":12,"User_ID":42,"Msg_Type":4}])");
+  ASSERT_TRUE(tapId("messages.emote.18"));
+  ASSERT_TRUE(shown("messages.emoteAnimation"));
+  ASSERT_TRUE(tapId(GetParam()));
+  sim.clock.advance(8000);  // the emote has ended
+  EXPECT_FALSE(byId("messages.emoteAnimation"));
+  EXPECT_FALSE(shown("messages.thread"));
+  if (std::string(GetParam()) == "messages.emoteButton") {
+    EXPECT_TRUE(shown("messages.picker"));
+  } else {
+    EXPECT_TRUE(shown("messages.profile"));
+  }
+  back();
+  if (std::string(GetParam()) == "messages.profileIcon") {
+    EXPECT_TRUE(shown("messages.thread"));
+    EXPECT_TRUE(shown("messages.emoteButton"));
+  } else {
+    expectList();
+  }
+}
+
+// Messages that arrive while the thread is covered end that turn of the poll cycle; once the
+// thread shows again the cycle goes on.
+TEST_F(MessagesViewsTest, PollCycleGoesOnOnceTheThreadShowsAgain) {
+  openThread12(kOneText);
+  ASSERT_TRUE(tapId("messages.profileIcon"));
+  sim.clock.advance(600);
+  state().unreadMessageCount = 1;
+  sim.clock.advance(6000);  // a turn while the profile covers the thread
+  const auto before = requestsWith(kThreadFetch).size();
+  back();
+  ASSERT_TRUE(shown("messages.thread"));
+  sim.clock.advance(12000);
+  EXPECT_GE(requestsWith(kThreadFetch).size(), before + 2);
+}
+
+// A thread left before its opening fetch answered: the next thread still fetches, and the old
+// reply draws nothing into it and is not stored (it stays unread on the service).
+TEST_F(MessagesViewsTest, AFetchOfALeftThreadNeitherBlocksNorFillsTheNext) {
+  auto& first = sim.http.expectPost("/GeneralSQL").bodyContains("Sender_ID=12 and").hold();
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1},)"
+                             R"({"Sender_ID":13,"User_Name":"B","TheCount":1}])");
+  service.serve(kThreadFetch, "[]");
+  service.serve(kMarkRead, "ok");
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(600);
+  back();
+  ASSERT_TRUE(tapId("messages.row.13"));
+  sim.clock.advance(600);
+  EXPECT_EQ(requestsWith("Sender_ID=13 and").size(), 1u) << "the opening fetch was skipped";
+  first.release(kOneText);
+  sim.clock.advance(1200);
+  EXPECT_FALSE(byId("messages.bubble"));
+  EXPECT_EQ(log("12"), "<none>");
+  EXPECT_TRUE(requestsWith(kMarkRead).empty());
 }
 
 // One send at a time: the picker stays open beside the box, so a text can be sent from under
@@ -211,7 +323,7 @@ TEST_F(MessagesViewsTest, ANewThreadJoinsTheRunningPollCycleAndFetchesOneAtATime
   sim.clock.advance(600);
   ASSERT_TRUE(tapId("messages.row.13"));
   sim.clock.advance(1200);
-  state().newMsgCount = 1;
+  state().unreadMessageCount = 1;
   const auto before = requestsWith(kThreadFetch).size();
   sim.clock.advance(11000);
   // One cycle: one fetch every 5.5 s, not two.

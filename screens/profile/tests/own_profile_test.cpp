@@ -1,7 +1,10 @@
 // The profile hub, the details screen and the nationality picker on the sim backend.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "screens/profile/tests/profile_sim.h"
+#include "screens/testkit/mirror_check.h"
 
 namespace velk {
 namespace {
@@ -24,8 +27,8 @@ class OwnProfile : public ProfileSim {
 };
 
 TEST_F(OwnProfile, HubSavesFourColumnsWithTheEmptyPasswordThenUpdatesTheMemberAndGoesHome) {
-  state().user.C_User_Name = "";
-  state().user.C_User_Phone = "0791_012_22";
+  state().user.name = "";
+  state().user.phone = "0791_012_22";
   open("profile");
   EXPECT_EQ(shownText("profile.name"), "User ID. 42");
   EXPECT_EQ(shownText("profile.phone"), "0791-22");  // shown decoded
@@ -36,15 +39,15 @@ TEST_F(OwnProfile, HubSavesFourColumnsWithTheEmptyPasswordThenUpdatesTheMemberAn
   ASSERT_TRUE(sim.ui.type("profile.field", "10-1"));
   ASSERT_TRUE(sim.ui.submit("profile.field"));
   EXPECT_EQ(shownText("profile.phone"), "10-1");
-  EXPECT_EQ(state().user.C_User_Phone, "0791_012_22");  // not before the service has it
+  EXPECT_EQ(state().user.phone, "0791_012_22");  // not before the service has it
   ASSERT_TRUE(tapId("profile.save"));
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(updates(),
             (std::vector<std::string>{
                 "Update Users_Info set User_Pwd='', User_Name='User ID. 42', "
                 "User_Phone='10_012_1', User_Email='sam@example.com' where User_ID=42"}));
-  EXPECT_EQ(state().user.C_User_Phone, "10-1");
-  EXPECT_EQ(state().user.C_User_Name, "User ID. 42");
+  EXPECT_EQ(state().user.phone, "10-1");
+  EXPECT_EQ(state().user.name, "User ID. 42");
 }
 
 std::string repeat(const std::string& unit, int times) {
@@ -71,14 +74,14 @@ TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
   for (const Case& c : cases) {
     for (const char* row : {"name", "email"}) {
       if (std::string(row) == "name") {
-        state().user.C_User_Name = c.text;
+        state().user.name = c.text;
       } else {
-        state().userEm = c.text;
+        state().userEmail = c.text;
       }
       open("home");
       open("profile");
       const std::string shown = shownText(std::string("profile.") + row);
-      const double width = metrics.measure(shown, state().currFont, state().currFontSiz, 0).width;
+      const double width = metrics.measure(shown, state().fontFamily, state().fontSize, 0).width;
       if (!c.shortened) {
         EXPECT_EQ(shown, c.text) << row;
         continue;
@@ -96,13 +99,13 @@ TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
       while (next < c.text.size() && (static_cast<unsigned char>(c.text[next]) & 0xC0) == 0x80)
         ++next;
       EXPECT_GE(
-          metrics.measure(c.text.substr(0, next) + "..", state().currFont, state().currFontSiz, 0)
+          metrics.measure(c.text.substr(0, next) + "..", state().fontFamily, state().fontSize, 0)
               .width,
           500)
           << row;
     }
   }
-  state().user.C_User_Phone = repeat("7", 60);
+  state().user.phone = repeat("7", 60);
   open("home");
   open("profile");
   EXPECT_EQ(shownText("profile.phone"), repeat("7", 60));
@@ -123,7 +126,7 @@ TEST_P(HubSave, OnlyASavedChangeReachesTheMemberRecord) {
   const SaveCase& c = GetParam();
   signIn();
   service.serve("/generalUpdate1", c.replies);
-  state().user.C_User_Name = "Sara";
+  state().user.name = "Sara";
   open("profile");
   ASSERT_TRUE(tapId("profile.edit.name"));
   ASSERT_TRUE(sim.ui.type("profile.field", "Sam"));
@@ -142,13 +145,13 @@ TEST_P(HubSave, OnlyASavedChangeReachesTheMemberRecord) {
     EXPECT_GE(sent[1].atMs - sent[0].atMs, c.gapAtLeast);
     EXPECT_LT(sent[1].atMs - sent[0].atMs, c.gapBelow);
     EXPECT_EQ(scene(), "home");
-    EXPECT_EQ(state().user.C_User_Name, "Sam");
+    EXPECT_EQ(state().user.name, "Sam");
     return;
   }
   EXPECT_EQ(scene(), "profile");
   ASSERT_TRUE(sim.ui.topAlert());
   EXPECT_EQ(sim.ui.topAlert()->title, "Not saved");
-  EXPECT_EQ(state().user.C_User_Name, "Sara");
+  EXPECT_EQ(state().user.name, "Sara");
   EXPECT_FALSE(shown("profile.saveSpinner"));
   sim.ui.pressFirst();
   // Nothing is stuck: the member can save again.
@@ -156,7 +159,7 @@ TEST_P(HubSave, OnlyASavedChangeReachesTheMemberRecord) {
   ASSERT_TRUE(tapId("profile.save"));
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(sim.http.requestsTo("/generalUpdate1").size(), 2u);
-  EXPECT_EQ(state().user.C_User_Name, "Sam");
+  EXPECT_EQ(state().user.name, "Sam");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"ServerError", {SimResponse::text("", 503), SimResponse::text("")}, 5000, 5600},
         SaveCase{"Refused", {SimResponse::text("", 400)}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The position label and the refused-change alert are captions of our own: an Arabic member
+// reads them in Arabic (without captions the English texts stand in, as the tests above show).
+TEST_F(OwnProfile, PositionLabelAndRefusedChangeAlertAreInTheMembersLanguage) {
+  state().languageId = kLangRightToLeft;
+  state().captions.build(Json::parse(R"([
+      {"Lua_ID":1,"Phrase_ID":30,"Phrase_Content":"لم يتم الحفظ"},
+      {"Lua_ID":1,"Phrase_ID":31,"Phrase_Content":"لم يتم حفظ التغيير."},
+      {"Lua_ID":1,"Phrase_ID":32,"Phrase_Content":"موافق"},
+      {"Lua_ID":6,"Phrase_ID":24,"Phrase_Content":"الموقع"}])"));
+  service.serve("/generalUpdate1", std::vector<SimResponse>{SimResponse::text("", 400)});
+  sim.location.setFix({true, 31.95391, 35.91056});
+  open("profile");
+  EXPECT_EQ(shownText("profile.gpsLabel"), "الموقع");
+  ASSERT_TRUE(tapId("profile.gps"));
+  sim.clock.advance(1000);
+  ASSERT_TRUE(sim.ui.topAlert());
+  EXPECT_EQ(sim.ui.topAlert()->title, "لم يتم الحفظ");
+  EXPECT_EQ(sim.ui.topAlert()->message, "لم يتم حفظ التغيير.");
+  EXPECT_EQ(sim.ui.topAlert()->buttons, std::vector<std::string>{"موافق"});
+}
 
 TEST_F(OwnProfile, RefusedPositionClosesTheMapAndAllowsAnotherTry) {
   service.serve("/generalUpdate1", std::vector<SimResponse>{SimResponse::text("", 400)});
@@ -310,8 +334,8 @@ TEST_F(OwnProfile, DetailsShowTheNoticeTheRowsAndSaveOneColumn) {
   ASSERT_TRUE(sim.ui.topAlert());
   sim.ui.pressFirst();
   EXPECT_EQ(shownText("myprofile.row.User_Notes.value"), "a'b");
-  EXPECT_EQ(state().viewed.U_User_Names, "Sara");
-  EXPECT_EQ(state().viewed.U_User_CountryVs, "jo");
+  EXPECT_EQ(state().viewed.name, "Sara");
+  EXPECT_EQ(state().viewed.countryText, "jo");
   ASSERT_TRUE(tapId("myprofile.row.User_Height.edit"));
   EXPECT_EQ(sim.ui.input("myprofile.box")->text(), "170");
   ASSERT_TRUE(sim.ui.type("myprofile.box", "1834"));
@@ -323,33 +347,113 @@ TEST_F(OwnProfile, DetailsShowTheNoticeTheRowsAndSaveOneColumn) {
   EXPECT_EQ(sim.http.requestsTo("/getUserProfile2").size(), 2u);  // reloaded
 }
 
+// Right to left the details screen is the English one mirrored: each value stays inside its
+// band, the edit icon beside it, and the edit box where the band was.
+TEST_F(OwnProfile, DetailsInArabicAreMirroredWithEachValueInsideItsBand) {
+  std::map<std::string, ShownLayout> layouts;
+  for (const char* langId : {"229", kLangRightToLeft}) {
+    state().languageId = langId;
+    open("myprofile");
+    sim.ui.pressFirst();
+    layouts[langId] = shownLayout(sim);
+    ASSERT_TRUE(tapId("myprofile.row.User_Height.edit"));
+    layouts[std::string(langId) + ".box"] = shownLayout(sim);
+    for (const char* column : {"User_Height", "User_Name", "User_Notes"}) {
+      const std::string row = std::string("myprofile.row.") + column;
+      ASSERT_TRUE(byId(row + ".value") && byId(row + ".band")) << row;
+      const CanvasRect value = byId(row + ".value")->canvasBounds();
+      const CanvasRect band = byId(row + ".band")->canvasBounds();
+      EXPECT_GE(value.x, band.x) << row << " in " << langId;
+      EXPECT_LE(value.x + value.w, band.x + band.w) << row << " in " << langId;
+    }
+  }
+  expectMirrored(
+      layouts["229"], layouts[kLangRightToLeft],
+      {"myprofile.back", "myprofile.row.User_Name.label", "myprofile.row.User_Name.value",
+       "myprofile.row.User_Name.band", "myprofile.row.User_Name.edit"});
+  expectMirrored(layouts["229.box"], layouts[std::string(kLangRightToLeft) + ".box"],
+                 {"myprofile.save", "field:myprofile.box"});
+}
+
+// A box saved as it opened changes nothing, though it opens cleaned: the unit dropped from a
+// height, the spaces around a note trimmed. Nothing is rewritten.
+TEST_F(OwnProfile, AnUntouchedBoxSavesNothing) {
+  service.serve("/getUserProfile2",
+                R"([{"U_User_Name":"Sara","U_User_Notes":"  two words ","U_User_Height":170}])");
+  for (const char* column : {"User_Notes", "User_Height", "User_Name"}) {
+    open("myprofile");
+    sim.ui.pressFirst();
+    ASSERT_TRUE(tapId(std::string("myprofile.row.") + column + ".edit")) << column;
+    ASSERT_TRUE(tapId("myprofile.save")) << column;
+    sim.clock.advance(1000);
+    EXPECT_TRUE(updates().empty()) << column << ": " << updates().front();
+  }
+  // A real change is still saved.
+  ASSERT_TRUE(tapId("myprofile.row.User_Notes.edit"));
+  ASSERT_TRUE(sim.ui.type("myprofile.box", "three words here"));
+  ASSERT_TRUE(tapId("myprofile.save"));
+  sim.clock.advance(1000);
+  EXPECT_EQ(updates(),
+            (std::vector<std::string>{
+                "Update Users_Info set User_Notes='three words here' where User_ID=42"}));
+}
+
+// The birth-year row holds a year: an age or any other number that no member can have been
+// born in is refused with an alert, and a plausible year is saved (the sim's year is 2026).
+TEST_F(OwnProfile, TheBirthYearRowTakesOnlyAPlausibleYear) {
+  struct Case {
+    const char* typed;
+    bool saved;
+  } cases[] = {{"33", false},  {"0033", false}, {"1925", false}, {"1926", true},
+               {"2008", true}, {"2009", false}, {"19a4", false}, {"1994", true}};
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    open("myprofile");
+    sim.ui.pressFirst();
+    ASSERT_TRUE(tapId("myprofile.row.User_Birth_Year.edit"));
+    ASSERT_TRUE(sim.ui.type("myprofile.box", c.typed));
+    const std::size_t alertsBefore = sim.ui.alerts().size();
+    ASSERT_TRUE(tapId("myprofile.save"));
+    sim.clock.advance(1000);
+    if (c.saved) {
+      ASSERT_EQ(updates().size(), ++sent) << c.typed;
+      EXPECT_EQ(updates().back().rfind("Update Users_Info set User_Birth_Year='", 0), 0u);
+    } else {
+      EXPECT_EQ(updates().size(), sent) << c.typed << " was saved";
+      ASSERT_GT(sim.ui.alerts().size(), alertsBefore) << c.typed;
+      EXPECT_EQ(sim.ui.topAlert()->message,
+                "Please enter the year you were born, for example 1994.");
+      sim.ui.pressFirst();
+    }
+  }
+}
+
 TEST_F(OwnProfile, EachFlagAndItsEditIconOpenThePickerForItsAttribute) {
   for (const char* natId : {"1", "2", "3"}) {
     for (const std::string prefix : {"myprofile.flag", "myprofile.editFlag"}) {
-      state().currNatID = "";
+      state().editedNationality = "";
       open("myprofile");
       sim.clock.advance(1000);
       sim.ui.pressFirst();
       ASSERT_TRUE(tapId(prefix + natId)) << prefix << natId;
       ASSERT_TRUE(waitForScene("nats"));
-      EXPECT_EQ(state().currNatID, natId) << prefix;
+      EXPECT_EQ(state().editedNationality, natId) << prefix;
     }
   }
 }
 
-TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
+TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatThePickerWasOpenedFor) {
   service.serve("from Countries", screenFixture("countries_nats.txt"));
   struct Case {
     const char* natId;
     const char* column;
     std::string CurrentUser::*field;
-  } cases[] = {{"1", "User_Country", &CurrentUser::C_User_Country},
-               {"2", "User_Citizenship", &CurrentUser::C_User_Citizenship},
-               {"3", "User_Other_Citizenships", &CurrentUser::C_User_Other_Citizenships}};
+  } cases[] = {{"1", "User_Country", &CurrentUser::country},
+               {"2", "User_Citizenship", &CurrentUser::citizenship},
+               {"3", "User_Other_Citizenships", &CurrentUser::otherCitizenship}};
   for (const Case& c : cases) {
-    state().currNatID = c.natId;
-    state().user.C_User_Country = state().user.C_User_Citizenship =
-        state().user.C_User_Other_Citizenships = "7";
+    state().editedNationality = c.natId;
+    state().user.country = state().user.citizenship = state().user.otherCitizenship = "7";
     const std::size_t before = updates().size();
     open("nats");
     sim.clock.advance(1000);
@@ -360,16 +464,34 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatCurrNatIDNames) {
     EXPECT_EQ(updates().back(),
               std::string("Update Users_Info set ") + c.column + "=10 where User_ID=42");
     for (std::string CurrentUser::*f :
-         {&CurrentUser::C_User_Country, &CurrentUser::C_User_Citizenship,
-          &CurrentUser::C_User_Other_Citizenships}) {
+         {&CurrentUser::country, &CurrentUser::citizenship, &CurrentUser::otherCitizenship}) {
       EXPECT_EQ(state().user.*f, f == c.field ? "10" : "7") << c.natId;
     }
   }
 }
 
+// In Arabic the list asks for the Arabic names too and shows them; a country without one shows
+// its English name. In English the list is asked for and shown as before.
+TEST_F(OwnProfile, NationalityNamesFollowTheLanguage) {
+  service.serve("from Countries",
+                R"([{"Country_ID":10,"Country_NameE":"Jordan","Country_NameA":"الأردن",)"
+                R"("Country_Symbol":"JO"},{"Country_ID":12,"Country_NameE":"Egypt",)"
+                R"("Country_NameA":"","Country_Symbol":"EG"}])");
+  state().editedNationality = "1";
+  for (const char* langId : {kLangEnglish, kLangRightToLeft}) {
+    const bool arabic = std::string(langId) == kLangRightToLeft;
+    state().languageId = langId;
+    open("nats");
+    const std::string body = sim.http.requestsTo("/GeneralSQL").back().body;
+    EXPECT_EQ(body.find("Country_NameA") != std::string::npos, arabic) << body;
+    EXPECT_EQ(shownText("nats.name10"), arabic ? "الأردن" : "Jordan");
+    EXPECT_EQ(shownText("nats.name12"), "Egypt");
+  }
+}
+
 TEST_F(OwnProfile, NationalityListLeavesOutLanguagesAndSavesTheLastPick) {
   service.serve("from Countries", screenFixture("countries_nats.txt"));
-  state().currNatID = "2";
+  state().editedNationality = "2";
   open("nats");
   sim.clock.advance(1000);
   EXPECT_TRUE(byId("nats.flag10"));
@@ -384,7 +506,7 @@ TEST_F(OwnProfile, NationalityListLeavesOutLanguagesAndSavesTheLastPick) {
   EXPECT_EQ(
       updates(),
       (std::vector<std::string>{"Update Users_Info set User_Citizenship=12 where User_ID=42"}));
-  EXPECT_EQ(state().user.C_User_Citizenship, "12");
+  EXPECT_EQ(state().user.citizenship, "12");
 }
 
 }  // namespace

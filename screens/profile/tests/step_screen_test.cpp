@@ -16,11 +16,11 @@ class StepScreens : public ProfileSim {
 };
 
 TEST_F(StepScreens, MaleEditorSkipsHijabSavesPicksInOrderAndCachesTheLookups) {
-  state().user.C_User_Gender = "2";
+  state().user.gender = "2";
   open("updateprofile");
   EXPECT_EQ(title("updateprofile").substr(title("updateprofile").size() - 5), " 1/34");
   ASSERT_TRUE(tapId("updateprofile.option1"));  // gender 1 on step 1
-  EXPECT_EQ(state().user.C_User_Gender, "1");   // at once, before any save
+  EXPECT_EQ(state().user.gender, "1");          // at once, before any save
   tapNext("updateprofile", 2);
   ASSERT_TRUE(tapId("updateprofile.option1"));  // step 3, yes
   ASSERT_TRUE(tapId("updateprofile.option2"));  // replaced by no
@@ -82,7 +82,7 @@ TEST_F(StepScreens, PreferencesReadTheStoredRowSkipHijabForAWomanAndSaveTheRange
   EXPECT_EQ(updates(), (std::vector<std::string>{"Update Users_Info2 set User_Gender=2,"
                                                  "User_Height1=170,User_Weight2=90 where "
                                                  "User_ID=42"}));
-  EXPECT_EQ(state().user.C_User_Gender, "2");  // preferences leave the member record alone
+  EXPECT_EQ(state().user.gender, "2");  // preferences leave the member record alone
 }
 
 TEST_F(StepScreens, SearchFilterConditionsInOrderAndBackWithoutPicks) {
@@ -107,6 +107,33 @@ TEST_F(StepScreens, SearchFilterConditionsInOrderAndBackWithoutPicks) {
   ASSERT_TRUE(tapId("search.back"));
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(state().searchFilter, "");
+}
+
+// The filter follows the picks as they are made: the back key, which leaves without the screen's
+// own back action, keeps them for the next list.
+TEST_F(StepScreens, SearchFilterPicksAndBoundsStandWhenTheBackKeyLeaves) {
+  open("search");
+  ASSERT_TRUE(tapId("search.option1"));
+  ASSERT_TRUE(tapId("search.option2"));
+  tapNext("search", 2);
+  ASSERT_TRUE(tapId("search.option1"));
+  ASSERT_TRUE(sim.system.pressBack());
+  ASSERT_TRUE(waitForScene("home"));
+  auto lists = requestsWith("/GeneralSQLSearch");
+  ASSERT_FALSE(lists.empty());
+  EXPECT_NE(lists.back().body.find(",@,a.User_Gender=2 And a.User_Have_Kids=1,@,"),
+            std::string::npos)
+      << lists.back().body;
+
+  sim.clock.advance(1500);  // past the back key's pause
+  open("search");
+  tapNext("search", 21);  // the bounds page
+  ASSERT_TRUE(sim.ui.type("search.range1", "160"));
+  ASSERT_TRUE(sim.system.pressBack());
+  ASSERT_TRUE(waitForScene("home"));
+  lists = requestsWith("/GeneralSQLSearch");
+  EXPECT_NE(lists.back().body.find(",@,a.User_Height>=160,@,"), std::string::npos)
+      << lists.back().body;
 }
 
 TEST_F(StepScreens, LookupReplyThatDoesNotDecodeShowsNoStepAndNextDoesNothing) {

@@ -11,7 +11,7 @@ TEST(AccountFlags, BoxesFollowTheUpdateColumnsWithTheirCaptions) {
   ASSERT_EQ(boxes.size(), 5u);
   const int phrases[] = {2, 3, 4, 11, 12};
   for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i].labelPhrase, phrases[i]);
-  EXPECT_EQ(boxes[1].field, &CurrentUser::C_Opp_Gender_Search);
+  EXPECT_EQ(boxes[1].field, &CurrentUser::searchOppositeGender);
 }
 
 TEST(AccountFlags, OnlyAOneAsANumberSwitchesABoxOn) {
@@ -23,22 +23,22 @@ TEST(AccountFlags, OnlyAOneAsANumberSwitchesABoxOn) {
                         {"2", false}, {"-1", false}, {"yes", false}, {"1x", false}};
   for (const auto& c : cases) {
     CurrentUser user;
-    user.C_Same_Nat_Only = c.stored;
+    user.sameNationalityOnly = c.stored;
     EXPECT_EQ(pendingFlagsOf(user)[4], c.on) << '"' << c.stored << '"';
   }
 }
 
 TEST(AccountFlags, EachFieldReachesItsOwnBox) {
   CurrentUser user;
-  user.C_Opp_Gender_Search = "1";
+  user.searchOppositeGender = "1";
   EXPECT_EQ(pendingFlagsOf(user),
             (statements::AccountFlagValues{false, true, false, false, false}));
   copyFlagsInto(user, {true, false, true, false, true});
-  EXPECT_EQ(user.C_Enable_Not, "1");
-  EXPECT_EQ(user.C_Opp_Gender_Search, "0");
-  EXPECT_EQ(user.C_Opp_Gender_Allow, "1");
-  EXPECT_EQ(user.C_Same_Country_Only, "0");
-  EXPECT_EQ(user.C_Same_Nat_Only, "1");
+  EXPECT_EQ(user.notificationsEnabled, "1");
+  EXPECT_EQ(user.searchOppositeGender, "0");
+  EXPECT_EQ(user.allowOppositeGender, "1");
+  EXPECT_EQ(user.sameCountryOnly, "0");
+  EXPECT_EQ(user.sameNationalityOnly, "1");
 }
 
 }  // namespace

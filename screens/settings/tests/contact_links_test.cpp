@@ -36,14 +36,33 @@ TEST(ContactLinks, WebAddressOpensOnlyAsHttps) {
   for (const auto& c : cases) EXPECT_EQ(supportWebLink(c.address), c.link) << c.address;
 }
 
+TEST(ContactLinks, PathSegmentsEncodeOnlyWhatAPathMayNotHold) {
+  struct Case {
+    const char* text;
+    const char* encoded;
+  } cases[] = {
+      {"+962790000001", "+962790000001"},  // the messenger needs the "+" as it is
+      {"Az09-._~!$&'()*+,;=:@", "Az09-._~!$&'()*+,;=:@"},
+      {"1/2?x#y", "1%2F2%3Fx%23y"},
+      {"50 %41", "50%20%2541"},
+      {"\xD9\x81", "%D9%81"},
+      {"..", "%2E%2E"},
+      {".", "%2E"},
+      {"a..b", "a..b"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(encodePathSegment(c.text), c.encoded) << c.text;
+}
+
 TEST(ContactLinks, WhatsAppChatPutsTheEncodedNumberInThePath) {
   EXPECT_EQ(whatsAppChatLink("https://wa.me/", "+972500000001"),
-            "https://wa.me/%2B972500000001?text=Hi");
+            "https://wa.me/+972500000001?text=Hi");
   EXPECT_EQ(whatsAppChatLink("https://wa.me", "+972500000001"),
-            "https://wa.me/%2B972500000001?text=Hi");
+            "https://wa.me/+972500000001?text=Hi");
   // A number cannot reach another path or add to the query.
   EXPECT_EQ(whatsAppChatLink("https://wa.me/", "1/../x?text=spam#"),
-            "https://wa.me/1%2F..%2Fx%3Ftext%3Dspam%23?text=Hi");
+            "https://wa.me/1%2F..%2Fx%3Ftext=spam%23?text=Hi");
+  EXPECT_EQ(whatsAppChatLink("https://wa.me/", ".."), "https://wa.me/%2E%2E?text=Hi");
   EXPECT_EQ(whatsAppChatLink("https://wa.me/", ""), std::nullopt);
   EXPECT_EQ(whatsAppChatLink("http://wa.me/", "1"), std::nullopt);
   EXPECT_EQ(whatsAppChatLink("", "1"), std::nullopt);

@@ -20,8 +20,7 @@ class Contact : public SignedInApp {
 };
 
 TEST_F(Contact, OpensWithTheFourEntriesInOrder) {
-  EXPECT_EQ(state().sceneName, "contactus");
-  EXPECT_EQ(state().sourceID, 5);
+  EXPECT_EQ(state().currentScreen, "contactus");
   const char* labels[] = {"Visit our website", "WhatsApp support", "E-mail us",
                           "Share Velk with a friend"};
   double lastY = 0;
@@ -53,7 +52,7 @@ TEST_F(Contact, WhatsAppEntryAsksWithThePlusNumberThenOpensTheChat) {
   EXPECT_EQ(asked->message, "Chat with our team on WhatsApp: +972500000001");
   EXPECT_EQ(asked->buttons, (std::vector<std::string>{"Open WhatsApp", "Cancel"}));
   ASSERT_TRUE(sim.ui.press(0));
-  EXPECT_EQ(links(), std::vector<std::string>{"https://wa.me/%2B972500000001?text=Hi"});
+  EXPECT_EQ(links(), std::vector<std::string>{"https://wa.me/+972500000001?text=Hi"});
 }
 
 TEST_F(Contact, WhatsAppCancelLeavesTheScreenAsItWas) {
@@ -91,8 +90,8 @@ TEST_F(Contact, ShareEntryOpensWhatsAppWithTheEmptyShareText) {
 }
 
 TEST_F(Contact, AddressesOfAnotherKindOpenNothing) {
-  state().contactUSW = "javascript:alert(1)";
-  state().contactUsE = "help@velk.app?bcc=all@velk.app";
+  state().support.webLink = "javascript:alert(1)";
+  state().support.email = "help@velk.app?bcc=all@velk.app";
   ASSERT_TRUE(tapId("contactus.entry.1"));
   EXPECT_TRUE(links().empty());
   ASSERT_TRUE(tapId("contactus.entry.3"));
@@ -118,7 +117,7 @@ class ContactRightToLeft : public SignedInApp {};
 
 TEST_F(ContactRightToLeft, EntriesReadFromTheRightInArabic) {
   signIn();
-  state().langID = kLangRightToLeft;
+  state().languageId = kLangRightToLeft;
   open("contactus");
   for (int entry = 1; entry <= 4; ++entry) {
     const std::string id = "contactus.entry." + std::to_string(entry);
@@ -128,6 +127,8 @@ TEST_F(ContactRightToLeft, EntriesReadFromTheRightInArabic) {
     const CanvasRect tap = byId(id + ".tap")->canvasBounds();
     EXPECT_GE(icon.x, label.x + label.w) << id;
     EXPECT_GE(label.x, tap.x + tap.w) << id;
+    // The chevron points along the reading direction, to the left here.
+    EXPECT_LT(byId(id + ".tap")->canvasTransform().a, 0) << id;
   }
 }
 

@@ -41,14 +41,13 @@ class SettingsStart : public AccountSettings, public ::testing::WithParamInterfa
 TEST_P(SettingsStart, BoxesShowTheMembersFlags) {
   const StartCase& c = GetParam();
   CurrentUser& u = state().user;
-  u.C_Enable_Not = c.enableNot;
-  u.C_Opp_Gender_Search = c.oppSearch;
-  u.C_Opp_Gender_Allow = c.oppAllow;
-  u.C_Same_Country_Only = c.sameCountry;
-  u.C_Same_Nat_Only = c.sameNat;
+  u.notificationsEnabled = c.enableNot;
+  u.searchOppositeGender = c.oppSearch;
+  u.allowOppositeGender = c.oppAllow;
+  u.sameCountryOnly = c.sameCountry;
+  u.sameNationalityOnly = c.sameNat;
   openSettings();
-  EXPECT_EQ(state().sceneName, "settings");
-  EXPECT_EQ(state().sourceID, 21);
+  EXPECT_EQ(state().currentScreen, "settings");
   for (int n = 1; n <= 5; ++n) {
     ASSERT_TRUE(box(n)) << n;
     EXPECT_EQ(box(n)->isChecked(), c.on[n - 1]) << "box " << n;
@@ -104,7 +103,7 @@ TEST_F(AccountSettings, OnAndOffAgainIsAChangeAndSendsTheSameValues) {
             "QueryValueU=Update Users_Info set Enable_Not=1, Opp_Gender_Search=1, "
             "Opp_Gender_Allow=0, Same_Country_Only=0, Same_Nat_Only=0 where User_ID=42Up3Rt8WnZ4c");
   // The flag without a value is written as the 0 the service now holds.
-  EXPECT_EQ(state().user.C_Opp_Gender_Allow, "0");
+  EXPECT_EQ(state().user.allowOppositeGender, "0");
   // The mark was cleared: a second Save sends nothing.
   ASSERT_TRUE(tapId("settings.save"));
   sim.clock.advance(1000);
@@ -118,7 +117,7 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
   ASSERT_TRUE(tapId("settings.box.5"));  // same nationality: on
   ASSERT_TRUE(tapId("settings.save"));
   EXPECT_TRUE(shown("settings.spinner"));
-  EXPECT_EQ(state().user.C_Opp_Gender_Search, "1");  // not before the service has it
+  EXPECT_EQ(state().user.searchOppositeGender, "1");  // not before the service has it
   // A box switched while the update is under way belongs to the next Save.
   ASSERT_TRUE(tapId("settings.box.1"));
   sim.clock.advance(2000);
@@ -130,9 +129,9 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
             std::string::npos);
   EXPECT_FALSE(shown("settings.spinner"));
   const CurrentUser& u = state().user;
-  EXPECT_EQ(u.C_Enable_Not, "1");
-  EXPECT_EQ(u.C_Opp_Gender_Search, "0");
-  EXPECT_EQ(u.C_Same_Nat_Only, "1");
+  EXPECT_EQ(u.notificationsEnabled, "1");
+  EXPECT_EQ(u.searchOppositeGender, "0");
+  EXPECT_EQ(u.sameNationalityOnly, "1");
   EXPECT_EQ(scene(), "settings");
 }
 
@@ -145,7 +144,7 @@ TEST_F(AccountSettings, FlagsTheServiceTookReachTheMemberAfterTheScreenIsLeft) {
   ASSERT_TRUE(waitForScene("home", 100));
   sim.clock.advance(2000);
   EXPECT_EQ(sent(kFlagsUpdate).size(), 2u);
-  EXPECT_EQ(state().user.C_Opp_Gender_Search, "0");
+  EXPECT_EQ(state().user.searchOppositeGender, "0");
 }
 
 TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
@@ -153,7 +152,7 @@ TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
   ASSERT_TRUE(tapId("settings.box.3"));
   ASSERT_TRUE(tapId("settings.back"));
   ASSERT_TRUE(waitForScene("home", 100));
-  EXPECT_EQ(state().user.C_Opp_Gender_Allow, "");
+  EXPECT_EQ(state().user.allowOppositeGender, "");
   EXPECT_TRUE(sent(kFlagsUpdate).empty());
   open("settings");
   EXPECT_FALSE(box(3)->isChecked());
@@ -198,9 +197,10 @@ class AccountDeletion : public AccountSettings {
   static constexpr const char* kToken = "dG9rZW4tb2YtbWVtYmVyLTQyLWRlbGV0ZWQ";
 };
 
-TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsTheToken) {
+TEST_F(AccountDeletion, TheUpdateGoesOnUntilAReplyThenSignsTheMemberOutToTheSignIn) {
   service.serve(
       kDelete, {SimResponse::noConnection(), SimResponse::noConnection(), SimResponse::text("ok")});
+  service.serve(kLogin, std::vector<SimResponse>{});  // the sign-in that follows waits
   openSettings();
   ASSERT_TRUE(tapId("settings.delete"));
   const SimAlert* asked = topAlert();
@@ -211,7 +211,9 @@ TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsThe
   EXPECT_EQ(asked->buttons, (std::vector<std::string>{"Yes", "No"}));
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(100);
-  EXPECT_EQ(scene(), "");  // no screen follows
+  // Until the service has it, the screen waits with its spinner.
+  EXPECT_EQ(scene(), "settings");
+  EXPECT_TRUE(shown("settings.spinner"));
   sim.clock.advance(3000);
   auto updates = sent(kDelete);
   ASSERT_EQ(updates.size(), 3u);
@@ -223,19 +225,33 @@ TEST_F(AccountDeletion, ClosesTheScreenAndTheUpdateGoesOnUntilAReplyThenDropsThe
   for (const auto& r : updates)
     EXPECT_EQ(r.header("Authorization"), std::string("Bearer ") + kToken);
   EXPECT_FALSE(readDoc("token.velk"));
+  EXPECT_FALSE(readDoc("cred.velk"));
+  EXPECT_EQ(state().user.id, "");
+  EXPECT_EQ(scene(), "login");
   sim.clock.advance(3000);
   EXPECT_EQ(sent(kDelete).size(), 3u);  // the reply ended it
 }
 
-TEST_F(AccountDeletion, TheBackKeyOnTheEmptyScreenLeadsHome) {
+TEST_F(AccountDeletion, TheNextSignInDecidesAndADeclinedReactivationLeavesAWayOn) {
   service.serve(kDelete, "ok");
+  service.serve(kLogin, fixture("login_deleted.txt"));
   openSettings();
   ASSERT_TRUE(tapId("settings.delete"));
   ASSERT_TRUE(sim.ui.press(0));
-  sim.clock.advance(1500);  // past the deletion's reply and any back-key pause
-  ASSERT_EQ(scene(), "");
-  EXPECT_TRUE(sim.system.pressBack());
-  EXPECT_TRUE(waitForScene("home", 100));
+  const std::size_t lists = requestsWith("/GeneralSQLSearch").size();
+  sim.clock.advance(1500);
+  ASSERT_EQ(scene(), "login");
+  ASSERT_TRUE(topAlert());
+  EXPECT_EQ(topAlert()->message, "Your account was deleted: reactivate it?");
+  ASSERT_TRUE(sim.ui.press(1));
+  sim.clock.advance(100);
+  EXPECT_TRUE(shown("login.reactivate"));
+  EXPECT_TRUE(shown("login.exit"));
+  ASSERT_TRUE(tapId("login.exit"));
+  EXPECT_TRUE(sim.system.exitRequested());
+  // Nothing went on polling the member list with the revoked token.
+  sim.clock.advance(10000);
+  EXPECT_EQ(requestsWith("/GeneralSQLSearch").size(), lists);
 }
 
 TEST_F(AccountSettings, ASavedFlagShapesTheNextHomeList) {
@@ -277,7 +293,7 @@ class SettingsRightToLeft : public SignedInApp {};
 
 TEST_F(SettingsRightToLeft, BoxesStandRightOfTheirLabelsInArabic) {
   signIn();
-  state().langID = kLangRightToLeft;
+  state().languageId = kLangRightToLeft;
   open("settings");
   for (int n = 1; n <= 5; ++n) {
     const std::string id = "settings.box." + std::to_string(n);

@@ -27,8 +27,7 @@ class Login : public SimApp {
 TEST_F(Login, WithoutStoredIdSignsInAtOnceFillsTheMemberAndWritesCred) {
   service.serve(kLogin, fixture("login_ok.txt"));
   startAt(std::nullopt);
-  EXPECT_EQ(state().sceneName, "login");
-  EXPECT_EQ(state().sourceID, 1);
+  EXPECT_EQ(state().currentScreen, "login");
   EXPECT_TRUE(sim.find("Signing in, please wait"));  // caption 1/1
   EXPECT_TRUE(requestsWith(kBlockedSelect).empty());
   auto sent = requestsWith(kLogin);
@@ -38,23 +37,23 @@ TEST_F(Login, WithoutStoredIdSignsInAtOnceFillsTheMemberAndWritesCred) {
   ASSERT_TRUE(waitForScene("home"));
   EXPECT_EQ(*readDoc("cred.velk"), "42");
   const CurrentUser& u = state().user;
-  EXPECT_EQ(u.C_User_ID, "42");
-  EXPECT_EQ(u.C_User_Name, "Sam's");
-  EXPECT_EQ(u.C_User_Notes, "line1\nline2");
-  EXPECT_EQ(u.C_User_Mathhab, "a:b");
-  EXPECT_EQ(u.C_User_GPS1, "31.95");
-  EXPECT_EQ(u.C_User_Gender, "2");
-  EXPECT_EQ(u.C_Opp_Gender_Search, "1");
-  EXPECT_EQ(u.C_Not_Lang, "229");
-  EXPECT_EQ(u.C_User_Height, "");  // missing in the reply
-  EXPECT_EQ(state().userEm, "sam@example.com");
+  EXPECT_EQ(u.id, "42");
+  EXPECT_EQ(u.name, "Sam's");
+  EXPECT_EQ(u.notes, "line1\nline2");
+  EXPECT_EQ(u.madhhab, "a:b");
+  EXPECT_EQ(u.latitude, "31.95");
+  EXPECT_EQ(u.gender, "2");
+  EXPECT_EQ(u.searchOppositeGender, "1");
+  EXPECT_EQ(u.notificationLanguage, "229");
+  EXPECT_EQ(u.height, "");  // missing in the reply
+  EXPECT_EQ(state().userEmail, "sam@example.com");
 }
 
 TEST_F(Login, MissingEmailLeavesItEmpty) {
   service.serve(kLogin, fixture("login_noemail.txt"));
   startAt(std::nullopt);
   ASSERT_TRUE(waitForScene("home"));
-  EXPECT_EQ(state().userEm, "");
+  EXPECT_EQ(state().userEmail, "");
 }
 
 struct BlockedCase {
@@ -233,7 +232,7 @@ TEST_F(Login, DeleteCacheClearsCachesAndPassesThroughTheCaptionLoader) {
   service.serve(kBlockedSelect, fixture("blocked_0.txt"));
   startAt(std::nullopt);
   sim.clock.advance(500);
-  EXPECT_EQ(state().user.C_DeleteCache, "0");
+  EXPECT_EQ(state().user.deleteCache, "0");
   EXPECT_EQ(sim.files.list(Folder::Temporary), std::vector<std::string>{"client_42.jpg"});
   EXPECT_FALSE(readDoc("lookup.vals1"));
   EXPECT_FALSE(readDoc("cred.velk"));
@@ -287,9 +286,9 @@ TEST_F(LoginDeleted, FirstButtonReactivatesAndGoesHomeWithoutWritingCred) {
             "QueryValueU=Update Users_Info set Account_Deleted=0, Enable_Not=1 where "
             "User_ID=42Uq5Hy1BvK6d");
   ASSERT_TRUE(waitForScene("home", 100));
-  EXPECT_EQ(state().updatedF, "ok");
-  EXPECT_EQ(state().user.C_Enable_Not, "1");
-  EXPECT_EQ(state().user.C_Account_Deleted, "0");
+  EXPECT_EQ(state().sharedStatus, "ok");
+  EXPECT_EQ(state().user.notificationsEnabled, "1");
+  EXPECT_EQ(state().user.accountDeleted, "0");
   EXPECT_FALSE(readDoc("cred.velk"));
 }
 
@@ -305,9 +304,9 @@ TEST_F(LoginDeleted, FailedReactivationStaysWithoutRetry) {
   ASSERT_TRUE(sim.ui.press(0));
   sim.clock.advance(5000);
   EXPECT_EQ(scene(), "login");
-  EXPECT_EQ(state().updatedF, "no internet");
+  EXPECT_EQ(state().sharedStatus, "no internet");
   EXPECT_EQ(requestsWith(kReactivate).size(), 1u);
-  EXPECT_EQ(state().user.C_Account_Deleted, "1");
+  EXPECT_EQ(state().user.accountDeleted, "1");
 }
 
 // The sign-in token: kept from the sign-in and the reactivation replies, sent by every later

@@ -19,17 +19,17 @@ TEST_F(AppStart, ReadsTheDeviceLowerCasesThePlatformAndOpensIntro) {
   start();
   EXPECT_EQ(state().platformName, "android");
   EXPECT_EQ(state().modelName, "Pixel 7");
-  EXPECT_EQ(state().device_ID, "A1B2");
+  EXPECT_EQ(state().deviceId, "A1B2");
   EXPECT_FALSE(sim.system.idleTimerEnabled());
   EXPECT_TRUE(sim.system.lightTransparentStatusBar());
   EXPECT_EQ(scene(), "intro");
-  EXPECT_EQ(state().sceneName, "intro");
-  EXPECT_EQ(state().langID, "241");
-  EXPECT_EQ(state().currFont, "calibrib");
-  EXPECT_EQ(state().currFontSiz, 60);
-  EXPECT_EQ(state().user.C_User_Gender, "1");
-  EXPECT_EQ(state().v_Country_Symbol, "jj");
-  EXPECT_EQ(state().bLang.text(1, 1), "");
+  EXPECT_EQ(state().currentScreen, "intro");
+  EXPECT_EQ(state().languageId, "241");
+  EXPECT_EQ(state().fontFamily, "calibrib");
+  EXPECT_EQ(state().fontSize, 60);
+  EXPECT_EQ(state().user.gender, "1");
+  EXPECT_EQ(state().languageSymbol, "jj");
+  EXPECT_EQ(state().captions.text(1, 1), "");
   EXPECT_TRUE(byId("rect2"));
 }
 
@@ -37,11 +37,8 @@ TEST_F(AppStart, StatusBarSafeAreaAndBottomRuleFollowTheDevice) {
   sim.system.setStatusBarHeight(88);
   sim.system.setInsets(Insets{.top = 40, .left = 5, .bottom = 30, .right = 6});
   start();
-  EXPECT_EQ(state().stBarH, 88);
-  EXPECT_EQ(state().topInset, 40);
-  EXPECT_EQ(state().leftInset, 5);
+  EXPECT_EQ(state().statusBarHeight, 88);
   EXPECT_EQ(state().bottomInset, 30);
-  EXPECT_EQ(state().rightInset, 6);
   // 2 pixels, black, from 75 to the width less 75, 50 above the bottom of the visible area.
   auto* rule = dynamic_cast<Line*>(byId("rect2"));
   ASSERT_TRUE(rule);
@@ -59,63 +56,59 @@ TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
   AppState& s = app->state();
   // Leftovers that start-up must not rely on being absent.
   s.searchFilter = " And x=1";
-  s.updateImgCtr = 3;
-  s.googleRegistrationId = "old";
+  s.photoRefreshCount = 3;
+  s.pushRegistrationId = "old";
   s.disclaimerShown = true;
-  s.user_Count = "9";
-  s.newMsgCount = 5;
-  s.sourceID = 16;
-  s.timerTimeWS = 1;
-  s.AndroidV = 200;
-  s.lastBroadCast1 = 8;
-  s.langID = "229";
-  s.currNatID = "2";
-  s.currUpdateURL = "x";
-  s.currFont = "other";
-  s.currFontSiz = 10;
-  s.userPwd = "p";
-  s.userEm = "e";
-  s.contactUSW = s.contactUSPh = s.contactUsE = "c";
-  s.user.C_User_ID = "9";
-  s.user.C_User_Name = "n";
-  s.user.C_User_Gender = "2";
-  s.viewed.U_User_Names = "v";
-  s.l_Country_ID = {"1"};
-  s.l_RightToLeft = {"1"};
-  s.RightToLeft = "1";
-  s.v_Country_Symbol = "FR";
-  s.bLang.build(Json::parse(R"([{"Lua_ID":3,"Phrase_ID":1,"Phrase_Content":"x"}])"));
+  s.memberCountText = "9";
+  s.unreadMessageCount = 5;
+  s.pollIntervalMs = 1;
+  s.latestAndroidVersion = 200;
+  s.lastAnnouncementId = 8;
+  s.languageId = "229";
+  s.editedNationality = "2";
+  s.appShareUrl = "x";
+  s.fontFamily = "other";
+  s.fontSize = 10;
+  s.userPassword = "p";
+  s.userEmail = "e";
+  s.support = {.webLink = "c", .phone = "c", .email = "c"};
+  s.user.id = "9";
+  s.user.name = "n";
+  s.user.gender = "2";
+  s.viewed.name = "v";
+  s.languages = {Language{.id = "1", .rightToLeft = true}};
+  s.rightToLeft = true;
+  s.languageSymbol = "FR";
+  s.captions.build(Json::parse(R"([{"Lua_ID":3,"Phrase_ID":1,"Phrase_Content":"x"}])"));
   app->start();
 
   EXPECT_EQ(s.searchFilter, "");
-  EXPECT_EQ(s.updateImgCtr, 0);
-  EXPECT_FALSE(s.googleRegistrationId);
+  EXPECT_EQ(s.photoRefreshCount, 0);
+  EXPECT_FALSE(s.pushRegistrationId);
   EXPECT_FALSE(s.disclaimerShown);
-  EXPECT_EQ(s.user_Count, "0");
-  EXPECT_EQ(s.newMsgCount, 0);
-  EXPECT_EQ(s.sourceID, 1);
-  EXPECT_EQ(s.timerTimeWS, 500);
-  EXPECT_EQ(s.currVersion, 104);
-  EXPECT_EQ(s.AndroidV, 0);
-  EXPECT_EQ(s.lastBroadCast1, 0);
-  EXPECT_EQ(s.langID, "241");
-  EXPECT_EQ(s.currNatID, "");
-  EXPECT_EQ(s.currUpdateURL, "");
-  EXPECT_EQ(s.currFont, "calibrib");
-  EXPECT_EQ(s.currFontSiz, 60);
-  EXPECT_EQ(s.userPwd, "");
-  EXPECT_EQ(s.userEm, "");
-  EXPECT_EQ(s.contactUSW + s.contactUSPh + s.contactUsE, "");
-  EXPECT_EQ(s.user.C_User_ID, "");  // no cred.velk
-  EXPECT_EQ(s.user.C_User_Name, "");
-  EXPECT_EQ(s.user.C_User_Gender, "1");
-  EXPECT_EQ(s.viewed.U_User_Names, "");
-  EXPECT_TRUE(s.l_Country_ID.empty());
-  EXPECT_TRUE(s.l_RightToLeft.empty());
-  EXPECT_EQ(s.RightToLeft, "0");
-  EXPECT_EQ(s.v_Country_Symbol, "jj");
-  EXPECT_EQ(s.bLang.screenCount(), 1u);
-  EXPECT_EQ(s.bLang.phraseCount(1), 1u);
+  EXPECT_EQ(s.memberCountText, "0");
+  EXPECT_EQ(s.unreadMessageCount, 0);
+  EXPECT_EQ(s.pollIntervalMs, 500);
+  EXPECT_EQ(s.appVersion, 104);
+  EXPECT_EQ(s.latestAndroidVersion, 0);
+  EXPECT_EQ(s.lastAnnouncementId, 0);
+  EXPECT_EQ(s.languageId, "241");
+  EXPECT_EQ(s.editedNationality, "");
+  EXPECT_EQ(s.appShareUrl, "");
+  EXPECT_EQ(s.fontFamily, "calibrib");
+  EXPECT_EQ(s.fontSize, 60);
+  EXPECT_EQ(s.userPassword, "");
+  EXPECT_EQ(s.userEmail, "");
+  EXPECT_EQ(s.support.webLink + s.support.phone + s.support.email, "");
+  EXPECT_EQ(s.user.id, "");  // no cred.velk
+  EXPECT_EQ(s.user.name, "");
+  EXPECT_EQ(s.user.gender, "1");
+  EXPECT_EQ(s.viewed.name, "");
+  EXPECT_TRUE(s.languages.empty());
+  EXPECT_FALSE(s.rightToLeft);
+  EXPECT_EQ(s.languageSymbol, "jj");
+  EXPECT_EQ(s.captions.screenCount(), 1u);
+  EXPECT_EQ(s.captions.phraseCount(1), 1u);
   EXPECT_EQ(s.caption(3, 1), "");
 }
 
@@ -127,17 +120,17 @@ TEST_F(AppStart, PushClientIsSetUpAndAskedForItsIdsAfterOneSecond) {
   EXPECT_EQ(sim.push.senderNumber(), "104385562917");
   sim.clock.advance(999);
   EXPECT_EQ(sim.push.requestCount(), 0);
-  EXPECT_FALSE(state().googleRegistrationId);
+  EXPECT_FALSE(state().pushRegistrationId);
   sim.clock.advance(1);
   EXPECT_EQ(sim.push.requestCount(), 1);
   sim.clock.advance(1);
-  EXPECT_EQ(state().googleRegistrationId, "push-id-1");
+  EXPECT_EQ(state().pushRegistrationId, "push-id-1");
 }
 
 TEST_F(AppStart, PushClientThatNeverAnswersLeavesNoValue) {
   start();
   sim.clock.advance(20000);
-  EXPECT_FALSE(state().googleRegistrationId);
+  EXPECT_FALSE(state().pushRegistrationId);
 }
 
 TEST_F(AppStart, LocalFilesAtStart) {
@@ -158,8 +151,8 @@ TEST_F(AppStart, LocalFilesAtStart) {
     if (c.cred) fresh.files.writeAtomic(Folder::Documents, "cred.velk", *c.cred);
     App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
-    EXPECT_EQ(a.state().lastBroadCast1, c.lastBroadcast) << c.br.value_or("<none>");
-    EXPECT_EQ(a.state().user.C_User_ID, c.userId) << c.cred.value_or("<none>");
+    EXPECT_EQ(a.state().lastAnnouncementId, c.lastBroadcast) << c.br.value_or("<none>");
+    EXPECT_EQ(a.state().user.id, c.userId) << c.cred.value_or("<none>");
   }
 }
 
@@ -172,7 +165,7 @@ TEST_F(AppStart, UnreadCounterStartsAfterFiveSecondsWithAStoredId) {
   sim.clock.advance(1);
   ASSERT_EQ(requestsWith(kUnreadSelect).size(), 1u);
   sim.clock.advance(500);
-  EXPECT_EQ(state().newMsgCount, 3);
+  EXPECT_EQ(state().unreadMessageCount, 3);
 }
 
 TEST_F(AppStart, ScreensOutliveNothing) {

@@ -175,7 +175,8 @@ class HostileReplies : public SimApp,
       case Stage::LanguageList:
         EXPECT_EQ(at, "language");
         EXPECT_TRUE(sim.ui.alerts().empty());
-        for (const auto& id : state().l_Country_ID) EXPECT_TRUE(isDecimalId(id)) << id;
+        for (const auto& language : state().languages)
+          EXPECT_TRUE(isDecimalId(language.id)) << language.id;
         break;
       case Stage::Captions:
         EXPECT_TRUE((at == "loadlanguages" && sim.find("Error Accessing Database")) || at == "home")
@@ -204,8 +205,8 @@ class HostileReplies : public SimApp,
         }
       }
     }
-    EXPECT_TRUE(state().user.C_User_ID.empty() || isDecimalId(state().user.C_User_ID));
-    EXPECT_TRUE(isDecimalId(state().langID)) << state().langID;
+    EXPECT_TRUE(state().user.id.empty() || isDecimalId(state().user.id));
+    EXPECT_TRUE(isDecimalId(state().languageId)) << state().languageId;
   }
 
   // Each file holds what it held before the start, or content that its reader accepts.
@@ -239,7 +240,7 @@ TEST_P(HostileReplies, NoCrashSensibleScreenDigitIdsAndIntactFiles) {
   start();
   sim.clock.advance(8000);
   // A language list that did give rows is followed through the choice and the caption fetch.
-  if (stage() == Stage::LanguageList && !state().l_Country_ID.empty()) {
+  if (stage() == Stage::LanguageList && !state().languages.empty()) {
     expectSensibleScreen();
     ASSERT_TRUE(tapId("language.row.0"));
     sim.clock.advance(8000);

@@ -27,7 +27,7 @@ class Intro : public SimApp {
 TEST_F(Intro, ShowsTheLogoAndSendsTheSettingsSelect) {
   service.serve(kGlobalSelect, fixture("global_settings.txt"));
   start();
-  EXPECT_EQ(state().sceneName, "intro");
+  EXPECT_EQ(state().currentScreen, "intro");
   ASSERT_TRUE(shown("intro.logo"));
   EXPECT_EQ(byId("intro.logo")->shownImage(), "images/intro/logo.png");
   auto sent = requestsWith(kGlobalSelect);
@@ -44,11 +44,12 @@ TEST_F(Intro, StoresTheSettingsDecoded) {
   service.serve(kGlobalSelect, fixture("global_settings.txt"));
   start();
   sim.clock.advance(500);
-  EXPECT_EQ(state().contactUSW, "https://velk.app/help");
-  EXPECT_EQ(state().contactUSPh, "+972500000001");
-  EXPECT_EQ(state().contactUsE, "help@velk.app");
-  EXPECT_EQ(state().AndroidV, 104);
-  EXPECT_EQ(state().user_Count, "1234");
+  EXPECT_EQ(state().support.webLink, "https://velk.app/help");
+  EXPECT_EQ(state().support.phone, "+972500000001");
+  EXPECT_EQ(state().support.email, "help@velk.app");
+  EXPECT_EQ(state().latestAndroidVersion, 104);
+  EXPECT_EQ(state().memberCountText, "1234");
+  EXPECT_EQ(state().serviceHourDifference, 3) << "the service's zone, for message times";
 }
 
 TEST_F(Intro, PhoneStartingWithDoubleZeroGetsAPlus) {
@@ -65,7 +66,7 @@ TEST_F(Intro, PhoneStartingWithDoubleZeroGetsAPlus) {
     App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(500);
-    EXPECT_EQ(a.state().contactUSPh, c.shown) << c.stored;
+    EXPECT_EQ(a.state().support.phone, c.shown) << c.stored;
   }
 }
 
@@ -86,8 +87,8 @@ TEST_F(Intro, MemberCountIsStoredAsItArrives) {
     App a(fresh.platform, fresh.stage, fresh.scenes, settings, registerScreens);
     a.start();
     fresh.clock.advance(500);
-    EXPECT_EQ(a.state().user_Count, c.count) << c.name;
-    EXPECT_EQ(a.state().contactUSW, "https://velk.app/help") << c.name;
+    EXPECT_EQ(a.state().memberCountText, c.count) << c.name;
+    EXPECT_EQ(a.state().support.webLink, "https://velk.app/help") << c.name;
   }
 }
 
@@ -99,7 +100,7 @@ TEST_F(Intro, UpdatePromptIsBlueTextThreeHundredBelowTheLogo) {
   ASSERT_TRUE(prompt);
   EXPECT_EQ(prompt->color(), (Color{0, 0, 1, 1}));
   EXPECT_EQ(prompt->fontSize(), 60);
-  EXPECT_EQ(prompt->font(), state().currFont);
+  EXPECT_EQ(prompt->font(), state().fontFamily);
   EXPECT_EQ(prompt->y(), byId("intro.logo")->y() + 300);
   // Neither the caption loader nor the language list is asked for.
   sim.clock.advance(6000);
@@ -191,7 +192,7 @@ struct RouteCase {
   std::optional<std::string> velkIni, cred;
   std::string next;
   bool disclaimerShown;
-  std::string langID, symbol, userId, font;
+  std::string languageId, symbol, userId, font;
   double fontSize;
 };
 
@@ -209,11 +210,11 @@ TEST_P(IntroRouting, ByTheLocalFiles) {
   ASSERT_GE(visited.size(), 2u);
   EXPECT_EQ(visited[1], c.next);
   EXPECT_EQ(state().disclaimerShown, c.disclaimerShown);
-  EXPECT_EQ(state().langID, c.langID);
-  EXPECT_EQ(state().v_Country_Symbol, c.symbol);
-  EXPECT_EQ(state().user.C_User_ID, c.userId);
-  EXPECT_EQ(state().currFont, c.font);
-  EXPECT_EQ(state().currFontSiz, c.fontSize);
+  EXPECT_EQ(state().languageId, c.languageId);
+  EXPECT_EQ(state().languageSymbol, c.symbol);
+  EXPECT_EQ(state().user.id, c.userId);
+  EXPECT_EQ(state().fontFamily, c.font);
+  EXPECT_EQ(state().fontSize, c.fontSize);
 }
 
 const char* kE = "calibrib";

@@ -257,6 +257,11 @@ put(1, 14, OK)
 put(1, 21, ("Your account was deleted. Would you like to reactivate it now?",
             "تم حذف حسابك. هل تريد إعادة تفعيله الآن؟"))
 put(1, 22, ("Not now", "ليس الآن"))
+# Numbers of our own: the alert of a change the service refused, shown by any screen.
+put(1, 30, ("Not saved", "لم يتم الحفظ"))
+put(1, 31, ("The change was not saved. Please try again later.",
+            "لم يتم حفظ التغيير. يرجى المحاولة لاحقاً."))
+put(1, 32, OK)
 
 # 3 home: menu, header, cards, profile page, actions
 put(3, 1, ("Change language", "تغيير اللغة"))
@@ -293,6 +298,8 @@ put(3, 96, ("Online now", "المتصلون الآن"))
 put(3, 97, ("My nationality", "من جنسيتي"))
 put(3, 98, REFUSED[4])
 put(3, 99, REFUSED[5])
+# A number of our own: the button of a text announcement, "Ok" in English as before.
+put(3, 110, ("Ok", "موافق"))
 put(3, 102, ("Block this member? You will no longer see each other, and neither of you can "
              "send messages to the other.",
              "هل تريد حظر هذا العضو؟ لن يرى أحدكما الآخر ولن تتمكنا من تبادل الرسائل."))
@@ -316,6 +323,7 @@ put(5, 12, ("E-mail us", "راسلنا بالبريد الإلكتروني"))
 
 # 6 profile hub
 put(6, 1, ("My profile", "ملفي الشخصي"))
+put(6, 24, ("GPS", "الموقع"))  # a number of our own: the label under the position control
 put(6, 10, SAVE)
 put(6, 18, ("My details", "بياناتي"))
 put(6, 19, ("My attributes", "صفاتي"))
@@ -357,6 +365,8 @@ for code, phrase in ((2, 91), (3, 92), (4, 93), (5, 94)):
 put(9, 98, ("You are invited to a video call. Join now?",
             "لقد تلقيت دعوة إلى مكالمة فيديو. هل تريد الانضمام الآن؟"))
 put(9, 99, ("All conversations", "كل المحادثات"))
+put(9, 100, ("This device has no microphone, so voice notes cannot be recorded here.",
+             "لا يوجد ميكروفون في هذا الجهاز، لذا لا يمكن تسجيل رسائل صوتية هنا."))
 
 # 11 favourites: the home screen's card and page texts under the same numbers
 put(11, 1, ("My favourites", "المفضلة"))
@@ -382,8 +392,9 @@ put(16, 2, ("I agree", "أوافق"))
 put(16, 3, ("Terms of use", "شروط الاستخدام"))
 
 # 17 profile details: labels follow the page rows (row r is phrase r + 1)
+# except the birth-year row, which holds a year where the page shows an age.
 for row, label in enumerate(PROFILE_ROWS, start=1):
-    put(17, row + 1, label)
+    put(17, row + 1, ("Year of birth", "سنة الميلاد") if row == 3 else label)
 put(17, 64, NOT_GIVEN)
 put(17, 65, ("These are your details as other members see them. Tap the pencil beside a "
              "detail to edit it, or tap a flag to change your country or nationality.",
@@ -397,6 +408,8 @@ put(17, 70, ("years old", "عامًا"))
 put(17, 71, CM)
 put(17, 72, KG)
 put(17, 73, ("Country of residence", "بلد الإقامة"))
+put(17, 74, ("Please enter the year you were born, for example 1994.",
+             "يرجى إدخال سنة ميلادك، مثلاً 1994."))
 
 # 18 attribute editor, 19 partner preferences, 22 search
 for screen, steps in ((18, ATTRIBUTE_STEPS), (19, PREFERENCE_STEPS), (22, SEARCH_STEPS)):

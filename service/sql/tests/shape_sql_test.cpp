@@ -195,11 +195,16 @@ TEST_F(ShapeSql, GlobalSettingsGiveTheServiceLocalHour) {
 }
 
 TEST_F(ShapeSql, SmallSelectsReturnWhatTheirScreensRead) {
+  // The flag of member 4 is answered for member 4's own id and device, never for another
+  // member's id with that device.
   auto blocked =
       run(Channel::Select,
-          "Select Top 1 Is_Blocked from Users_Info where User_ID=1 or Phone_UDID='dev4'");
+          "Select Top 1 Is_Blocked from Users_Info where User_ID=4 or Phone_UDID='dev4'");
   ASSERT_EQ(blocked.size(), 1u);
   EXPECT_EQ(blocked[0].at("Is_Blocked"), "1");
+  EXPECT_TRUE(run(Channel::Select,
+                  "Select Top 1 Is_Blocked from Users_Info where User_ID=1 or Phone_UDID='dev4'")
+                  .empty());
   auto notBlocked =
       run(Channel::Select,
           "Select Top 1 Is_Blocked from Users_Info where User_ID=1 or Phone_UDID='dev1'");

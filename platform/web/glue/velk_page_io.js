@@ -1,0 +1,284 @@
+// The page's input and output beside the canvas: fetch, alerts, text fields, storage, device
+// facts, sounds and pickers. Extends VelkPage (velk_page.js).
+'use strict';
+
+(function (page) {
+  function cString(text) {
+    var bytes = lengthBytesUTF8(text) + 1;
+    var ptr = Module._malloc(bytes);
+    stringToUTF8(text, ptr, bytes);
+    return ptr;
+  }
+  page.cString = cString;
+
+  // --- HTTP: a transfer that does not complete is a failure; any status is a reply ---
+  page.http = {
+    fetch: function (url, headers, body, timeoutMs, get, done) {
+      var abort = new AbortController();
+      var timer = timeoutMs > 0 ? setTimeout(function () { abort.abort(); }, timeoutMs) : 0;
+      var init = {
+        method: get ? 'GET' : 'POST', headers: headers, signal: abort.signal,
+        cache: 'no-store', credentials: 'omit'
+      };
+      if (!get) init.body = body;
+      fetch(url, init).then(function (response) {
+        return response.arrayBuffer().then(function (data) {
+          return { status: response.status, data: new Uint8Array(data) };
+        });
+      }).then(function (reply) {
+        clearTimeout(timer);
+        done(true, reply.status, reply.data);
+      }, function () {
+        clearTimeout(timer);
+        done(false, 0, null);
+      });
+    }
+  };
+
+  // --- alerts: modal dialogs; Return presses the first button, Escape the last ---
+  page.alerts = (function () {
+    var a = { open: [] };
+    a.show = function (id, title, message, buttons, rightToLeft) {
+      var cover = document.createElement('div');
+      cover.className = 'velk-cover';
+      var box = document.createElement('div');
+      box.className = 'velk-alert';
+      box.setAttribute('role', 'alertdialog');
+      box.dir = rightToLeft ? 'rtl' : 'ltr';
+      if (title) {
+        var h = document.createElement('h2');
+        h.textContent = title;
+        box.appendChild(h);
+      }
+      if (message) {
+        var p = document.createElement('p');
+        p.textContent = message;
+        box.appendChild(p);
+      }
+      var row = document.createElement('div');
+      row.className = 'velk-buttons';
+      buttons.forEach(function (label, index) {
+        var b = document.createElement('button');
+        b.textContent = label;
+        b.addEventListener('click', function (e) {
+          e.stopPropagation();
+          Module._velk_web_alert_pressed(id, index);
+        });
+        row.appendChild(b);
+      });
+      box.appendChild(row);
+      cover.appendChild(box);
+      ['pointerdown', 'pointerup', 'touchstart', 'wheel'].forEach(function (type) {
+        cover.addEventListener(type, function (e) { e.stopPropagation(); }, { passive: true });
+      });
+      document.body.appendChild(cover);
+      a.open.push({ id: id, element: cover, buttons: buttons.length });
+      if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
+    };
+    a.close = function (id) {
+      a.open = a.open.filter(function (o) {
+        if (o.id === id) o.element.remove();
+        return o.id !== id;
+      });
+    };
+    a.key = function (event) {
+      var top = a.open[a.open.length - 1];
+      if (!top) return false;
+      if (event.key === 'Enter') Module._velk_web_alert_pressed(top.id, 0);
+      else if (event.key === 'Escape') Module._velk_web_alert_pressed(top.id, top.buttons - 1);
+      event.preventDefault();
+      return true;
+    };
+    return a;
+  })();
+
+  // --- text fields: real inputs over the canvas ---
+  page.fields = (function () {
+    var f = { all: new Map() };
+    function send(id, phase, text) {
+      Module._velk_web_field_event(id, phase, cString(text));
+    }
+    f.create = function (id, o) {
+      var el = document.createElement(o.multiline ? 'textarea' : 'input');
+      el.className = 'velk-field' + (o.noBackground ? ' velk-bare' : '');
+      el.value = o.text;
+      el.placeholder = o.placeholder;
+      el.dir = o.rightToLeft ? 'rtl' : 'ltr';
+      el.style.textAlign = o.centred ? 'center' : 'start';
+      el.setAttribute('enterkeyhint', o.returnKey || 'done');
+      if (o.numeric) el.setAttribute('inputmode', 'numeric');
+      el.dataset.fontSize = o.fontSize;
+      el.style.fontFamily = o.font === 'GE_SS_Two_Medium' ? '"Noto Sans Arabic", Carlito'
+        : 'Carlito, "Noto Sans Arabic"';
+      el.addEventListener('focus', function () { send(id, 0, el.value); });
+      el.addEventListener('input', function () { send(id, 1, el.value); });
+      el.addEventListener('blur', function () { send(id, 3, el.value); });
+      el.addEventListener('keydown', function (e) {
+        if (page.alerts.open.length) { e.preventDefault(); return; }
+        if (e.key === 'Enter' && !o.multiline) {
+          e.preventDefault();
+          send(id, 2, el.value);
+        }
+      });
+      document.getElementById('velk-fields').appendChild(el);
+      f.all.set(id, el);
+    };
+    f.frame = function (id, x, y, w, h) {
+      var el = f.all.get(id);
+      if (!el) return;
+      var scale = page.viewport.box().scale;
+      el.style.left = x + 'px';
+      el.style.top = y + 'px';
+      el.style.width = w + 'px';
+      el.style.height = h + 'px';
+      el.style.fontSize = (el.dataset.fontSize * scale) + 'px';
+    };
+    f.setText = function (id, text) { var el = f.all.get(id); if (el) el.value = text; };
+    f.visible = function (id, v) { var el = f.all.get(id); if (el) el.hidden = !v; };
+    f.focus = function (id, on) {
+      var el = f.all.get(id);
+      if (!el) return;
+      if (on) el.focus({ preventScroll: true }); else el.blur();
+    };
+    f.remove = function (id) {
+      var el = f.all.get(id);
+      if (!el) return;
+      f.all.delete(id);
+      el.remove();
+    };
+    return f;
+  })();
+
+  // --- storage: the persistent folder goes back to IndexedDB shortly after each change ---
+  page.storage = (function () {
+    var s = { timer: 0, busy: false, again: false };
+    s.persistNow = function () {
+      if (s.busy) { s.again = true; return; }
+      s.busy = true;
+      FS.syncfs(false, function (err) {
+        s.busy = false;
+        if (err) console.warn('velk: storing the documents failed', err);
+        if (s.again) { s.again = false; s.persistSoon(); }
+      });
+    };
+    s.persistSoon = function () {
+      if (s.timer) return;
+      s.timer = setTimeout(function () { s.timer = 0; s.persistNow(); }, 200);
+    };
+    return s;
+  })();
+
+  // --- device facts, links and the position ---
+  page.device = {
+    fact: function (which) {
+      var ua = navigator.userAgent;
+      if (which === 0) {
+        if (/Android/.test(ua)) return 'android';
+        if (/iPhone|iPad|iPod/.test(ua)) return 'ios';
+        return 'web';
+      }
+      var m = /Android [\d.]+; ([^;)]+)/.exec(ua);
+      if (m && m[1] !== 'K') return m[1].trim();
+      m = /(iPhone|iPad|iPod)/.exec(ua);
+      if (m) return m[1];
+      return (navigator.platform || 'Browser').trim();
+    },
+    openUrl: function (url) {
+      try { return !!window.open(url, '_blank', 'noopener'); } catch (e) { return false; }
+    },
+    locate: function (id) {
+      if (!navigator.geolocation) { Module._velk_web_location(id, 0, 0, 0); return; }
+      navigator.geolocation.getCurrentPosition(function (p) {
+        Module._velk_web_location(id, 1, p.coords.latitude, p.coords.longitude);
+      }, function () { Module._velk_web_location(id, 0, 0, 0); }, { timeout: 15000 });
+    }
+  };
+
+  // --- sounds through Web Audio, at their pitch ---
+  page.sound = (function () {
+    var s = { context: null, playing: new Map(), buffers: new Map() };
+    function bytesOf(path) {
+      if (path.indexOf('/assets/') === 0) {
+        return fetch('assets/' + path.slice(8)).then(function (r) {
+          if (!r.ok) throw new Error('missing');
+          return r.arrayBuffer();
+        });
+      }
+      return Promise.resolve().then(function () { return FS.readFile(path).slice().buffer; });
+    }
+    s.play = function (id, path, pitch) {
+      try {
+        s.context = s.context || new (window.AudioContext || window.webkitAudioContext)();
+      } catch (e) { setTimeout(function () { Module._velk_web_sound_ended(id, 0); }); return; }
+      var ctx = s.context;
+      s.playing.set(id, null);
+      bytesOf(path).then(function (data) { return ctx.decodeAudioData(data); }).then(function (buf) {
+        if (!s.playing.has(id)) return;
+        var node = ctx.createBufferSource();
+        node.buffer = buf;
+        node.playbackRate.value = pitch > 0 ? pitch : 1;
+        node.connect(ctx.destination);
+        node.onended = function () {
+          if (!s.playing.has(id)) return;
+          s.playing.delete(id);
+          Module._velk_web_sound_ended(id, 1);
+        };
+        s.playing.set(id, node);
+        node.start();
+      }).catch(function () {
+        if (!s.playing.has(id)) return;
+        s.playing.delete(id);
+        Module._velk_web_sound_ended(id, 0);
+      });
+    };
+    s.stop = function (id) {
+      if (!s.playing.has(id)) return;
+      var node = s.playing.get(id);
+      s.playing.delete(id);
+      if (node) { node.onended = null; try { node.stop(); } catch (e) { /* not started */ } }
+      setTimeout(function () { Module._velk_web_sound_ended(id, 0); });
+    };
+    return s;
+  })();
+
+  // --- pickers: the browser's chooser; the image is stored as a JPEG ---
+  page.pickers = {
+    pick: function (id, destPath, camera) {
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.accept = 'image/*';
+      if (camera) input.setAttribute('capture', 'environment');
+      var answered = false;
+      function answer(ok) {
+        if (answered) return;
+        answered = true;
+        Module._velk_web_picked(id, ok ? 1 : 0);
+      }
+      input.addEventListener('cancel', function () { answer(false); input.remove(); });
+      input.addEventListener('change', function () {
+        var file = input.files && input.files[0];
+        if (!file) { answer(false); return; }
+        createImageBitmap(file).then(function (bitmap) {
+          var c = document.createElement('canvas');
+          c.width = bitmap.width;
+          c.height = bitmap.height;
+          c.getContext('2d').drawImage(bitmap, 0, 0);
+          return new Promise(function (resolve) { c.toBlob(resolve, 'image/jpeg', 0.9); });
+        }).then(function (blob) { return blob.arrayBuffer(); }).then(function (data) {
+          var part = destPath + '.part';
+          FS.writeFile(part, new Uint8Array(data));
+          FS.rename(part, destPath);
+          page.storage.persistSoon();
+          // The app draws the photo into its JPEG right away: it must be decoded by then.
+          return page.canvas.preload(destPath);
+        }).then(function () { answer(true); }, function () { answer(false); }).then(function () {
+          input.remove();
+        });
+      });
+      // In the document (hidden), where the browser's file chooser and its drivers find it.
+      input.hidden = true;
+      document.body.appendChild(input);
+      input.click();
+    }
+  };
+})(VelkPage);

@@ -1,0 +1,57 @@
+"""The control interface of the app in the browser, offered as the Qt app offers it: a TCP
+port on loopback that takes one JSON request per line and answers one JSON line, so that the
+end-to-end drivers (tools/walk_first_start.py, tests/e2e) drive the browser app unchanged. Each
+request goes to window.velkControl in the page; "screenshot" is answered from the browser's
+own capture of the phone's screen."""
+import json
+import socket
+import threading
+
+
+class ControlBridge:
+    def __init__(self, browser):
+        self.browser = browser
+        self.lock = threading.Lock()
+        self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(4)
+        self.port = self.server.getsockname()[1]
+        self.closed = False
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def handle(self, request):
+        """One request (a dict) to its reply (a dict)."""
+        with self.lock:
+            if request.get("op") == "screenshot":
+                self.browser.screenshot(request.get("path", "shot.png"))
+                return {"ok": True}
+            text = self.browser.evaluate("velkControl(%s)" % json.dumps(json.dumps(request)))
+            return json.loads(text)
+
+    def _accept(self):
+        while not self.closed:
+            try:
+                conn, _ = self.server.accept()
+            except OSError:
+                return
+            threading.Thread(target=self._serve, args=(conn,), daemon=True).start()
+
+    def _serve(self, conn):
+        reader = conn.makefile("r", encoding="utf-8", newline="\n")
+        try:
+            for line in reader:
+                if not line.strip():
+                    continue
+                try:
+                    reply = self.handle(json.loads(line))
+                except Exception as e:  # noqa: BLE001 - every failure is a reply
+                    reply = {"ok": False, "error": "bridge: %s" % e}
+                conn.sendall((json.dumps(reply, ensure_ascii=False) + "\n").encode("utf-8"))
+        except OSError:
+            pass
+        finally:
+            conn.close()
+
+    def close(self):
+        self.closed = True
+        self.server.close()

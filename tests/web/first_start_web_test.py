@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The browser app end to end against the real velk-service (tokens required), in Debian's
+headless chromium with a phone's profile: velk-service serves the built page at /app/ with its
+demo data on free loopback ports; the first start is walked to `home` through the control
+bridge, in English and in Arabic, each in a fresh browser profile. Checked: the service
+accepted every request (no refusal, so every token-bearing request carried the token), home
+shows the member count the service reports, and after a reload the page starts again from its
+stored documents (IndexedDB): intro -> login -> home, without language, terms or gender.
+Screenshots of every screen are kept with --shots DIR.
+
+Usage: first_start_web_test.py --service PATH --config INI --walker PATH --page DIR
+                               [--shots DIR] [--keep]
+Exit status 0 passed, 1 failed, 77 skipped (no page built or no chromium).
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import sys
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(here, "..", "e2e"))
+import cdp  # noqa: E402
+from bridge import ControlBridge  # noqa: E402
+from e2e_common import Failure, check, load_walker, wait_until  # noqa: E402
+import real_service_test as real  # noqa: E402
+
+LANGUAGES = [("gb", "female"), ("sa", "male")]
+FIRST = {"intro", "language", "loadlanguages", "disclaimer", "gender", "login", "home"}
+LATER = {"intro", "loadlanguages", "login", "home"}
+
+
+class WebRun(real.Run):
+    def __init__(self, args):
+        super().__init__(args)
+        self.browser = self.bridge = None
+
+    def open_page(self, name, url):
+        self.browser = cdp.Browser(os.path.join(self.work, name + "-chromium.log"))
+        self.browser.phone()
+        self.browser.open(url)
+        wait_until("the page to start the app", lambda: self.page_scene(), 60)
+        self.bridge = ControlBridge(self.browser)
+        return self.bridge.port
+
+    def page_scene(self):
+        try:
+            reply = json.loads(self.browser.evaluate(
+                "window.velkControl ? velkControl('{\"op\":\"scene\"}') : "
+                "'{\"ok\":false}'", timeout_ms=5000))
+        except cdp.CdpError:
+            return None
+        return reply.get("ok") and reply.get("scene")
+
+    def close_page(self):
+        if self.bridge:
+            self.bridge.close()
+        if self.browser:
+            self.browser.close()
+        self.bridge = self.browser = None
+
+    def shots_dir(self, name):
+        base = self.args.shots or os.path.join(self.work, "shots")
+        return os.path.join(base, name)
+
+    def run(self):
+        with open(self.args.config, encoding="utf-8") as f:
+            source = f.read() + "\n[server]\nwebApp=%s\n" % os.path.abspath(self.args.page)
+        settings = self.start_service(source)
+        count = real.service_member_count(settings)
+        asked = 1
+        self.wait_logged(asked, "the service to log our own request")
+        walker = load_walker(self.args.walker)
+        say = lambda m: print("walk: " + m)  # noqa: E731
+        url = re.match(r"(http://[^/]+)/", settings["mainURL1"]).group(1) + "/app/"
+        for language, gender in LANGUAGES:
+            port = self.open_page(language, url)
+            try:
+                _, seen = walker.walk(port, self.shots_dir(language + "-first"),
+                                      language=language, gender=gender, timeout=30, log=say)
+                check(seen[-1:] == ["home"] and not set(seen) - FIRST,
+                      "%s: first start went %s" % (language, " -> ".join(seen)))
+                texts = [o.get("text", "") for o in walker.Control(port).tree()
+                         if o.get("kind") == "text"]
+                number = re.compile(r"(?<![0-9])%s(?![0-9])" % re.escape(count))
+                check(any(number.search(t) for t in texts),
+                      "%s: home does not show the member count %s; its texts: %s"
+                      % (language, count, json.dumps(texts, ensure_ascii=False)))
+                # The documents reach IndexedDB shortly after each write.
+                time.sleep(1.0)
+                self.browser.call("Page.reload", ignoreCache=True)
+                time.sleep(0.5)
+                wait_until("the reloaded page to start the app", lambda: self.page_scene(), 60)
+                _, again = walker.walk(port, self.shots_dir(language + "-reload"), timeout=30,
+                                       log=say)
+                check(again[-1:] == ["home"] and not set(again) - LATER,
+                      "%s: after a reload the app went %s" % (language, " -> ".join(again)))
+                print("%s: first start %s, after a reload %s"
+                      % (language, " -> ".join(seen), " -> ".join(again)))
+            except Exception:
+                print("\n".join(self.browser.console()[-40:]), file=sys.stderr)
+                raise
+            finally:
+                self.close_page()
+        entries = real.requests_in(self.service_log)[asked:]
+        real.check_all_accepted(entries, "the browser's starts")
+        check(real.registered_id(entries), "the service registered nobody")
+        print("the browser app reached home in English and Arabic against velk-service; "
+              "%d requests all accepted" % len(entries))
+        return 0
+
+    def close(self):
+        self.close_page()
+        super().close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--service", required=True)
+    parser.add_argument("--config", required=True)
+    parser.add_argument("--walker", required=True)
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--shots", default=None)
+    parser.add_argument("--keep", action="store_true")
+    args = parser.parse_args()
+    if not os.path.exists(os.path.join(args.page, "velk.wasm")):
+        print("SKIPPED: no browser app at %s (./velk build web)" % args.page)
+        return 77
+    if not (shutil.which("chromium") or shutil.which("chromium-browser")):
+        print("SKIPPED: chromium is not installed")
+        return 77
+    run = WebRun(args)
+    try:
+        return run.run() or 0
+    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
+        print("FAILED: %s" % e, file=sys.stderr)
+        for log in run.logs:
+            if os.path.exists(log):
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    print("--- %s ---\n%s" % (os.path.basename(log), f.read()[-4000:]),
+                          file=sys.stderr)
+        return 1
+    finally:
+        run.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
