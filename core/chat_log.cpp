@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/conversation_index.h"
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 
 namespace velk {
 namespace {

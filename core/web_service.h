@@ -36,10 +36,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/calls.h"
 #include "core/lifetime.h"
-#include "core/rows.h"
 #include "core/session_token.h"
+#include "core/wire/calls.h"
+#include "core/wire/rows.h"
 #include "platform/api/clock.h"
 #include "platform/api/files.h"
 #include "platform/api/http.h"

@@ -152,8 +152,23 @@ class DisplayObject {
   // The same after a change that may have made the object seen or unseen; `wasSeen` is what
   // seenBeforeChange() said before it.
   void changedFrom(bool wasSeen);
-  // canBeSeen() when the answer matters (no repaint is due yet), true otherwise.
+  // canBeSeen() when the answer matters (the whole canvas is not to be repainted yet), true
+  // otherwise.
   bool seenBeforeChange() const;
+  // Where a change of position, scale, rotation or alpha repaints: what the object covered before
+  // (damageBefore, taken first) and what it covers after (changedFrom). Kinds whose pixels may
+  // reach outside their box, and groups, repaint the whole canvas.
+  struct Damage {
+    bool seen = false;   // could be seen before the change
+    bool boxed = false;  // `box` holds what it covered
+    CanvasRect box;
+  };
+  Damage damageBefore() const;
+  void changedFrom(const Damage& before);
+  // A change of what the object shows inside its box, which stays where it is (a sprite's frame).
+  void changedInPlace();
+  // visibleBounds() with a margin for antialiased edges, strokes and letters' overhang.
+  CanvasRect paintedBounds() const;
   // Groups and lines place their origin at (x, y) whatever the anchor.
   virtual bool usesAnchor() const { return true; }
   // Runs after x or y changed (a scroll view's content tells its view that it scrolled).

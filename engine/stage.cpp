@@ -49,7 +49,31 @@ Point Stage::canvasToWindow(Point c) const {
   return {c.x * letterbox_.scale + letterbox_.offsetX, c.y * letterbox_.scale + letterbox_.offsetY};
 }
 
+bool Stage::damagesWholeCanvas() const {
+  const CanvasRect c = canvasRect();
+  return damage_.x <= c.x && damage_.y <= c.y && damage_.x + damage_.w >= c.x + c.w &&
+         damage_.y + damage_.h >= c.y + c.h;
+}
+
+void Stage::markChanged(const CanvasRect& area) {
+  const CanvasRect cut = intersect(area, canvasRect());
+  if (isEmpty(cut)) return;
+  const CanvasRect before = damage_;
+  damage_ = isEmpty(damage_) ? cut : unite(damage_, cut);
+  if (before.x == damage_.x && before.y == damage_.y && before.w == damage_.w &&
+      before.h == damage_.h && repaintDue_) {
+    ++revision_;
+    return;  // already asked for
+  }
+  notifyChanged();
+}
+
 void Stage::markChanged() {
+  damage_ = canvasRect();
+  notifyChanged();
+}
+
+void Stage::notifyChanged() {
   ++revision_;
   repaintDue_ = true;
   if (onChanged_) onChanged_();

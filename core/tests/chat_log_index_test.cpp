@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "core/chat_log.h"
-#include "core/local_files.h"
 #include "core/testkit/core_testkit.h"
+#include "core/wire/local_files.h"
 
 namespace velk {
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/local_files.h"
 #include "core/testkit/core_testkit.h"
+#include "core/wire/local_files.h"
 
 namespace velk {
 namespace {

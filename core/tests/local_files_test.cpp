@@ -1,5 +1,5 @@
 // The small local files: bad contents, atomic replacement and the cache clearing.
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "core/testkit/core_testkit.h"
 
 #include <gtest/gtest.h>

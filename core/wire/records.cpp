@@ -1,9 +1,22 @@
 #include "core/wire/records.h"
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk::wire {
+
+CurrentUser currentUserFromRow(const Json& row) {
+  CurrentUser user;
+  for (const auto& field : currentUserFields()) {
+    std::string value = rowString(row, field.replyKey);
+    user.*field.member = field.decoded ? reClean(value) : value;
+  }
+  return user;
+}
+
+std::string signInEmail(const Json& row) {
+  return rowString(row, "C_User_Email");
+}
 
 std::optional<Language> languageFromRow(const Json& row) {
   Language language;

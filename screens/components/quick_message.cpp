@@ -1,8 +1,8 @@
 #include "screens/components/quick_message.h"
 
 #include "core/chat_log.h"
-#include "core/local_files.h"
-#include "core/sql.h"
+#include "core/wire/local_files.h"
+#include "core/wire/sql.h"
 
 namespace velk {
 

@@ -1,8 +1,8 @@
 #include "screens/favourites/fav.h"
 
-#include "core/local_files.h"
-#include "core/statements_favourites.h"
-#include "core/statements_home.h"
+#include "core/wire/local_files.h"
+#include "core/wire/statements_favourites.h"
+#include "core/wire/statements_home.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
 #include "screens/components/member_list.h"

@@ -1,6 +1,6 @@
 #include "screens/firstrun/disclaimer.h"
 
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/common/widgets.h"
 
 namespace velk {

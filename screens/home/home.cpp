@@ -1,7 +1,7 @@
 #include "screens/home/home.h"
 
 #include "core/chat_log.h"
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
 #include "screens/components/photo_cache.h"
@@ -212,8 +212,7 @@ void HomeScreen::onListFailed() {
 }
 
 void HomeScreen::showBusy() {
-  busy_->setVisible(true);
-  busy_->toFront();
+  showSpinner(*busy_);
 }
 
 // The cards, the profile page and the box are built after the overlays: whatever must cover

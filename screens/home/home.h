@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/statements_home.h"
+#include "core/wire/statements_home.h"
 #include "screens/common/screen.h"
 #include "screens/components/member_cards.h"
 #include "screens/components/profile_page.h"

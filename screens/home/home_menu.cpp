@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/app_work.h"
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/components/name_cut.h"
 #include "screens/components/photo_cache.h"
 #include "screens/home/back_key.h"

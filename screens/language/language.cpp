@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "core/local_files.h"
-#include "core/sql.h"
-#include "core/statements.h"
+#include "core/wire/local_files.h"
 #include "core/wire/records.h"
+#include "core/wire/sql.h"
+#include "core/wire/statements.h"
 #include "screens/common/widgets.h"
 
 namespace velk {

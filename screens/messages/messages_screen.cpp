@@ -2,7 +2,7 @@
 // through them, destruction.
 #include "screens/messages/messages_screen.h"
 
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/common/widgets.h"
 
 namespace velk {

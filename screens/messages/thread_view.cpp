@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/statements_messages.h"
+#include "core/wire/statements_messages.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"

@@ -1,7 +1,7 @@
 #include "screens/profile/my_profile.h"
 
 #include "core/app_work.h"
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
@@ -276,7 +276,7 @@ void MyProfileScreen::updateTheData() {
   const bool name = currFName_ == "User_Name";
   const std::string before = state_.user.name;
   if (name) state_.user.name = text;
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
   // The member's save is the app's own work: it goes on when the member leaves before the
   // reply. A refused save reloads too, so the row shows what the service holds, and the name
   // goes back to the one the service kept.

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "core/app_work.h"
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/camera_permissions.h"
 #include "screens/common/fit_to_box.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/rows.h"
-#include "core/sql.h"
+#include "core/wire/rows.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk {

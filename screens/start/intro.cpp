@@ -1,8 +1,8 @@
 #include "screens/start/intro.h"
 
-#include "core/local_files.h"
-#include "core/statements.h"
+#include "core/wire/local_files.h"
 #include "core/wire/records.h"
+#include "core/wire/statements.h"
 #include "screens/common/widgets.h"
 #include "shared/codec.h"
 #include "shared/settings.h"

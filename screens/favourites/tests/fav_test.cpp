@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/statements_favourites.h"
+#include "core/wire/statements_favourites.h"
 #include "engine/engine.h"
 #include "screens/testkit/signed_in_app.h"
 

@@ -2,7 +2,7 @@
 // bodies that reach the service.
 #include <gtest/gtest.h>
 
-#include "core/statements.h"
+#include "core/wire/statements.h"
 #include "engine/text.h"
 #include "screens/testkit/sim_app.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/chat_log.h"
 #include "core/conversation_index.h"
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "platform/sim/sim_platform.h"
 #include "shared/codec.h"
 

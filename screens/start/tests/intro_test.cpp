@@ -1,7 +1,7 @@
 // intro: the settings row, the version test and the routing by the local files.
 #include <gtest/gtest.h>
 
-#include "core/statements.h"
+#include "core/wire/statements.h"
 #include "engine/text.h"
 #include "screens/testkit/sim_app.h"
 #include "shared/codec.h"

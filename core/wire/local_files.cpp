@@ -1,7 +1,7 @@
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 
-#include "core/sql.h"
 #include "core/state.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk {

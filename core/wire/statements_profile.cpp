@@ -1,10 +1,10 @@
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 
 #include <array>
 #include <cmath>
 #include "core/number_text.h"
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 #include "shared/preference_columns.h"
 
