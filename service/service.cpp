@@ -348,7 +348,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
       static_cast<std::size_t>(s.getInt("server", "bodyProgressBytes", 1024, 0, 1LL << 30));
   I.server = std::make_unique<HttpServer>(
       static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
-  I.server->setQuiet(I.config.quiet);
+  HttpServer::setQuiet(I.config.quiet);
   // A body from a member (a live token) may use the room that tokenless holders cannot take.
   I.server->trustRequests([this](const HttpRequest& req, ConnectionSlot& slot) {
     if (req.find(http::field::authorization) == req.end()) return false;
