@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         velk::installedOr(velk::installedConfigFile(exe, "app/velk.ini"), VELK_DEFAULT_CONFIG);
   if (options.assetDir.empty())
     options.assetDir = velk::installedOr(velk::installedShareFile(exe, "assets"), VELK_ASSET_DIR);
-  velk::loadBundledFonts(options.assetDir);
+  velk::loadBundledFontsWhenNeeded(options.assetDir);
   if (options.documentsDir.empty()) {
     options.documentsDir = standardDir(QStandardPaths::AppDataLocation, "documents");
   }

@@ -38,6 +38,7 @@ namespace velk::service {
 struct RequestAuth {
   std::string_view authorization;
   ConnectionSlot* connection = nullptr;
+  std::string client;  // the client's address (behind a trusted proxy, the one it names)
 };
 
 // The outcome of the check: either a refusal to answer as it is, or the member the request

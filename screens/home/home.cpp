@@ -212,8 +212,7 @@ void HomeScreen::onListFailed() {
 }
 
 void HomeScreen::showBusy() {
-  busy_->setVisible(true);
-  busy_->toFront();
+  showSpinner(*busy_);
 }
 
 // The cards, the profile page and the box are built after the overlays: whatever must cover

@@ -276,7 +276,7 @@ void MyProfileScreen::updateTheData() {
   const bool name = currFName_ == "User_Name";
   const std::string before = state_.user.name;
   if (name) state_.user.name = text;
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
   // The member's save is the app's own work: it goes on when the member leaves before the
   // reply. A refused save reloads too, so the row shows what the service holds, and the name
   // goes back to the one the service kept.

@@ -285,7 +285,7 @@ void StepScreen::finish() {
   save_->setVisible(false);
   back_->setVisible(false);
   area_->setVisible(false);
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
 
   if (setup_.outcome == Outcome::SearchFilter) {
     state_.searchFilter = walker_.filter(texts);
