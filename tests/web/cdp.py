@@ -123,6 +123,7 @@ class Browser:
         self.ws = WebSocket(page["webSocketDebuggerUrl"])
         self.next_id = 0
         self.events = []
+        self.extra_flags = list(extra_flags)
 
     def call(self, method, **params):
         self.next_id += 1
@@ -148,10 +149,11 @@ class Browser:
         self.call("Runtime.enable")
         self.call("Page.navigate", url=url)
 
-    def evaluate(self, expression, timeout_ms=30000):
-        """The value of `expression` (a promise is awaited); CdpError when it throws."""
+    def evaluate(self, expression, timeout_ms=30000, gesture=False):
+        """The value of `expression` (a promise is awaited); CdpError when it throws. `gesture`:
+        run it as the member's own action, which a page needs to open a file chooser."""
         result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True,
-                           returnByValue=True, timeout=timeout_ms)
+                           returnByValue=True, timeout=timeout_ms, userGesture=gesture)
         if "exceptionDetails" in result:
             raise CdpError("the page threw: %s" % json.dumps(result["exceptionDetails"])[:800])
         return result.get("result", {}).get("value")
