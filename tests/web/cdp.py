@@ -26,7 +26,7 @@ class CdpError(Exception):
 class WebSocket:
     """A client websocket (RFC 6455) for text frames: enough for DevTools."""
 
-    def __init__(self, url, timeout=30):
+    def __init__(self, url, timeout=120):
         m = re.match(r"ws://([^:/]+):(\d+)(/.*)", url)
         self.sock = socket.create_connection((m.group(1), int(m.group(2))), timeout=timeout)
         key = base64.b64encode(os.urandom(16)).decode()

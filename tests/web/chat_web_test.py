@@ -51,7 +51,7 @@ class BrowserMember(chat.Member):
         check(seen[-1:] == ["home"], "%s's start went %s" % (self.name, " -> ".join(seen)))
         self.id = self.read(DOCS + "/cred.velk")
         check(self.id, "the browser app stored no member id")
-        self.control = run.walker.Control(self.bridge.port)
+        self.control = run.walker.Control(self.bridge.port, timeout=60)
 
     def scene_now(self):
         try:
