@@ -39,9 +39,11 @@ class ControlBridge:
             if request.get("op") == "screenshot":
                 self.browser.screenshot(request.get("path", "shot.png"))
                 return {"ok": True}
-            # A tap is the member's own action, as a finger's would be.
+            # Where the test answers file choosers, a tap is the member's own action, as a
+            # finger's would be: the page may open a chooser only then.
+            gesture = bool(self.pick_file) and request.get("op") == "tap"
             text = self.browser.evaluate("velkControl(%s)" % json.dumps(json.dumps(request)),
-                                         gesture=request.get("op") in ("tap", "press", "key"))
+                                         gesture=gesture)
             return json.loads(text)
 
     def _accept(self):

@@ -107,7 +107,9 @@ class Browser:
              "--disable-background-networking", "--disable-component-update",
              "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1",
              "--user-data-dir=" + self.profile, "--window-size=412,915",
-             "--use-fake-ui-for-media-stream", "--use-fake-device-for-media-stream"]
+             "--use-fake-ui-for-media-stream", "--use-fake-device-for-media-stream",
+             # A link the app opens must not take the tab away from the test.
+             "--block-new-web-contents"]
             + list(extra_flags) + ["about:blank"],
             stdout=self.log, stderr=subprocess.STDOUT)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
