@@ -10,7 +10,7 @@
 #include "app/quit_on_signal.h"
 #include "app/startup_clock.h"
 #include "core/app.h"
-#include "core/calls.h"
+#include "core/wire/calls.h"
 #include "engine/scene_manager.h"
 #include "platform/qt/qt_canvas_widget.h"
 #include "platform/qt/qt_options.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
   if (options.configPath.empty()) options.configPath = VELK_DEFAULT_CONFIG;
   if (options.assetDir.empty()) options.assetDir = VELK_ASSET_DIR;
-  velk::loadBundledFonts(options.assetDir);
+  velk::loadBundledFontsWhenNeeded(options.assetDir);
   if (options.documentsDir.empty()) {
     options.documentsDir = standardDir(QStandardPaths::AppDataLocation, "documents");
   }
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
   platform.show();
   app.start();
-  const int status = qapp.exec();
+  const int status = QApplication::exec();
   // Screens borrow the app's state: take the current one down while the app still exists.
   scenes.removeCurrent();
   return status;

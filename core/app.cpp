@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "engine/engine.h"
 #include "platform/api/files.h"
 #include "platform/api/platform.h"

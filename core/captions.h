@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 

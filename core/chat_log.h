@@ -15,7 +15,7 @@
 
 #include "core/chat_log_index.h"
 #include "core/json_scan.h"
-#include "core/rows.h"
+#include "core/wire/rows.h"
 #include "platform/api/clock.h"
 #include "platform/api/files.h"
 

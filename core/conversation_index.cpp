@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 

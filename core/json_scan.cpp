@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 namespace {

@@ -52,6 +52,8 @@ struct AppState {
 
   // Server settings (filled by the intro screen).
   SupportContacts support;
+  // Hours the service's times lie ahead of UTC (its Hour_Difference setting).
+  int serviceHourDifference = 0;
   double latestAndroidVersion = 0;
   std::string memberCountText = "0";
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/state.h"
-#include "core/statements.h"
 #include "core/web_service.h"
+#include "core/wire/statements.h"
 
 namespace velk {
 

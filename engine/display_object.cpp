@@ -41,12 +41,62 @@ DisplayObject::~DisplayObject() {
 }
 
 void DisplayObject::changed() {
-  // Once a repaint is due, more changes cost nothing to tell, so the test is skipped.
-  if (stage_ && (stage_->repaintDue() || canBeSeen())) stage_->markChanged();
+  // Once the whole canvas is to be repainted, more changes cost nothing to tell: no test.
+  if (stage_ && (stage_->damagesWholeCanvas() || canBeSeen())) stage_->markChanged();
 }
 
 bool DisplayObject::seenBeforeChange() const {
-  return stage_ && (stage_->repaintDue() || canBeSeen());
+  return stage_ && (stage_->damagesWholeCanvas() || canBeSeen());
+}
+
+namespace {
+
+// Kinds whose pixels stay inside their box (give or take the edge's antialiasing, a stroke of
+// a few units, a letter's overhang): a change to one of them repaints that box alone. Groups
+// and lines repaint the whole canvas.
+bool paintsInsideBox(Kind kind) {
+  return kind != Kind::Group && kind != Kind::Scroll && kind != Kind::Line;
+}
+
+}  // namespace
+
+CanvasRect DisplayObject::paintedBounds() const {
+  constexpr double kMargin = 12;  // canvas units around the box
+  CanvasRect r = visibleBounds();
+  if (isEmpty(r)) return {r.x, r.y, 0, 0};
+  r = {r.x - kMargin, r.y - kMargin, r.w + 2 * kMargin, r.h + 2 * kMargin};
+  if (const auto* shape = dynamic_cast<const Shape*>(this)) {
+    const double s = shape->strokeWidth();
+    r = {r.x - s, r.y - s, r.w + 2 * s, r.h + 2 * s};
+  }
+  return r;
+}
+
+DisplayObject::Damage DisplayObject::damageBefore() const {
+  if (!stage_) return {};
+  if (stage_->damagesWholeCanvas()) return {true, false, {}};
+  if (!paintsInsideBox(kind_) || !canBeSeen()) return {seenBeforeChange(), false, {}};
+  return {true, true, paintedBounds()};
+}
+
+void DisplayObject::changedFrom(const Damage& before) {
+  if (!stage_) return;
+  if (before.seen && before.boxed && canBeSeen()) {
+    stage_->markChanged(unite(before.box, paintedBounds()));
+  } else if (before.seen && before.boxed) {
+    stage_->markChanged(before.box);  // hidden now: what it covered is drawn again
+  } else {
+    changedFrom(before.seen);
+  }
+}
+
+void DisplayObject::changedInPlace() {
+  if (!stage_) return;
+  if (!stage_->damagesWholeCanvas() && paintsInsideBox(kind_)) {
+    if (canBeSeen()) stage_->markChanged(paintedBounds());
+    return;
+  }
+  changed();
 }
 
 void DisplayObject::changedFrom(bool wasSeen) {
@@ -99,19 +149,22 @@ bool DisplayObject::canBeSeen(bool ignoreOwnAlpha) const {
 }
 
 void DisplayObject::setX(double x) {
+  const Damage before = damageBefore();
   x_ = x;
-  changed();
+  changedFrom(before);
   moved();
 }
 void DisplayObject::setY(double y) {
+  const Damage before = damageBefore();
   y_ = y;
-  changed();
+  changedFrom(before);
   moved();
 }
 void DisplayObject::setPosition(double x, double y) {
+  const Damage before = damageBefore();
   x_ = x;
   y_ = y;
-  changed();
+  changedFrom(before);
   moved();
 }
 void DisplayObject::setAnchor(double ax, double ay) {
@@ -120,26 +173,30 @@ void DisplayObject::setAnchor(double ax, double ay) {
   changed();
 }
 void DisplayObject::setXScale(double s) {
+  const Damage before = damageBefore();
   xScale_ = s;
-  changed();
+  changedFrom(before);
 }
 void DisplayObject::setYScale(double s) {
+  const Damage before = damageBefore();
   yScale_ = s;
-  changed();
+  changedFrom(before);
 }
 void DisplayObject::setScale(double sx, double sy) {
+  const Damage before = damageBefore();
   xScale_ = sx;
   yScale_ = sy;
-  changed();
+  changedFrom(before);
 }
 void DisplayObject::setRotation(double degrees) {
+  const Damage before = damageBefore();
   rotation_ = degrees;
-  changed();
+  changedFrom(before);
 }
 void DisplayObject::setAlpha(double alpha) {
-  const bool wasSeen = seenBeforeChange();
+  const Damage before = damageBefore();
   alpha_ = std::clamp(alpha, 0.0, 1.0);
-  changedFrom(wasSeen);
+  changedFrom(before);
 }
 void DisplayObject::setVisible(bool visible) {
   const bool wasSeen = seenBeforeChange();
@@ -204,6 +261,10 @@ Affine DisplayObject::canvasTransform() const {
 }
 
 CanvasRect DisplayObject::canvasBounds() const {
+  return ownCanvasBounds();
+}
+
+CanvasRect DisplayObject::ownCanvasBounds() const {
   return transformBox(canvasTransform(), localBox());
 }
 
@@ -223,6 +284,10 @@ bool DisplayObject::effectivelyVisible() const {
 }
 
 bool DisplayObject::containsPoint(Point canvasPoint) const {
+  return ownBoxContains(canvasPoint);
+}
+
+bool DisplayObject::ownBoxContains(Point canvasPoint) const {
   bool ok = false;
   Point local = canvasTransform().inverted(&ok).map(canvasPoint);
   if (!ok || !contains(localBox(), local)) return false;

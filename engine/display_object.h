@@ -137,16 +137,38 @@ class DisplayObject {
 
  protected:
   explicit DisplayObject(Kind kind) : kind_(kind) {}
+  // Placed at (x, y) from the start, so that a constructor need not call setPosition, whose
+  // notifications are virtual.
+  DisplayObject(Kind kind, double x, double y) : kind_(kind), x_(x), y_(y) {}
   // Box of `w` x `h` placed by the anchor.
   CanvasRect anchoredBox(double w, double h) const;
   // Tells the stage that what it shows has changed (a repaint is due), unless the object cannot
   // be seen (canBeSeen()).
   void changed();
+  // What canvasBounds() and containsPoint() give for the object's own box, whatever a subclass
+  // (a group: the union of its children) makes of them.
+  CanvasRect ownCanvasBounds() const;
+  bool ownBoxContains(Point canvasPoint) const;
   // The same after a change that may have made the object seen or unseen; `wasSeen` is what
   // seenBeforeChange() said before it.
   void changedFrom(bool wasSeen);
-  // canBeSeen() when the answer matters (no repaint is due yet), true otherwise.
+  // canBeSeen() when the answer matters (the whole canvas is not to be repainted yet), true
+  // otherwise.
   bool seenBeforeChange() const;
+  // Where a change of position, scale, rotation or alpha repaints: what the object covered before
+  // (damageBefore, taken first) and what it covers after (changedFrom). Kinds whose pixels may
+  // reach outside their box, and groups, repaint the whole canvas.
+  struct Damage {
+    bool seen = false;   // could be seen before the change
+    bool boxed = false;  // `box` holds what it covered
+    CanvasRect box;
+  };
+  Damage damageBefore() const;
+  void changedFrom(const Damage& before);
+  // A change of what the object shows inside its box, which stays where it is (a sprite's frame).
+  void changedInPlace();
+  // visibleBounds() with a margin for antialiased edges, strokes and letters' overhang.
+  CanvasRect paintedBounds() const;
   // Groups and lines place their origin at (x, y) whatever the anchor.
   virtual bool usesAnchor() const { return true; }
   // Runs after x or y changed (a scroll view's content tells its view that it scrolled).

@@ -49,7 +49,31 @@ Point Stage::canvasToWindow(Point c) const {
   return {c.x * letterbox_.scale + letterbox_.offsetX, c.y * letterbox_.scale + letterbox_.offsetY};
 }
 
+bool Stage::damagesWholeCanvas() const {
+  const CanvasRect c = canvasRect();
+  return damage_.x <= c.x && damage_.y <= c.y && damage_.x + damage_.w >= c.x + c.w &&
+         damage_.y + damage_.h >= c.y + c.h;
+}
+
+void Stage::markChanged(const CanvasRect& area) {
+  const CanvasRect cut = intersect(area, canvasRect());
+  if (isEmpty(cut)) return;
+  const CanvasRect before = damage_;
+  damage_ = isEmpty(damage_) ? cut : unite(damage_, cut);
+  if (before.x == damage_.x && before.y == damage_.y && before.w == damage_.w &&
+      before.h == damage_.h && repaintDue_) {
+    ++revision_;
+    return;  // already asked for
+  }
+  notifyChanged();
+}
+
 void Stage::markChanged() {
+  damage_ = canvasRect();
+  notifyChanged();
+}
+
+void Stage::notifyChanged() {
   ++revision_;
   repaintDue_ = true;
   if (onChanged_) onChanged_();
@@ -122,7 +146,7 @@ DisplayObject* Stage::topmostTappableAt(Point canvas) const {
   return found;
 }
 
-ScrollView* Stage::scrollViewAt(Group& group, Point p) const {
+ScrollView* Stage::scrollViewAt(Group& group, Point p) {
   ScrollView* found = nullptr;
   topDown(group, p, [&](DisplayObject& o) {
     if (o.kind() == Kind::Scroll && o.containsPoint(p)) found = static_cast<ScrollView*>(&o);
@@ -131,7 +155,7 @@ ScrollView* Stage::scrollViewAt(Group& group, Point p) const {
   return found;
 }
 
-ImageButton* Stage::buttonAt(Group& group, Point p) const {
+ImageButton* Stage::buttonAt(Group& group, Point p) {
   ImageButton* found = nullptr;
   topDown(group, p, [&](DisplayObject& o) {
     if (o.kind() == Kind::Button && o.containsPoint(p)) found = static_cast<ImageButton*>(&o);
@@ -268,14 +292,14 @@ void Stage::frame() {
   }
   std::vector<Sprite*> sprites(sprites_.begin(), sprites_.end());
   for (Sprite* s : sprites) {
-    if (!sprites_.count(s)) continue;  // destroyed by an earlier handler of this frame
-    if (s->aliveToken().expired()) {   // removed from the stage, not yet freed
+    if (!sprites_.contains(s)) continue;  // destroyed by an earlier handler of this frame
+    if (s->aliveToken().expired()) {      // removed from the stage, not yet freed
       sprites_.erase(s);
       continue;
     }
     const bool seen = s->canBeSeen();
     std::int64_t due = s->advanceTo(now);
-    if (!sprites_.count(s)) continue;  // its end handler destroyed it
+    if (!sprites_.contains(s)) continue;  // its end handler destroyed it
     if (!seen && s->isPlaying()) {
       // Held on the frame it has now, so that it goes on from the frame it stood on.
       s->holdAt(now);

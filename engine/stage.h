@@ -82,10 +82,20 @@ class Stage {
   void setOnChanged(std::function<void()> handler) { onChanged_ = std::move(handler); }
   void markChanged();
   // A backend calls framePainted() once it has painted the canvas as it stands. Between a
-  // change and that call a repaint is due, and further changes are told without testing
-  // whether they can be seen (a backend that never calls it only repaints more often).
+  // change and that call a repaint is due; once the whole canvas is to be repainted, further
+  // changes are told without testing whether they can be seen (a backend that never calls it
+  // only repaints more often).
   bool repaintDue() const { return repaintDue_; }
-  void framePainted() { repaintDue_ = false; }
+  void framePainted() {
+    repaintDue_ = false;
+    damage_ = {};
+  }
+  // The part of the canvas that changed since framePainted(): a backend may repaint only this.
+  // Empty when nothing did; the whole canvas after any change that cannot tell where it shows.
+  const CanvasRect& damage() const { return damage_; }
+  bool damagesWholeCanvas() const;
+  // A change that shows within `area` of the canvas alone.
+  void markChanged(const CanvasRect& area);
 
   // Runs the layout work that content asked for (rows of a long list coming into view), so
   // that what is drawn, hit or listed is complete. Painters, hit tests and the queries of
@@ -105,15 +115,18 @@ class Stage {
   void scheduleFrame();
   // Playing sprites held while they cannot be seen: they keep their place in time and go on
   // from it once seen again.
-  bool spriteHeld(const Sprite* sprite) const { return held_.count(const_cast<Sprite*>(sprite)); }
+  bool spriteHeld(const Sprite* sprite) const {
+    return held_.contains(const_cast<Sprite*>(sprite));
+  }
 
  private:
   void frame();
+  void notifyChanged();
   // Forgets the press in progress: its button shows unpressed, its drag ends.
   void cancelPointer();
   bool tapIn(Group& group, Point p, bool clippedOut);
-  ScrollView* scrollViewAt(Group& group, Point p) const;
-  ImageButton* buttonAt(Group& group, Point p) const;
+  static ScrollView* scrollViewAt(Group& group, Point p);
+  static ImageButton* buttonAt(Group& group, Point p);
 
   Platform& platform_;
   Transitions transitions_;
@@ -122,6 +135,7 @@ class Stage {
   Letterbox letterbox_;
   std::uint64_t revision_ = 0;
   bool repaintDue_ = true;
+  CanvasRect damage_ = canvasRect();
   bool inFrame_ = false;
   std::function<void()> onChanged_;
   std::vector<std::unique_ptr<DisplayObject>> retired_;

@@ -6,8 +6,8 @@
 namespace velk {
 namespace {
 
-constexpr double kNarrowestLetter = 0.1;  // of the font size
-constexpr double kTightestLine = 0.8;     // of the font size
+constexpr double kNarrowestLetter = 0.15;  // of the font size
+constexpr double kTightestLine = 1.0;      // of the font size
 constexpr std::size_t kMaxLetterBytes = 4;
 
 bool isContinuation(char byte) {
@@ -23,23 +23,30 @@ std::size_t boundaryAtOrBefore(const std::string& text, std::size_t n) {
 
 }  // namespace
 
-std::size_t shownBytesBound(double width, double height, double fontSize) {
-  if (!(fontSize > 0) || !(width > 0)) return kMaxLetterBytes;
+std::size_t shownLettersBound(double width, double height, double fontSize) {
+  if (!(fontSize > 0) || !(width > 0)) return 1;
   const double perLine = std::floor(width / (fontSize * kNarrowestLetter)) + 1;
   const double lines = height > 0 ? std::floor(height / (fontSize * kTightestLine)) + 1 : 1;
-  const double letters = std::min(perLine * lines, 1e8);
-  return static_cast<std::size_t>(letters) * kMaxLetterBytes;
+  return static_cast<std::size_t>(std::min(perLine * lines, 1e8));
+}
+
+std::size_t shownBytesBound(double width, double height, double fontSize) {
+  return shownLettersBound(width, height, fontSize) * kMaxLetterBytes;
 }
 
 std::string cutToShownBound(const std::string& text, double width, double height, double fontSize) {
-  const std::size_t bound = shownBytesBound(width, height, fontSize);
-  if (text.size() <= bound) return text;
-  return text.substr(0, boundaryAtOrBefore(text, bound));
+  std::size_t letters = shownLettersBound(width, height, fontSize);
+  if (text.size() <= letters) return text;
+  // The end of the letter after the last one kept: past the bound's last letter.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isContinuation(text[i]) && letters-- == 0) return text.substr(0, i);
+  }
+  return text;
 }
 
 std::string fitTextToBox(const TextMetrics& metrics, const std::string& whole,
                          const std::string& font, double fontSize, double width, double height) {
-  const std::string text = cutToShownBound(whole, width, height, fontSize);
+  std::string text = cutToShownBound(whole, width, height, fontSize);
   auto fits = [&](std::size_t bytes) {
     return metrics.measure(text.substr(0, bytes), font, fontSize, width).height <= height;
   };

@@ -11,13 +11,15 @@
 
 namespace velk {
 
-// The most bytes of a text that a box of `width` x `height` units can show at `fontSize`: no
-// letter is narrower than a tenth of the size and no line lower than eight tenths, and a letter
-// takes at most four bytes. A height of 0 means one line.
+// The most letters of a text that a box of `width` x `height` units can show at `fontSize`: no
+// letter is narrower than 0.15 of the size and no line lower than the size. A height of 0
+// means one line.
+std::size_t shownLettersBound(double width, double height, double fontSize);
+// The same in bytes, a letter taking at most four.
 std::size_t shownBytesBound(double width, double height, double fontSize);
 
-// `text` cut at a letter boundary to at most shownBytesBound(width, height, fontSize) bytes;
-// a shorter text is returned as it is.
+// `text` cut at a letter boundary to at most shownLettersBound(width, height, fontSize)
+// letters; a shorter text is returned as it is.
 std::string cutToShownBound(const std::string& text, double width, double height, double fontSize);
 
 // The longest start of `text` (cut at a letter) whose lines, wrapped at `width`, are no higher

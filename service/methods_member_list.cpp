@@ -119,7 +119,7 @@ Rows memberList(WebService& ws, const ListRequest& q) {
   }
   std::vector<long long> chosen;
   for (const auto id : found) {
-    if (hidden.count(id)) continue;
+    if (hidden.contains(id)) continue;
     chosen.push_back(id);
     if (static_cast<long long>(chosen.size()) >= q.size) break;
   }
@@ -154,8 +154,11 @@ Rows memberList(WebService& ws, const ListRequest& q) {
       metres = distanceMetres(*q.lat, *q.lon, row["lat"].get<double>(), row["lon"].get<double>());
     row.erase("lat");
     row.erase("lon");
+    // Rounded up to the kilometre, as the cards show it: a reply alone does not place a
+    // member to the metre. The order stays that of the exact distances.
     row["User_Distance"] =
-        metres ? nlohmann::ordered_json(std::llround(*metres)) : nlohmann::ordered_json("");
+        metres ? nlohmann::ordered_json(static_cast<long long>(std::ceil(*metres / 1000)) * 1000)
+               : nlohmann::ordered_json("");
     const long long last =
         row["Last_Login"].is_number_integer() ? row["Last_Login"].get<long long>() : 0;
     row["Last_Login3"] = std::max(0LL, (now - last) / 60);

@@ -10,7 +10,8 @@
 #      far outside it, on SQLite and PostgreSQL, LIST_CONNECTIONS connections;
 #   4. the codec benchmark (bench_core);
 #   5. the app's drawing, offscreen (bench_home: 40 cards and a profile page; bench_thread: a
-#      chat thread of 10,000 rows against one of 50, time, peak resident size and heap);
+#      chat thread of 10,000 rows against one of 50, time, peak resident size and heap;
+#      bench_freeze: hostile and large replies, the longest event-loop turn and the memory);
 #   6. the app idle (bench/idle/idle_bench.py): home, settings and an open thread beside a bare
 #      Qt widget app on the same core, in a window (Xvfb) and headless, and an older build of
 #      the app (BEFORE_APP) beside it; its table is printed after the others.
@@ -363,6 +364,13 @@ if [ -x "$bin/bench_thread" ]; then
   for rows in 50 10000; do
     taskset -c "$one_set" "$bin/bench_thread" --peak-rss=$rows 2>/dev/null >>"$results"
   done
+fi
+
+if [ -x "$bin/bench_freeze" ]; then
+  note "bench: bench_freeze (hostile and large replies, a process per case)"
+  taskset -c "$one_set" "$bin/bench_freeze" 2>/dev/null >>"$results"
+else
+  note "bench: bench_freeze is not built (Qt missing); no freeze figures"
 fi
 
 python3 "$here/bench/service/report.py" "$results" "$(load)" "$cores" "$one_set" "$all_set" "$gen_set"

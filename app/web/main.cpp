@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/app.h"
-#include "core/calls.h"
+#include "core/wire/calls.h"
 #include "engine/scene_manager.h"
 #include "platform/web/web_platform.h"
 #include "screens/registry.h"

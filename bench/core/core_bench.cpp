@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/captions.h"
-#include "core/rows.h"
+#include "core/wire/rows.h"
 #include "shared/codec.h"
 
 namespace {

@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::printf("freeze_%s_longest_ms=>%d000 (stopped)\n", c.name, kCaseSeconds);
+      std::printf("freeze_%s_longest_ms=over %d s (stopped)\n", c.name, kCaseSeconds);
     }
   }
   return 0;

@@ -6,7 +6,7 @@ For each build: idle on home, on settings and with a thread open, each for --sec
 --settle seconds: frames per minute (the app's own count, asked with SIGUSR1), CPU-seconds per
 minute (utime + stime of the process), wake-ups per second (context switches of all its
 threads); the resident size idle on home; and the first frame of a later start (the median of
---starts starts). The bare app is measured the same way: one window that paints once.
+--starts starts, the bare app and the builds taking turns). The bare app is measured the same way: one window that paints once.
 
 Usage: idle_bench.py --app PATH [--before PATH] --bare PATH --service PATH --config INI
                      --walker PATH [--core N] [--seconds S] [--settle S] [--starts N]
@@ -39,16 +39,22 @@ def cpu_seconds(pid):
 
 
 def switches(pid):
-    total = 0
+    """Context switches of each thread of the process, by thread id."""
+    counts = {}
     for task in os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/status" % (pid, task)) as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
+                counts[task] = sum(int(line.split()[1]) for line in f if line.startswith(
+                    ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
         except OSError:
             pass  # a thread that ended meanwhile
-    return total
+    return counts
+
+
+def switches_between(before, after):
+    """Switches from `before` to `after`: a thread that started meanwhile counts whole, one
+    that ended counts what it had by `before` (its last switches are lost, a few at most)."""
+    return sum(n - before.get(task, 0) for task, n in after.items())
 
 
 def rss_mb(pid):
@@ -95,7 +101,7 @@ class Process:
         span = t1 - t0
         # The first SIGUSR1's own switches fall inside the window; they are one or two.
         return {"frames": (f1 - f0) * 60 / span, "cpu": (c1 - c0) * 60 / span,
-                "wakeups": (s1 - s0) / span}
+                "wakeups": switches_between(s0, s1) / span}
 
     def stop(self):
         stop(self.proc)
@@ -161,21 +167,33 @@ class Bench:
                  "--documents", docs, "--temp", temp])
 
     def measure_bare(self, mode):
-        starts = []
+        p = Process([self.args.bare] + (["--headless"] if mode == "headless" else []),
+                    os.path.join(self.work, "bare-%s.log" % mode), self.env(mode),
+                    self.args.core)
+        time.sleep(self.args.settle)
+        for key, value in p.idle(self.args.seconds).items():
+            self.record("%s_bare_idle_%s" % (mode, key), value)
+        self.record("%s_bare_rss" % mode, rss_mb(p.proc.pid))
+        p.stop()
+
+    def first_frames(self, mode, builds):
+        """Later starts, the bare app and each build in turn, round after round, so that a
+        change of load meets them alike; the median of each."""
+        starts = {name: [] for name in ["bare"] + [b for b, _ in builds]}
         for i in range(self.args.starts):
-            p = Process([self.args.bare, "--print-startup-time"] +
-                        (["--headless"] if mode == "headless" else []),
-                        os.path.join(self.work, "bare-%s-%d.log" % (mode, i)), self.env(mode),
-                        self.args.core)
-            starts.append(p.first_frame_ms())
-            if i == self.args.starts - 1:
-                time.sleep(self.args.settle)
-                idle = p.idle(self.args.seconds)
-                for key, value in idle.items():
-                    self.record("%s_bare_idle_%s" % (mode, key), value)
-                self.record("%s_bare_rss" % mode, rss_mb(p.proc.pid))
-            p.stop()
-        self.record("%s_bare_first_frame" % mode, statistics.median(starts))
+            for name in starts:
+                if name == "bare":
+                    command = [self.args.bare, "--print-startup-time"] + (
+                        ["--headless"] if mode == "headless" else [])
+                else:
+                    app = dict(builds)[name]
+                    command = self.app_command(app, "%s-%s" % (name, mode), mode)
+                s = Process(command, os.path.join(self.work, "%s-%s-start-%d.log" % (
+                    name, mode, i)), self.env(mode), self.args.core)
+                starts[name].append(s.first_frame_ms())
+                s.stop()
+        for name, values in starts.items():
+            self.record("%s_%s_first_frame" % (mode, name), statistics.median(values))
 
     def tap(self, c, ident, limit=15):
         last = {}
@@ -264,16 +282,6 @@ class Bench:
             c.close()
         finally:
             p.stop()
-        # Later starts: the first frame.
-        starts = []
-        for i in range(self.args.starts):
-            s = Process(self.app_command(app, name, mode),
-                        os.path.join(self.work, "%s-start-%d.log" % (name, i)), self.env(mode),
-                        self.args.core)
-            starts.append(s.first_frame_ms())
-            s.stop()
-        self.record("%s_%s_first_frame" % (mode, build), statistics.median(starts))
-
     def run(self):
         self.start_service()
         modes = self.args.modes.split()
@@ -286,6 +294,7 @@ class Bench:
             self.measure_bare(mode)
             for build, app in builds:
                 self.measure_app(build, app, mode)
+            self.first_frames(mode, builds)
         self.table(modes, [b for b, _ in builds])
 
     def table(self, modes, builds):
@@ -335,7 +344,7 @@ def main():
     parser.add_argument("--core", type=int, default=max(os.sched_getaffinity(0)))
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--settle", type=float, default=5)
-    parser.add_argument("--starts", type=int, default=3)
+    parser.add_argument("--starts", type=int, default=7)
     parser.add_argument("--modes", default="window headless")
     parser.add_argument("--out")
     parser.add_argument("--keep", action="store_true")

@@ -109,6 +109,21 @@ for what, key, unit in (("time", "draw_OpenThread_{}", " ms"),
             fmt(large / small, "x"), "<= 1.20x" if gated else "-",
             (large / small <= 1.2) if gated else None)
 
+# Hostile and large replies (bench_freeze): the longest the event loop was held, and the peak
+# resident size, per case; a case stopped by its time limit held the loop longer than that.
+for key in sorted(k for k in values if k.startswith("freeze_") and k.endswith("_longest_ms")):
+    case = key[len("freeze_"):-len("_longest_ms")]
+    raw = values[key][-1]
+    try:
+        ms = float(raw)
+    except ValueError:
+        ms = None
+    row(f"{case}: longest event-loop turn", fmt(ms, " ms") if ms is not None else raw,
+        "< 500 ms", ms is not None and ms < 500)
+    rss = med(f"freeze_{case}_peak_rss_mb")
+    if rss is not None:
+        row(f"{case}: peak resident size", fmt(rss, " MB"), "< 300 MB", rss < 300)
+
 width = max(len(r[0]) for r in rows) if rows else 20
 print(f"\nvelk bench: {cores} cores, servers on {one} and {all_}, generator on {gen}, "
       f"load average {load} at the end")

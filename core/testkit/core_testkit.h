@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 #include "platform/sim/sim_platform.h"
 #include "shared/settings.h"
 

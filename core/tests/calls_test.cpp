@@ -1,5 +1,5 @@
 // The seals of the settings file: eleven characters each, or the app does not start.
-#include "core/calls.h"
+#include "core/wire/calls.h"
 
 #include <gtest/gtest.h>
 

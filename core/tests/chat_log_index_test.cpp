@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "core/chat_log.h"
-#include "core/local_files.h"
 #include "core/testkit/core_testkit.h"
+#include "core/wire/local_files.h"
 
 namespace velk {
 namespace {
@@ -31,7 +31,7 @@ std::string rowText(int i) {
 
 class ChatLogIndexTest : public ::testing::Test {
  protected:
-  void SetUp() override { mkDirChk(*files); }
+  void SetUp() override { ensureMessagesFolder(*files); }
 
   // Rows `from` to `to` appended as the app appends a fetch (about 140 bytes a row).
   void appendRows(int from, int to) {

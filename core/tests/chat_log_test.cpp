@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/local_files.h"
 #include "core/testkit/core_testkit.h"
+#include "core/wire/local_files.h"
 
 namespace velk {
 namespace {
@@ -23,7 +23,7 @@ constexpr const char* kLog = "12.chat.velk";
 
 class ChatLogFiles : public ::testing::Test {
  protected:
-  void SetUp() override { mkDirChk(*files); }
+  void SetUp() override { ensureMessagesFolder(*files); }
 
   std::string logText() const {
     return files->read(Folder::Documents, chatLogPath(kLog)).value_or("<missing>");

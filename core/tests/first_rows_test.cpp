@@ -2,10 +2,10 @@
 // web-service client handing a screen no more rows (and no more stored text) than it asked for.
 #include <gtest/gtest.h>
 
-#include "core/rows.h"
 #include "core/state.h"
 #include "core/testkit/core_testkit.h"
 #include "core/web_service.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/chat_log.h"
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 namespace {

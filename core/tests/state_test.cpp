@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 namespace {

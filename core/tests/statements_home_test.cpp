@@ -1,5 +1,5 @@
 // The member discovery values as they go on the wire.
-#include "core/statements_home.h"
+#include "core/wire/statements_home.h"
 
 #include <gtest/gtest.h>
 

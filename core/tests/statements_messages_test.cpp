@@ -1,5 +1,5 @@
 // The chat's statements and body values as they go on the wire.
-#include "core/statements_messages.h"
+#include "core/wire/statements_messages.h"
 
 #include <gtest/gtest.h>
 

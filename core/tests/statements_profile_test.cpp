@@ -1,5 +1,5 @@
 // The profile, preferences and nationality statements as they go on the wire.
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 
 #include <gtest/gtest.h>
 

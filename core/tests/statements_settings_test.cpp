@@ -1,8 +1,8 @@
 // The settings and favourites statements as they go on the wire.
 #include <gtest/gtest.h>
 
-#include "core/statements_favourites.h"
-#include "core/statements_settings.h"
+#include "core/wire/statements_favourites.h"
+#include "core/wire/statements_settings.h"
 
 namespace velk {
 namespace {

@@ -1,9 +1,9 @@
 // The statements as they go on the wire, and the safe forms of ids and literals.
-#include "core/statements.h"
+#include "core/wire/statements.h"
 
 #include <gtest/gtest.h>
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 
 namespace velk {
 namespace {

@@ -1,9 +1,22 @@
 #include "core/wire/records.h"
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk::wire {
+
+CurrentUser currentUserFromRow(const Json& row) {
+  CurrentUser user;
+  for (const auto& field : currentUserFields()) {
+    std::string value = rowString(row, field.replyKey);
+    user.*field.member = field.decoded ? reClean(value) : value;
+  }
+  return user;
+}
+
+std::string signInEmail(const Json& row) {
+  return rowString(row, "C_User_Email");
+}
 
 std::optional<Language> languageFromRow(const Json& row) {
   Language language;
@@ -27,6 +40,12 @@ SupportContacts contactsFromRow(const Json& row) {
 
 double latestAndroidVersion(const Json& row) {
   return rowNumber(row, "Andriod_V").value_or(0);
+}
+
+int serviceHourDifference(const Json& row) {
+  const auto hours = rowNumber(row, "Hour_Difference");
+  if (!hours || *hours != static_cast<int>(*hours) || *hours < -24 || *hours > 24) return 0;
+  return static_cast<int>(*hours);
 }
 
 std::optional<std::string> memberCountText(const Json& row) {

@@ -12,4 +12,11 @@ LocalDateTime Clock::localNow() const {
           parts.tm_min,         parts.tm_sec,     parts.tm_wday};
 }
 
+int Clock::utcOffsetMinutes() const {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return static_cast<int>(parts.tm_gmtoff / 60);
+}
+
 }  // namespace velk

@@ -31,6 +31,9 @@ class Clock {
   virtual void cancelTimer(TimerId id) = 0;
   // The device's local date and time now; the default reads the C library's clock and zone.
   virtual LocalDateTime localNow() const;
+  // How far the device's local time lies ahead of UTC now, in minutes; the default reads the
+  // C library's zone.
+  virtual int utcOffsetMinutes() const;
 };
 
 }  // namespace velk

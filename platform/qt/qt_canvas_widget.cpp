@@ -21,18 +21,37 @@ CanvasWidget::CanvasWidget(Stage& stage, StagePainter& painter, bool headless)
   setAttribute(Qt::WA_AcceptTouchEvents);
   setFocusPolicy(Qt::ClickFocus);  // a tap on the canvas takes focus from a text field
   setMinimumSize(180, 320);
-  stage_.setOnChanged([this]() { update(); });
+  stage_.setOnChanged([this]() { updateDamage(); });
   releaseDecoded_.setSingleShot(true);
   releaseDecoded_.setInterval(1000);
   connect(&releaseDecoded_, &QTimer::timeout, this, [this]() { painter_.releaseDecoded(); });
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), Qt::black);  // the letterbox bars
+void CanvasWidget::updateDamage() {
+  const WidgetLetterbox box = WidgetLetterbox::of(size());
+  if (stage_.damagesWholeCanvas() || box.scale() <= 0) {
+    update();
+    return;
+  }
+  // Whole pixels around the part that changed; Qt gathers the parts until it paints.
+  update(box.toWidget(stage_.damage()).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);                      // clipped by Qt to the part being painted
+  painter.fillRect(event->rect(), Qt::black);  // the letterbox bars
   setQualityHints(painter);
-  painter.setTransform(WidgetLetterbox::of(size()).transform());
-  painter_.paintCanvas(painter, stage_);
+  const WidgetLetterbox box = WidgetLetterbox::of(size());
+  painter.setTransform(box.transform());
+  if (event->rect().contains(rect()) || box.scale() <= 0) {
+    painter_.paintCanvas(painter, stage_);
+  } else {
+    const QRectF r = event->rect();
+    const QPointF from = box.toCanvas(r.topLeft()), to = box.toCanvas(r.bottomRight());
+    const CanvasRect area{from.x(), from.y(), to.x() - from.x() + 1 / box.scale(),
+                          to.y() - from.y() + 1 / box.scale()};
+    painter_.paintCanvas(painter, stage_, &area);
+  }
   painter.end();
   stage_.framePainted();
   releaseDecoded_.start();

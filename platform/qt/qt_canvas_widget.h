@@ -2,7 +2,9 @@
 // The phone-shaped window: paints the stage letterboxed into whatever size the window has,
 // turns mouse and touch input into the stage's pointer events in canvas units, and reports
 // the window's lifecycle (deactivation, minimising, Escape and the mouse's back button as the back)
-// to the system service. Repaints are coalesced: a stage change asks for one update.
+// to the system service. Repaints are coalesced: a stage change asks for one update of the part
+// of the window that changed (Stage::damage), and a paint draws only what lies in the part being
+// painted.
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +42,8 @@ class CanvasWidget : public QWidget {
 
  private:
   void pointer(int phase, QPointF widgetPos);
+  // Asks Qt to repaint the part of the window the stage's damage covers.
+  void updateDamage();
 
   Stage& stage_;
   StagePainter& painter_;

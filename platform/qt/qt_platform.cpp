@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/qt/qt_audio.h"
 #include "platform/qt/qt_canvas_widget.h"
@@ -56,9 +57,7 @@ QtPlatform::QtPlatform(const QtPlatformConfig& config) : headless_(config.option
   stage_ = std::make_unique<Stage>(platform_);
   window_ = std::make_unique<CanvasWidget>(*stage_, *painter_, headless_);
   window_->setWindowTitle("Velk");
-  const QString icon =
-      QDir(QString::fromStdString(o.assetDir)).filePath("images/general/logo2.png");
-  if (QFileInfo::exists(icon)) window_->setWindowIcon(QIcon(icon));
+  iconFile_ = QDir(QString::fromStdString(o.assetDir)).filePath("images/general/logo2.png");
   window_->resize(432, 768);
   ui_ = std::make_unique<QtNativeUi>(window_.get());
   // Pickers need a window to show a file dialog in; headless they always cancel.
@@ -97,6 +96,12 @@ int QtPlatform::controlPort() const {
 
 void QtPlatform::show() {
   window_->show();
+  // The icon's decoding would hold up the first frame; nobody sees it headless.
+  if (!headless_) {
+    QTimer::singleShot(100, window_.get(), [this]() {
+      if (QFileInfo::exists(iconFile_)) window_->setWindowIcon(QIcon(iconFile_));
+    });
+  }
 }
 
 QImage QtPlatform::screenshot(double scale) const {

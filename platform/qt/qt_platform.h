@@ -2,6 +2,7 @@
 // Owns every Qt service, the stage and the window, and fills a velk::Platform with them. Make
 // one after QApplication and before the scene manager and the app; destroy it after them.
 #include <QImage>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +34,7 @@ class QtControl;
 struct QtPlatformConfig {
   QtOptions options;               // folders, identity, headless; every path already filled
   std::string testRegistrationId;  // [push] testRegistrationId; "" = no push id ever
-  std::string fixedLocation = "";  // "lat,lon" or ""
+  std::string fixedLocation;       // "lat,lon" or ""
 };
 
 class QtPlatform {
@@ -65,6 +66,7 @@ class QtPlatform {
 
  private:
   bool headless_;
+  QString iconFile_;  // set on the window a moment after it shows
   std::unique_ptr<QtClock> clock_;
   std::unique_ptr<QtHttp> http_;
   std::unique_ptr<Files> files_;

@@ -20,10 +20,18 @@ namespace velk {
 namespace {
 
 QColor qcolor(const Color& c) {
-  return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+  return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                          static_cast<float>(c.a));
 }
 QRectF qrect(const CanvasRect& r) {
   return {r.x, r.y, r.w, r.h};
+}
+
+// Whether `box` lies wholly outside `clip`; a box without width or height (a straight line)
+// still meets what it crosses.
+bool clearOf(const CanvasRect& box, const CanvasRect& clip) {
+  return box.x >= clip.x + clip.w || box.x + box.w <= clip.x || box.y >= clip.y + clip.h ||
+         box.y + box.h <= clip.y;
 }
 
 // Shapes carry a fill and an optional stroke centred on the outline.
@@ -39,7 +47,7 @@ void setShapePens(QPainter& painter, const Shape& shape) {
 }  // namespace
 
 QTransform toQTransform(const Affine& m) {
-  return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return {m.a, m.b, m.c, m.d, m.tx, m.ty};
 }
 
 void setQualityHints(QPainter& painter) {
@@ -48,16 +56,22 @@ void setQualityHints(QPainter& painter) {
   painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
-void StagePainter::paintCanvas(QPainter& painter, const Stage& stage) {
+void StagePainter::paintCanvas(QPainter& painter, const Stage& stage, const CanvasRect* area) {
   stage.settle();
   ++frame_;
   painter.save();
-  const QRectF canvas = qrect(Stage::canvasRect());
-  painter.setClipRect(canvas, Qt::IntersectClip);
-  painter.fillRect(canvas, qcolor(stage.backgroundColor()));
+  CanvasRect part = Stage::canvasRect();
+  if (area) part = intersect(part, *area);
+  painter.setClipRect(qrect(part), Qt::IntersectClip);
+  painter.fillRect(qrect(part), qcolor(stage.backgroundColor()));
+  // Objects are passed over only when they lie clear of the part by more than their edges and
+  // strokes can reach (see DisplayObject::paintedBounds).
+  constexpr double kReach = 24;
+  const CanvasRect reach{part.x - kReach, part.y - kReach, part.w + 2 * kReach,
+                         part.h + 2 * kReach};
   const Group& root = stage.root();
   for (std::size_t i = 0; i < root.numChildren(); ++i) {
-    paintTree(painter, *root.child(i), 1.0, nullptr);
+    paintTree(painter, *root.child(i), 1.0, area ? &reach : nullptr);
   }
   painter.restore();
   trimCaches();
@@ -141,7 +155,7 @@ const TextBlock& StagePainter::textBlock(const std::string& text, const std::str
 void StagePainter::paintTree(QPainter& painter, const DisplayObject& object, double opacity,
                              const CanvasRect* clip) {
   if (!object.isVisible() || object.alpha() <= 0) return;
-  if (clip && isEmpty(intersect(object.canvasBounds(), *clip))) return;
+  if (clip && clearOf(object.canvasBounds(), *clip)) return;
   const double alpha = opacity * object.alpha();
   painter.save();
   painter.setTransform(toQTransform(object.localTransform()), true);

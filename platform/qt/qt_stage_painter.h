@@ -34,8 +34,10 @@ class StagePainter {
   // coordinates of the object's parent.
   void paintObject(QPainter& painter, const DisplayObject& object);
   // The whole canvas: background, then the root's children, clipped to 1080 x 1920. The
-  // painter's transform maps canvas units to its device.
-  void paintCanvas(QPainter& painter, const Stage& stage);
+  // painter's transform maps canvas units to its device. With `area`, only that part of the
+  // canvas is painted (the painter is clipped to it) and objects that lie wholly outside it are
+  // passed over; the rest of the device keeps what it had.
+  void paintCanvas(QPainter& painter, const Stage& stage, const CanvasRect* area = nullptr);
 
   // Images that were asked for but had no file, by logical path.
   int missingCount() const { return static_cast<int>(missing_.size()); }

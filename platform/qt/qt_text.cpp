@@ -13,7 +13,16 @@ namespace {
 constexpr const char* kLatinFamily = "Carlito";
 constexpr const char* kArabicFamily = "Noto Sans Arabic";
 
+std::string& pendingFontDir() {
+  static std::string dir;
+  return dir;
+}
+
 }  // namespace
+
+void loadBundledFontsWhenNeeded(const std::string& assetDir) {
+  pendingFontDir() = assetDir;
+}
 
 Qt::LayoutDirection readingDirection(const QString& text, bool rightToLeft) {
   for (const QChar c : text) {
@@ -39,6 +48,11 @@ int loadBundledFonts(const std::string& assetDir) {
 }
 
 QFont qtFont(const std::string& name, double size) {
+  if (!pendingFontDir().empty()) {
+    const std::string dir = std::move(pendingFontDir());
+    pendingFontDir().clear();
+    loadBundledFonts(dir);
+  }
   QFont font;
   const bool arabic = name == "GE_SS_Two_Medium";
   // The first family that holds a glyph wins, so Latin text in the Arabic font and Arabic text

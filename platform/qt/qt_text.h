@@ -19,6 +19,9 @@ namespace velk {
 // families are there on a device without the system packages. Returns how many were loaded;
 // a missing folder or an unreadable file is skipped (the installed fonts then serve).
 int loadBundledFonts(const std::string& assetDir);
+// The same, put off until the first font is asked for (qtFont), so that a first frame without
+// text does not wait for the fonts. Call once, from the event thread.
+void loadBundledFontsWhenNeeded(const std::string& assetDir);
 
 // The installed font for one of the app's font names ("calibrib" is the bold Latin font); other
 // names get the Latin font at normal weight, "" the bold one. Arabic glyphs come from the

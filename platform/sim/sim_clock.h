@@ -23,6 +23,9 @@ class SimClock : public Clock {
   // Monday) moved on by the virtual time since then.
   LocalDateTime localNow() const override;
   void setLocalTime(const LocalDateTime& at);
+  // The device's zone: minutes ahead of UTC (0 until set).
+  int utcOffsetMinutes() const override { return utcOffsetMinutes_; }
+  void setUtcOffsetMinutes(int minutes) { utcOffsetMinutes_ = minutes; }
 
   // Moves time forward by `ms` (>= 0), running what falls due on the way; ends at now + ms.
   void advance(std::int64_t ms);
@@ -38,6 +41,7 @@ class SimClock : public Clock {
  private:
   using Key = std::pair<std::int64_t, std::uint64_t>;  // due time, start order
   std::int64_t now_ = 0;
+  int utcOffsetMinutes_ = 0;
   std::int64_t localBaseSeconds_;  // seconds since 1970 of the local time at localBaseMs_
   std::int64_t localBaseMs_ = 0;
   std::uint64_t order_ = 0;

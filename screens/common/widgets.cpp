@@ -23,6 +23,11 @@ Sprite* newSpinner(Group& parent, double x, double y, const std::string& id) {
   return spinner;
 }
 
+void showSpinner(Sprite& spinner) {
+  spinner.setVisible(true);
+  spinner.toFront();
+}
+
 Rect* newStatusStrip(Group& parent, const AppState& state) {
   Rect* strip = newRect(parent, Stage::kCanvasWidth / 2, state.statusBarHeight / 2,
                         Stage::kCanvasWidth, state.statusBarHeight);

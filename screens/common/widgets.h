@@ -10,6 +10,9 @@ namespace velk {
 // The loading spinner: 16 frames of 200 x 200 from an 800 x 800 sheet, sequence "Walk" over
 // frames 1-16 in 500 ms, looping; playing, centred at (x, y).
 Sprite* newSpinner(Group& parent, double x, double y, const std::string& id);
+// Shows a spinner in front of everything its parent holds: what a screen builds after its
+// spinner (cards, rows, boxes) must not cover it.
+void showSpinner(Sprite& spinner);
 
 // The strip of the status bar's height across the top, in the first theme colour.
 Rect* newStatusStrip(Group& parent, const AppState& state);

@@ -15,4 +15,12 @@ int currentYear(const Clock& clock);
 // "Mon Mar  9 14:05:30 2026", whatever the device's language.
 std::string sentDateNow(const Clock& clock);
 
+// A message row's stored time as a member reads it: "2027-01-03 15:45", in the device's local
+// time, whichever form was stored. The service's form "2027-01-03 18:45:56" is its own time,
+// `serviceHourDifference` hours ahead of UTC; the form of sentDateNow() ("Sun Jan  3 15:45:56
+// 2027") is the device's already. `deviceOffsetMinutes`: the device's zone, ahead of UTC. Any
+// other text is shown as it is.
+std::string shownMessageTime(const std::string& stored, int serviceHourDifference,
+                             int deviceOffsetMinutes);
+
 }  // namespace velk

@@ -14,7 +14,7 @@
 
 #include "core/context.h"
 #include "core/lifetime.h"
-#include "core/statements_home.h"
+#include "core/wire/statements_home.h"
 #include "engine/engine.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/components/member_list.h"

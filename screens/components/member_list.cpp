@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk {

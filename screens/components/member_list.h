@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 

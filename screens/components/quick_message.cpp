@@ -1,8 +1,8 @@
 #include "screens/components/quick_message.h"
 
 #include "core/chat_log.h"
-#include "core/local_files.h"
-#include "core/sql.h"
+#include "core/wire/local_files.h"
+#include "core/wire/sql.h"
 
 namespace velk {
 
@@ -36,7 +36,7 @@ std::string quickMessageLogEntry(const std::string& codecText, const std::string
 bool appendQuickMessageToChatLog(Files& files, const std::string& recipientId,
                                  const std::string& entry) {
   if (!isDecimalId(recipientId)) return false;
-  mkDirChk(files);
+  ensureMessagesFolder(files);
   return appendToChatLog(files, chatLogFileName(recipientId), entry);
 }
 

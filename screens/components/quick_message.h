@@ -4,7 +4,7 @@
 // codes and their captions, and the chat-log entry of an accepted message.
 #include <string>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 #include "platform/api/files.h"
 
 namespace velk {

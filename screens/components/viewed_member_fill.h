@@ -4,7 +4,7 @@
 // its own caption screen.
 #include "core/captions.h"
 #include "core/members.h"
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/context.h"
-#include "core/rows.h"
 #include "core/state.h"
-#include "core/statements_home.h"
+#include "core/wire/rows.h"
+#include "core/wire/statements_home.h"
 #include "engine/engine.h"
 #include "screens/components/local_time.h"
 

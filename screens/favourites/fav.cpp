@@ -1,12 +1,13 @@
 #include "screens/favourites/fav.h"
 
-#include "core/local_files.h"
-#include "core/statements_favourites.h"
-#include "core/statements_home.h"
+#include "core/wire/local_files.h"
+#include "core/wire/statements_favourites.h"
+#include "core/wire/statements_home.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
 #include "screens/components/member_list.h"
 #include "screens/components/quick_message.h"
+#include "screens/components/quick_message_send.h"
 #include "screens/components/viewed_member_request.h"
 #include "shared/codec.h"
 
@@ -35,7 +36,7 @@ FavouritesScreen::FavouritesScreen(AppContext& ctx)
 
 void FavouritesScreen::create(Group& view) {
   view_ = &view;
-  mkDirChk(files());
+  ensureMessagesFolder(files());
   const double cx = Stage::kCanvasWidth / 2;
 
   Rect* strip = newStatusStrip(view, state_);
@@ -173,18 +174,18 @@ void FavouritesScreen::sendQuickMessage(const std::string& text) {
 }
 
 void FavouritesScreen::postQuickMessage() {
-  call(
-      Method::insertMsg, payload_, [this](const Json& rows) { onQuickMessageReply(rows); },
+  velk::sendQuickMessage(
+      ctx_,
+      {.payload = payload_,
+       .recipientId = recipientId_,
+       .codecText = sentText_,
+       .captions = QuickMessageCaptions::favourites()},
+      watch(), [this](const QuickMessageReply& reply) { onQuickMessageReply(reply); },
       [this] { closeQuickMessage(); });
 }
 
-void FavouritesScreen::onQuickMessageReply(const Json& rows) {
-  const QuickMessageReply reply = readQuickMessageReply(rows, QuickMessageCaptions::favourites());
-  if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
-    appendQuickMessageToChatLog(files(), recipientId_,
-                                quickMessageLogEntry(sentText_, state_.user.id, recipientId_,
-                                                     sentDateNow(*platform().clock)));
-  } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
+void FavouritesScreen::onQuickMessageReply(const QuickMessageReply& reply) {
+  if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_.remove();
     loadFavUsers();
   }

@@ -8,6 +8,7 @@
 #include "screens/common/screen.h"
 #include "screens/components/member_cards.h"
 #include "screens/components/profile_page.h"
+#include "screens/components/quick_message.h"
 #include "screens/components/quick_message_box.h"
 
 namespace velk {
@@ -32,7 +33,7 @@ class FavouritesScreen : public Screen {
   void openQuickMessage(const std::string& recipientId);
   void sendQuickMessage(const std::string& text);
   void postQuickMessage();
-  void onQuickMessageReply(const Json& rows);
+  void onQuickMessageReply(const QuickMessageReply& reply);
   void closeQuickMessage();
 
   bool onThisScreen() const { return state_.currentScreen == "fav"; }

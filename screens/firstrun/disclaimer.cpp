@@ -1,6 +1,6 @@
 #include "screens/firstrun/disclaimer.h"
 
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/common/widgets.h"
 
 namespace velk {
@@ -15,6 +15,17 @@ void DisclaimerScreen::create(Group& view) {
   const double cx = Stage::kCanvasWidth / 2;
 
   newStatusStrip(view, state_);
+  if (fromMenu_) {
+    // Read from the menu, the terms lead back home without a new acceptance.
+    Image* back = newImage(view, "images/home/back.png");
+    back->setTurnsWithMirror(true);  // points back, along the reading direction
+    back->setPosition(80, state_.statusBarHeight + 80);
+    back->setId(name + ".back");
+    back->setOnTap([this] {
+      go("home");
+      return true;
+    });
+  }
   Text* title = newLabel(view, state_,
                          {.text = caption(kCaptionScreen, 3),
                           .x = cx,

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 

@@ -1,11 +1,12 @@
 #include "screens/home/home.h"
 
 #include "core/chat_log.h"
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
 #include "screens/components/photo_cache.h"
 #include "screens/components/quick_message.h"
+#include "screens/components/quick_message_send.h"
 #include "screens/components/viewed_member_request.h"
 #include "screens/home/back_key.h"
 #include "shared/codec.h"
@@ -26,7 +27,7 @@ const Color kRed = Color::rgb255(220, 0, 0);
 
 void HomeScreen::create(Group& view) {
   view_ = &view;
-  mkDirChk(files());
+  ensureMessagesFolder(files());
   ctx_.stage.setBackgroundColor(colors::white);
 
   newStatusStrip(view, state_);
@@ -73,9 +74,9 @@ void HomeScreen::create(Group& view) {
                                [this] { closeQuickMessage(); }});
 
   buildHeader(view);
-  loadOnlineUsers();
+  loadMemberList();
   buildMenu(view);
-  getBroadCast();
+  fetchAnnouncement();
   registerPushId(1000);
   installAppWideHandlers();
 }
@@ -181,7 +182,7 @@ void HomeScreen::buildHeader(Group& view) {
 
 // ---- The member list ----
 
-void HomeScreen::loadOnlineUsers() {
+void HomeScreen::loadMemberList() {
   if (state_.currentScreen != "home") return;
   // Rebuilt on every attempt: a retry reads the options and searchFilter as they are then.
   auto value = statements::memberListValue(state_, listOptions_);
@@ -198,7 +199,7 @@ void HomeScreen::loadOnlineUsers() {
 void HomeScreen::onListNoConnection() {
   noConnection_->setVisible(true);
   refresh_->setVisible(false);
-  loadOnlineUsers();
+  loadMemberList();
 }
 
 void HomeScreen::onListFailed() {
@@ -211,8 +212,7 @@ void HomeScreen::onListFailed() {
 }
 
 void HomeScreen::showBusy() {
-  busy_->setVisible(true);
-  busy_->toFront();
+  showSpinner(*busy_);
 }
 
 // The cards, the profile page and the box are built after the overlays: whatever must cover
@@ -270,7 +270,7 @@ void HomeScreen::onOption(int option, bool checked) {
   bool* flags[3] = {&listOptions_.option1, &listOptions_.option2, &listOptions_.option3};
   *flags[option] = checked;
   setOptionsVisible(false);
-  loadOnlineUsers();
+  loadMemberList();
 }
 
 void HomeScreen::onAllowMessages(bool checked) {
@@ -291,7 +291,7 @@ void HomeScreen::refresh() {
   refreshing_ = true;
   refresh_->setRotation(0);
   transitions().to(*refresh_, {.rotation = 360}, kRefreshTurnMs);
-  loadOnlineUsers();
+  loadMemberList();
 }
 
 void HomeScreen::refreshCounter() {
@@ -310,10 +310,10 @@ void HomeScreen::openProfile(const MemberListEntry& entry) {
   showBusy();
   viewedId_ = entry.User_ID;
   viewedGender_ = entry.User_Gender;
-  getProfile();
+  fetchViewedProfile();
 }
 
-void HomeScreen::getProfile() {
+void HomeScreen::fetchViewedProfile() {
   if (state_.currentScreen != "home") return;
   requestViewedMember(profileRequests_.next(), ctx_, viewedId_,
                       {.captionScreen = kScreen,
@@ -375,23 +375,22 @@ void HomeScreen::postQuickMessage() {
   if (state_.currentScreen != "home") return;
   // The stored payload, even if the member has typed on meanwhile; resent at once without a
   // connection.
-  call(
-      Method::insertMsg, pendingMessage_, [this](const Json& rows) { onQuickMessageReply(rows); },
+  velk::sendQuickMessage(
+      ctx_,
+      {.payload = pendingMessage_,
+       .recipientId = pendingRecipient_,
+       .codecText = pendingCodecText_,
+       .captions = QuickMessageCaptions::home()},
+      watch(), [this](const QuickMessageReply& reply) { onQuickMessageReply(reply); },
       [this] { closeQuickMessage(); });
 }
 
-void HomeScreen::onQuickMessageReply(const Json& rows) {
+void HomeScreen::onQuickMessageReply(const QuickMessageReply& reply) {
   busy_->setVisible(false);
   const QuickMessageCaptions captions = QuickMessageCaptions::home();
-  const QuickMessageReply reply = readQuickMessageReply(rows, captions);
-  if (reply.outcome == QuickMessageReply::Outcome::Accepted) {
-    appendQuickMessageToChatLog(
-        files(), pendingRecipient_,
-        quickMessageLogEntry(pendingCodecText_, state_.user.id, pendingRecipient_,
-                             sentDateNow(*platform().clock)));
-  } else if (reply.outcome == QuickMessageReply::Outcome::Refused) {
+  if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_->remove();
-    loadOnlineUsers();
+    loadMemberList();
   }
   if (reply.phrase != 0) {
     alert(caption(kScreen, captions.title), caption(kScreen, reply.phrase),
@@ -430,7 +429,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
           later(kBlockReloadMs, [this] {
             closeProfile();
             closeQuickMessage();
-            loadOnlineUsers();
+            loadMemberList();
           });
         });
 }

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "core/statements_home.h"
+#include "core/wire/statements_home.h"
 #include "screens/common/screen.h"
 #include "screens/components/member_cards.h"
 #include "screens/components/profile_page.h"
+#include "screens/components/quick_message.h"
 #include "screens/components/quick_message_box.h"
 #include "screens/home/announcement.h"
 #include "screens/home/side_menu.h"
@@ -32,7 +33,7 @@ class HomeScreen : public Screen {
  private:
   // Header and list.
   void buildHeader(Group& view);
-  void loadOnlineUsers();
+  void loadMemberList();
   void onListRows(const Json& rows);
   void onListFailed();
   void onListNoConnection();
@@ -48,13 +49,13 @@ class HomeScreen : public Screen {
   void refreshCounter();
   // Profile.
   void openProfile(const MemberListEntry& entry);
-  void getProfile();
+  void fetchViewedProfile();
   void showProfile();
   void onFavourite(bool add);
   // Quick message and block.
   void openQuickMessage(const std::string& recipientId, const MemberListEntry* gateEntry);
   void postQuickMessage();
-  void onQuickMessageReply(const Json& rows);
+  void onQuickMessageReply(const QuickMessageReply& reply);
   void askBlock(const MemberListEntry& entry);
   // Menu (home_menu.cpp).
   void buildMenu(Group& view);
@@ -64,7 +65,7 @@ class HomeScreen : public Screen {
   void askReload();
   void askSignOut();
   // Announcement and push id.
-  void getBroadCast();
+  void fetchAnnouncement();
   void showAnnouncement(const Announcement& a);
   void playAnnouncementSound(const std::string& file, double pitch);
   void registerPushId(int waitMs);

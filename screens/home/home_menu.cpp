@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/app_work.h"
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/components/name_cut.h"
 #include "screens/components/photo_cache.h"
 #include "screens/home/back_key.h"
@@ -113,7 +113,7 @@ void HomeScreen::askSignOut() {
 
 // ---- Announcements ----
 
-void HomeScreen::getBroadCast() {
+void HomeScreen::fetchAnnouncement() {
   auto statement = statements::nextAnnouncement(state_.lastAnnouncementId, state_.languageId);
   if (!statement) return;
   // The poll runs whichever screen is current; a text announcement still shows after home,

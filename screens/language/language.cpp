@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "core/local_files.h"
-#include "core/sql.h"
-#include "core/statements.h"
+#include "core/wire/local_files.h"
 #include "core/wire/records.h"
+#include "core/wire/sql.h"
+#include "core/wire/statements.h"
 #include "screens/common/widgets.h"
 
 namespace velk {
@@ -69,7 +69,7 @@ void LanguageScreen::showLanguages(const Json& rows) {
 
   Group& content = list_->content();
   for (size_t i = 0; i < state_.languages.size(); ++i) {
-    const double y = kRowHeight * i + kRowHeight / 2;
+    const double y = kRowHeight * static_cast<double>(i) + kRowHeight / 2;
     auto onTap = [this, i] {
       choose(i);
       return true;

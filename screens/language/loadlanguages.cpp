@@ -1,7 +1,7 @@
 #include "screens/language/loadlanguages.h"
 
-#include "core/local_files.h"
-#include "core/statements.h"
+#include "core/wire/local_files.h"
+#include "core/wire/statements.h"
 #include "screens/common/widgets.h"
 
 namespace velk {

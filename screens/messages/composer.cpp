@@ -4,7 +4,7 @@
 #include "screens/messages/composer.h"
 
 #include "core/app_work.h"
-#include "core/statements_messages.h"
+#include "core/wire/statements_messages.h"
 #include "screens/common/widgets.h"
 #include "screens/components/name_cut.h"
 #include "screens/messages/send_rules.h"

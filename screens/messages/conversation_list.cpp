@@ -5,7 +5,7 @@
 #include <map>
 
 #include "core/conversation_index.h"
-#include "core/statements_messages.h"
+#include "core/wire/statements_messages.h"
 #include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"

@@ -4,7 +4,7 @@
 
 #include "core/chat_log.h"
 #include "core/conversation_index.h"
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/components/photo_cache.h"
 #include "shared/codec.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 #include "platform/api/files.h"
 
 namespace velk::messages {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 
 namespace velk::messages {
 namespace {

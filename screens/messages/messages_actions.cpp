@@ -1,7 +1,7 @@
 // The thread's actions on the other member: delete the conversation, report, block. Report and
 // block are sent once and their replies not read; their confirmations show in any case.
-#include "core/statements_home.h"
-#include "core/statements_messages.h"
+#include "core/wire/statements_home.h"
+#include "core/wire/statements_messages.h"
 #include "screens/common/widgets.h"
 #include "screens/messages/messages_screen.h"
 

@@ -1,6 +1,6 @@
 // Video-room invitations: a fetched invitation row asks the member to join; accepting records
 // the approval on the service and then opens the room's https link.
-#include "core/statements_messages.h"
+#include "core/wire/statements_messages.h"
 #include "screens/messages/media_names.h"
 #include "screens/messages/messages_screen.h"
 #include "shared/settings.h"

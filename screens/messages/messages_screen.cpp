@@ -2,7 +2,7 @@
 // through them, destruction.
 #include "screens/messages/messages_screen.h"
 
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 #include "screens/common/widgets.h"
 
 namespace velk {
@@ -61,7 +61,7 @@ MessagesScreen::~MessagesScreen() = default;
 
 void MessagesScreen::create(Group& view) {
   view_ = &view;
-  mkDirChk(files());
+  ensureMessagesFolder(files());
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk::messages {
 

@@ -39,7 +39,7 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
     return true;
   });
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.latinFont, .fontSize = state.fontSize - 10});
+      *group, {.text = shownTime(row), .font = state.latinFont, .fontSize = state.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), view_->localBox().w), kThumbWidth + 30);
   Image* pointer = newImage(
       *group, other ? "images/general/pointer.png" : "images/general/pointer2.png", 80, 80);

@@ -64,7 +64,7 @@ double ThreadView::drawVoiceRow(Group& into, const MessageRow& row) {
     return true;
   });
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.latinFont, .fontSize = state.fontSize - 10});
+      *group, {.text = shownTime(row), .font = state.latinFont, .fontSize = state.fontSize - 10});
   date->setPosition(messages::dateCentreX(x, date->width(), view_->localBox().w),
                     y + kPlayIcon + kDateGap / 2);
   return kPlayIcon + kDateGap;
@@ -92,7 +92,7 @@ double ThreadView::drawPhotoRow(Group& into, const MessageRow& row, bool dateLef
   });
   const AppState& state = ctx_.state;
   Text* date = newText(
-      *group, {.text = row.Sent_Date, .font = state.latinFont, .fontSize = state.fontSize - 10});
+      *group, {.text = shownTime(row), .font = state.latinFont, .fontSize = state.fontSize - 10});
   const double dateX = dateLeft ? (area.w - size.width) / 2 + date->width() / 2 : area.w / 2;
   date->setPosition(dateX, y + size.height + kDateGap / 2);
   return size.height + kDateGap;

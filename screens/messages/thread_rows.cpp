@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 #include "screens/messages/emote_table.h"
 #include "screens/messages/media_names.h"
 

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/statements_messages.h"
+#include "core/wire/statements_messages.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
+#include "screens/components/local_time.h"
 #include "screens/components/photo_cache.h"
 #include "screens/messages/thread_rows.h"
 #include "shared/codec.h"
@@ -183,7 +184,7 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
                         .rightToLeft = state.rightToLeftLayout(),
                         .color = colors::white});
   const double textHeight = text->height();
-  Text* date = newText(*bubble, {.text = row.Sent_Date,
+  Text* date = newText(*bubble, {.text = shownTime(row),
                                  .font = state.latinFont,
                                  .fontSize = state.fontSize - 10,
                                  .color = colors::white});
@@ -344,6 +345,11 @@ void ThreadView::close() {
   view_ = nullptr;
   photo_ = nullptr;
   open_ = false;
+}
+
+std::string ThreadView::shownTime(const MessageRow& row) const {
+  return shownMessageTime(row.Sent_Date, ctx_.state.serviceHourDifference,
+                          ctx_.platform.clock->utcOffsetMinutes());
 }
 
 }  // namespace velk

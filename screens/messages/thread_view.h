@@ -61,6 +61,8 @@ class ThreadView {
   bool mediaCached(const MessageRow& row) const;
 
  private:
+  // A row's time as shown: one form, in the device's local time (local_time.h).
+  std::string shownTime(const MessageRow& row) const;
   // --- the view and its history (thread_view.cpp) ---
   void buildView();
   void readHistory();

@@ -8,7 +8,7 @@
 
 #include "core/captions.h"
 #include "core/members.h"
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 

@@ -1,7 +1,7 @@
 #include "screens/profile/my_profile.h"
 
 #include "core/app_work.h"
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
@@ -46,12 +46,8 @@ void MyProfileScreen::create(Group& view) {
   noConnection_->setId("myprofile.noconn");
   noConnection_->setVisible(false);
 
-  backdrop_ =
-      newRect(view, kCx, Stage::kCanvasHeight / 2.0, Stage::kCanvasWidth, Stage::kCanvasHeight);
-  backdrop_->setFillColor(Color{0, 0, 0, 0.6});
-  backdrop_->setId("myprofile.backdrop");
-  backdrop_->setVisible(false);
-  TextInputSetup b;
+  FieldEditor::Setup e;
+  TextInputSetup& b = e.field;
   b.multiline = true;
   b.frame = {Stage::kCanvasWidth / 8.0, state_.statusBarHeight + kListTop + 40,
              Stage::kCanvasWidth * 0.75, 500};
@@ -60,15 +56,27 @@ void MyProfileScreen::create(Group& view) {
   b.rightToLeft = state_.rightToLeftLayout();
   b.returnKey = "done";
   b.id = "myprofile.box";
-  box_ = textField(b, [this](const TextInputEvent& e) { onBoxEvent(e); });
-  box_->setVisible(false);
+  e.backdropId = "myprofile.backdrop";
+  editor_ = std::make_unique<FieldEditor>(
+      view, e,
+      [this](const TextInputSetup& s, std::function<void(const TextInputEvent&)> onEvent) {
+        return textField(s, std::move(onEvent));
+      },
+      FieldEditor::Actions{
+          .filter = [this](const std::string& typed) -> std::optional<std::string> {
+            if (!editing_ || typed.size() <= editing_->byteLimit) return std::nullopt;
+            return cutToBytes(typed, editing_->byteLimit);
+          },
+          // The box hides; Save stays until pressed.
+          .onEnded = [this] { editor_->hide(); },
+      });
 
-  getProfile2();
+  loadOwnProfile();
   alert(caption(kDetailsCaptions, 66), caption(kDetailsCaptions, 65),
         {caption(kDetailsCaptions, 67)});
 }
 
-void MyProfileScreen::getProfile2() {
+void MyProfileScreen::loadOwnProfile() {
   auto value = statements::ownProfileValue(state_.languageId, state_.user.id);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
@@ -104,9 +112,9 @@ void MyProfileScreen::buildControls() {
                              .small = true});
   };
   attributes_ = button(68, "attributes", [this] { go("updateprofile"); });
-  save_ = button(69, "save", [this] { updateTheData(); });
+  save_ = button(69, "save", [this] { saveDetail(); });
   save_->setVisible(false);
-  backdrop_->toFront();
+  editor_->backdrop().toFront();
 }
 
 void MyProfileScreen::buildList(const Json& profile) {
@@ -232,46 +240,26 @@ void MyProfileScreen::pickNationality(const char* editedNationality) {
 
 void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   editing_ = &row;
-  currFName_ = row.column;
+  editedColumn_ = row.column;
   shownValue_ = shown;
   back_->setVisible(false);
   attributes_->setVisible(false);
   save_->setVisible(true);
   openedText_ = editBoxText(shown, detailBoxCaptions(state_.captions));
-  box_->setText(openedText_);
-  backdrop_->setVisible(true);
+  editor_->open(openedText_);
   // Save ends the edit, so it stays bright above the backdrop.
   save_->toFront();
-  box_->setVisible(true);
-  box_->setFocus(true);
 }
 
-void MyProfileScreen::onBoxEvent(const TextInputEvent& event) {
-  if (!editing_) return;
-  if (event.phase == TextInputEvent::Phase::Editing) {
-    if (event.text.size() > editing_->byteLimit)
-      box_->setText(cutToBytes(event.text, editing_->byteLimit));
-    return;
-  }
-  if (event.phase == TextInputEvent::Phase::Ended) {
-    // The box hides; Save stays until pressed.
-    box_->setVisible(false);
-    backdrop_->setVisible(false);
-  }
-}
-
-void MyProfileScreen::updateTheData() {
+void MyProfileScreen::saveDetail() {
   if (!editing_) return;
   const DetailRow& row = *editing_;
   editing_ = nullptr;
   back_->setVisible(true);
   attributes_->setVisible(true);
   save_->setVisible(false);
-  const std::string text = cutToBytes(box_->text(), row.byteLimit);
-  box_->setFocus(false);
-  box_->setVisible(false);
-  backdrop_->setVisible(false);
-  if (platform().ui) platform().ui->dismissKeyboard();
+  const std::string text = cutToBytes(editor_->text(), row.byteLimit);
+  editor_->close(platform().ui);
   // The box opens cleaned (units and surrounding spaces dropped): an untouched box is no change.
   if (text == shownValue_ || text == openedText_) return;
   if (row.column == std::string_view("User_Birth_Year") &&
@@ -283,12 +271,12 @@ void MyProfileScreen::updateTheData() {
     return;
   }
 
-  auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
+  auto statement = statements::freeTextSave(state_.user.id, editedColumn_, text);
   if (!statement) return;
-  const bool name = currFName_ == "User_Name";
+  const bool name = editedColumn_ == "User_Name";
   const std::string before = state_.user.name;
   if (name) state_.user.name = text;
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
   // The member's save is the app's own work: it goes on when the member leaves before the
   // reply. A refused save reloads too, so the row shows what the service holds, and the name
   // goes back to the one the service kept.
@@ -296,7 +284,7 @@ void MyProfileScreen::updateTheData() {
   const Watch screen = watch();
   ctx_.work.update(*statement, Seal::Update,
                    [this, screen] {
-                     if (!screen.expired()) getProfile2();
+                     if (!screen.expired()) loadOwnProfile();
                    },
                    {.onNoConnection =
                         [this, screen] {
@@ -305,13 +293,13 @@ void MyProfileScreen::updateTheData() {
                     .onRefused =
                         [this, screen, &state, name, before, text] {
                           if (name && state.user.name == text) state.user.name = before;
-                          if (!screen.expired()) getProfile2();
+                          if (!screen.expired()) loadOwnProfile();
                         },
                     .mirrorInStatusSlot = true});
 }
 
 void MyProfileScreen::destroy() {
-  box_ = nullptr;
+  editor_.reset();
   blinking_.clear();
   Screen::destroy();
 }

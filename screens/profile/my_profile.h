@@ -3,11 +3,13 @@
 // nationality flags (each leads to `nats` with `editedNationality` set), the VIP badge and the
 // fifteen free-text rows, each edited in one native box and saved on its own; every save reloads
 // the profile and rebuilds the list from the service's values.
+#include <memory>
 #include <string>
 
 #include "screens/common/blink.h"
 #include "screens/common/screen.h"
 #include "screens/profile/details_rows.h"
+#include "screens/profile/field_editor.h"
 
 namespace velk {
 
@@ -19,7 +21,7 @@ class MyProfileScreen : public Screen {
 
  private:
   // Loading.
-  void getProfile2();
+  void loadOwnProfile();
   void onProfile(const Json& rows);
   void buildControls();
   void buildList(const Json& profile);
@@ -27,8 +29,7 @@ class MyProfileScreen : public Screen {
   double buildRow(Group& content, const DetailRow& row, const std::string& shown, double y);
   // Editing.
   void openBox(const DetailRow& row, const std::string& shown);
-  void onBoxEvent(const TextInputEvent& event);
-  void updateTheData();
+  void saveDetail();
   void pickNationality(const char* editedNationality);
 
   Group* view_ = nullptr;
@@ -36,15 +37,14 @@ class MyProfileScreen : public Screen {
   ImageButton* back_ = nullptr;
   ImageButton* attributes_ = nullptr;
   ImageButton* save_ = nullptr;
-  Rect* backdrop_ = nullptr;
   Image* noConnection_ = nullptr;
   Sprite* spinner_ = nullptr;
-  TextInput* box_ = nullptr;
+  std::unique_ptr<FieldEditor> editor_;
   BlinkingHints blinking_;  // the edit icons and the flags' pointers
   const DetailRow* editing_ = nullptr;
-  std::string currFName_;   // the column being edited, always one of the row table's
-  std::string shownValue_;  // what the row showed when its box opened
-  std::string openedText_;  // what the box opened with: Save sends only a change of it
+  std::string editedColumn_;  // the column being edited, always one of the row table's
+  std::string shownValue_;    // what the row showed when its box opened
+  std::string openedText_;    // what the box opened with: Save sends only a change of it
   double scrollY_ = 0;
 };
 

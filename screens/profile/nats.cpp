@@ -1,8 +1,8 @@
 #include "screens/profile/nats.h"
 
 #include "core/app_work.h"
-#include "core/sql.h"
-#include "core/statements_profile.h"
+#include "core/wire/sql.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/components/member_list.h"
 #include "screens/profile/profile_controls.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "core/app_work.h"
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/blink.h"
 #include "screens/common/camera_permissions.h"
 #include "screens/common/fit_to_box.h"
@@ -76,16 +76,8 @@ void ProfileHubScreen::create(Group& view) {
   map_->setId("profile.map");
   map_->setVisible(false);
 
-  backdrop_ =
-      newRect(view, kCx, Stage::kCanvasHeight / 2.0, Stage::kCanvasWidth, Stage::kCanvasHeight);
-  backdrop_->setFillColor(Color{0, 0, 0, 0.6});
-  backdrop_->setId("profile.backdrop");
-  backdrop_->setOnTap([this] {
-    endEditing();
-    return true;
-  });
-  backdrop_->setVisible(false);
-  TextInputSetup f;
+  FieldEditor::Setup e;
+  TextInputSetup& f = e.field;
   f.frame = {Stage::kCanvasWidth / 8.0, state_.statusBarHeight + 600, Stage::kCanvasWidth * 0.75,
              110};
   f.font = state_.fontFamily;
@@ -94,8 +86,21 @@ void ProfileHubScreen::create(Group& view) {
   f.centred = true;
   f.returnKey = "done";
   f.id = "profile.field";
-  field_ = textField(f, [this](const TextInputEvent& e) { onFieldEvent(e); });
-  field_->setVisible(false);
+  e.backdropId = "profile.backdrop";
+  e.endOnBackdropTap = true;
+  e.endOnSubmit = true;
+  editor_ = std::make_unique<FieldEditor>(
+      view, e,
+      [this](const TextInputSetup& s, std::function<void(const TextInputEvent&)> onEvent) {
+        return textField(s, std::move(onEvent));
+      },
+      FieldEditor::Actions{
+          .filter = [this](const std::string& typed) -> std::optional<std::string> {
+            if (editing_ != Row::Phone) return std::nullopt;
+            return phoneWhileTyping(typed);
+          },
+          .onEnded = [this] { endEditing(); },
+      });
 
   if (platform().camera && !platform().camera->available()) askCameraPermissions();
 }
@@ -124,7 +129,7 @@ void ProfileHubScreen::loadProfilePhoto() {
   };
   icon("images/general/cams.png", kCx - 90, y + 240, "profile.camera", [this] { takePhoto(); });
   icon("images/general/cam2.png", kCx + 90, y + 240, "profile.library", [this] { pickPhoto(); });
-  icon("images/general/refreshgps.png", kCx + 330, y, "profile.gps", [this] { updateGPS(); });
+  icon("images/general/refreshgps.png", kCx + 330, y, "profile.gps", [this] { savePosition(); });
   newLabel(area, state_,
            {.text = state_.captionOr(kCaptionScreen, kGpsPhrase, "GPS"),
             .x = kCx + 330,
@@ -203,7 +208,7 @@ void ProfileHubScreen::buildButtons(Group& view) {
                       .onRelease = std::move(onRelease),
                       .id = std::string("profile.") + id});
   };
-  button(10, kSaveY, "save", [this] { updateData1(); });
+  button(10, kSaveY, "save", [this] { saveTexts(); });
   button(18, kDetailsY, "details", [this] { go("myprofile"); });
   button(19, kAttributesY, "attributes", [this] { go("updateprofile"); });
   button(20, kPreferencesY, "preferences", [this] { go("interestedin"); });
@@ -234,43 +239,26 @@ void ProfileHubScreen::editRow(Row row) {
   isEditing_ = true;
   // The field opens with the member record's value; an unsaved edit is not shown again.
   const CurrentUser& user = state_.user;
-  field_->setText(row == Row::Name    ? user.name
-                  : row == Row::Phone ? reClean(user.phone)
-                                      : reClean(state_.userEmail));
-  backdrop_->setVisible(true);
-  backdrop_->toFront();
-  field_->setVisible(true);
-  field_->setFocus(true);
-}
-
-void ProfileHubScreen::onFieldEvent(const TextInputEvent& event) {
-  if (!isEditing_) return;
-  using Phase = TextInputEvent::Phase;
-  if (event.phase == Phase::Editing && editing_ == Row::Phone) {
-    const std::string cleaned = phoneWhileTyping(event.text);
-    if (cleaned != event.text) field_->setText(cleaned);
-    return;
-  }
-  if (event.phase == Phase::Submitted || event.phase == Phase::Ended) endEditing();
+  editor_->backdrop().toFront();
+  editor_->open(row == Row::Name    ? user.name
+                : row == Row::Phone ? reClean(user.phone)
+                                    : reClean(state_.userEmail));
 }
 
 void ProfileHubScreen::endEditing() {
   if (!isEditing_) return;
   isEditing_ = false;
-  const std::string text = field_->text();
+  const std::string text = editor_->text();
   if (editing_ == Row::Name) pendingName_ = text;
   if (editing_ == Row::Phone) pendingPhone_ = phoneWhileTyping(text);
   if (editing_ == Row::Email) pendingEmail_ = text;
   showRow(editing_, editing_ == Row::Name    ? pendingName_
                     : editing_ == Row::Phone ? pendingPhone_
                                              : pendingEmail_);
-  field_->setFocus(false);
-  field_->setVisible(false);
-  backdrop_->setVisible(false);
-  if (platform().ui) platform().ui->dismissKeyboard();
+  editor_->close(platform().ui);
 }
 
-void ProfileHubScreen::updateData1() {
+void ProfileHubScreen::saveTexts() {
   if (saving_) return;
   endEditing();
   auto statement = statements::profileSave(state_.user.id, pendingPwd_, pendingName_, pendingPhone_,
@@ -392,7 +380,7 @@ void ProfileHubScreen::showPhotoAgain() {
   loadProfilePhoto();
 }
 
-void ProfileHubScreen::updateGPS() {
+void ProfileHubScreen::savePosition() {
   if (state_.platformName == "win" || !platform().location || locating_) return;
   locating_ = true;
   map_->setVisible(true);
@@ -459,7 +447,7 @@ void ProfileHubScreen::closeMap() {
 }
 
 void ProfileHubScreen::destroy() {
-  field_ = nullptr;
+  editor_.reset();
   hints_.clear();
   Screen::destroy();
 }

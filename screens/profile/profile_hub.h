@@ -3,11 +3,13 @@
 // uploaded), name, phone and e-mail edited in one native field and saved in one update, the
 // device position recorded on the service, and the ways to the details, the attribute editor
 // and the partner preferences. CurrentUser changes only once the service has taken the save.
+#include <memory>
 #include <string>
 
 #include "screens/common/blink.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/screen.h"
+#include "screens/profile/field_editor.h"
 
 namespace velk {
 
@@ -29,11 +31,10 @@ class ProfileHubScreen : public Screen {
   void askCameraPermissions();
   // Editing the three texts.
   void editRow(Row row);
-  void onFieldEvent(const TextInputEvent& event);
   void endEditing();
   void showRow(Row row, const std::string& text);
   // Saving.
-  void updateData1();
+  void saveTexts();
   // The photo.
   void takePhoto();
   void pickPhoto();
@@ -46,7 +47,7 @@ class ProfileHubScreen : public Screen {
   void uploadPhoto();
   void showPhotoAgain();
   // The position.
-  void updateGPS();
+  void savePosition();
   void onFix(const GeoFix& fix);
   void closeMap();
 
@@ -55,12 +56,11 @@ class ProfileHubScreen : public Screen {
   Text* name_ = nullptr;
   Text* phone_ = nullptr;
   Text* email_ = nullptr;
-  Rect* backdrop_ = nullptr;
   Rect* map_ = nullptr;
   Sprite* saveSpinner_ = nullptr;
   Sprite* photoSpinner_ = nullptr;
   Image* noConnection_ = nullptr;
-  TextInput* field_ = nullptr;
+  std::unique_ptr<FieldEditor> editor_;
   BlinkingHints hints_;
   std::string pendingName_, pendingPhone_, pendingEmail_, pendingPwd_;
   Row editing_ = Row::Name;

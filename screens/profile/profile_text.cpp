@@ -1,6 +1,6 @@
 #include "screens/profile/profile_text.h"
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 #include "shared/codec.h"
 
 namespace velk {

@@ -1,7 +1,7 @@
 #include "screens/profile/step_screen.h"
 
 #include "core/app_work.h"
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
 #include "screens/profile/profile_controls.h"
@@ -285,7 +285,7 @@ void StepScreen::finish() {
   save_->setVisible(false);
   back_->setVisible(false);
   area_->setVisible(false);
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
 
   if (setup_.outcome == Outcome::SearchFilter) {
     state_.searchFilter = walker_.filter(texts);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/profile/step_tables.h"
 
 namespace velk {

@@ -1,10 +1,10 @@
 #include "screens/settings/account_deletion.h"
 
 #include "core/app_work.h"
-#include "core/local_files.h"
 #include "core/state.h"
-#include "core/statements_settings.h"
 #include "core/web_service.h"
+#include "core/wire/local_files.h"
+#include "core/wire/statements_settings.h"
 #include "engine/scene_manager.h"
 #include "platform/api/platform.h"
 

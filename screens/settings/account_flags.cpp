@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 namespace velk {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/members.h"
-#include "core/statements_settings.h"
+#include "core/wire/statements_settings.h"
 
 namespace velk {
 

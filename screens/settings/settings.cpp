@@ -116,7 +116,7 @@ void SettingsScreen::save() {
   if (!changed_) return;
   auto statement = statements::accountFlags(state_.user.id, pending_);
   if (!statement) return;  // nobody signed in with a usable id
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
   changed_ = false;
   // The values sent are the ones the record takes: a box switched while the update is under
   // way is a new change for the next Save, not part of this one. The update is the app's own
@@ -142,7 +142,7 @@ void SettingsScreen::unblockAll() {
   unblock_->setVisible(false);
   auto statement = statements::unblockAll(state_.user.id);
   if (!statement) return;
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
   // The app's own work, like the save: it goes on when the member leaves before the reply.
   ctx_.work.update2(*statement, Seal::Update,
                     [screen = watch(), spinner = spinner_] {
@@ -160,7 +160,7 @@ void SettingsScreen::askDeleteAccount() {
 
 void SettingsScreen::deleteAccount() {
   // The spinner shows until the service has the deletion; the sign-in screen follows.
-  spinner_->setVisible(true);
+  showSpinner(*spinner_);
   startAccountDeletion(ctx_);
 }
 

@@ -4,7 +4,7 @@
 // has taken the update. The flags' update and the account deletion go on after the screen has
 // closed (the app's own work sends them until they are through); Unblock all ends with the
 // screen.
-#include "core/statements_settings.h"
+#include "core/wire/statements_settings.h"
 #include "screens/common/screen.h"
 
 namespace velk {

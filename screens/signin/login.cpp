@@ -1,8 +1,8 @@
 #include "screens/signin/login.h"
 
-#include "core/local_files.h"
-#include "core/sql.h"
-#include "core/statements.h"
+#include "core/wire/local_files.h"
+#include "core/wire/sql.h"
+#include "core/wire/statements.h"
 #include "screens/common/widgets.h"
 
 namespace velk {

@@ -1,8 +1,8 @@
 #include "screens/start/intro.h"
 
-#include "core/local_files.h"
-#include "core/statements.h"
+#include "core/wire/local_files.h"
 #include "core/wire/records.h"
+#include "core/wire/statements.h"
 #include "screens/common/widgets.h"
 #include "shared/codec.h"
 #include "shared/settings.h"
@@ -36,6 +36,7 @@ void IntroScreen::onSettings(const Json& rows) {
   }
   const Json& row = *first;
   state_.support = wire::contactsFromRow(row);
+  state_.serviceHourDifference = wire::serviceHourDifference(row);
   state_.latestAndroidVersion = wire::latestAndroidVersion(row);
   if (auto count = wire::memberCountText(row)) state_.memberCountText = *count;
 

@@ -99,6 +99,10 @@ TEST_P(PrivacyTest, NoReplyCarriesThePositionOfAnotherMember) {
       EXPECT_EQ(e["User_GPS"], "") << a.name;
       EXPECT_EQ(e["User_GPS2"], "") << a.name;
       EXPECT_TRUE(e.contains("User_Distance")) << a.name;
+      // Distances come rounded up to the kilometre the cards show, not to the metre.
+      if (e["User_Distance"].is_number()) {
+        EXPECT_EQ(e["User_Distance"].get<long long>() % 1000, 0) << a.name;
+      }
     }
   }
   const auto fav = std::find_if(requests.begin(), requests.end(),

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
+#include <string>
 
 #include "engine/engine.h"
 #include "platform/api/file_writes.h"
@@ -232,6 +235,70 @@ TEST_F(PainterTest, OnceFramesStopOnlyWhatTheScreenShowsIsHeld) {
   img = renderer.renderCanvas(*stage, 0.5);
   EXPECT_EQ(img.pixelColor(150, 150), QColor(255, 0, 0));
   EXPECT_EQ(img.pixelColor(350, 150), QColor(0, 0, 255));
+}
+
+// A repaint of the stage's damage alone, over the frame before, gives the pixels of a whole
+// repaint, whatever moved: the damage holds every pixel that changed.
+TEST_F(PainterTest, RepaintingTheDamageAloneMatchesAWholeRepaint) {
+  Group& root = stage->root();
+  stage->setBackgroundColor(Color::rgb255(250, 250, 240));
+  Rect* card = newRoundedRect(root, 300, 400, 300, 200, 24);
+  card->setFillColor(Color::rgb255(200, 30, 60));
+  card->setStrokeColor(Color::rgb255(0, 0, 0));
+  card->setStrokeWidth(6);
+  Text* caption = newText(root, {.text = "Profile", .x = 700, .y = 900});
+  caption->setColor(Color::rgb255(0, 0, 0));
+  Image* photo = newImage(root, "images/t/red.png", 120, 90);
+  photo->setPosition(200, 1200);
+  Sprite* spinner = newSprite(root, {"images/t/sheet.png", 20, 10, 2, 40, 10}, {});
+  spinner->setScale(6);
+  spinner->setPosition(540, 1500);
+  Line* rule = newLine(root, 100, 1700, 100, 1850);
+  rule->setStrokeColor(Color::rgb255(0, 0, 255));
+  rule->setStrokeWidth(4);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool boxed;  // repaints a part of the canvas, not the whole of it
+  };
+  const Step steps[] = {
+      {"a card moved", [&] { card->setPosition(340, 430); }, true},
+      {"a card turned", [&] { card->setRotation(20); }, true},
+      {"a caption blinked", [&] { caption->setAlpha(0.15); }, true},
+      {"a caption moved and scaled",
+       [&] {
+         caption->setPosition(690, 950);
+         caption->setScale(1.4);
+       },
+       true},
+      {"a photo hidden", [&] { photo->setAlpha(0); }, true},
+      {"a photo shown elsewhere",
+       [&] {
+         photo->setPosition(260, 1180);
+         photo->setAlpha(1);
+       },
+       false},
+      {"a sprite's frame", [&] { spinner->setFrame(2); }, true},
+      {"a line moved", [&] { rule->setX(140); }, false},
+      {"a caption's text", [&] { caption->setText("Profile page"); }, false},
+  };
+  QImage drawn = render();
+  stage->framePainted();
+  for (const Step& step : steps) {
+    step.change();
+    ASSERT_FALSE(isEmpty(stage->damage())) << step.name;
+    const CanvasRect area = stage->damage();
+    {
+      QPainter p(&drawn);
+      setQualityHints(p);
+      painter.paintCanvas(p, *stage, &area);
+    }
+    stage->framePainted();
+    EXPECT_EQ(drawn, render()) << step.name;
+    if (step.boxed) {
+      EXPECT_LT(area.w * area.h, Stage::kCanvasWidth * Stage::kCanvasHeight / 4) << step.name;
+    }
+  }
 }
 
 TEST_F(PainterTest, DecodedImagesStayWithinTheirBytes) {

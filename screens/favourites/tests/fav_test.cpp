@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/statements_favourites.h"
+#include "core/wire/statements_favourites.h"
 #include "engine/engine.h"
 #include "screens/testkit/signed_in_app.h"
 
@@ -155,6 +155,23 @@ TEST_F(Favourites, ProfileReplyForAFavouriteNoLongerAwaitedIsDropped) {
   auto sent = requestsWith("/favUnFav");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].body.find("#92#0"), std::string::npos) << sent[0].body;
+}
+
+// Sent, and the favourites left before the reply: the accepted message still reaches the log.
+TEST_F(Favourites, QuickMessageReachesTheChatLogWhenTheScreenWasLeftBeforeTheReply) {
+  openWith(screenFixture("fav_list.txt"));
+  auto& insert = sim.http.expectPost("/insertMsg").hold();
+  ASSERT_TRUE(tapId("fav.card.91.message"));
+  ASSERT_TRUE(sim.ui.type("fav.message.text", "Salam"));
+  ASSERT_TRUE(tapId("fav.message.ok"));
+  sim.clock.advance(100);
+  open("home");
+  insert.release(R"([{"F1":1}])");
+  sim.clock.advance(1200);
+  auto log = readDoc("messages/91.chat.velk");
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find(R"("the_Msg":"Salam","Sender_ID":"42","User_ID":"91")"), std::string::npos)
+      << *log;
 }
 
 TEST_F(Favourites, ProfileRowsTakeScreenElevenLabelsAndNameAndHealthStayOnOneLine) {

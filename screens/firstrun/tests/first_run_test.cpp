@@ -2,7 +2,7 @@
 // bodies that reach the service.
 #include <gtest/gtest.h>
 
-#include "core/statements.h"
+#include "core/wire/statements.h"
 #include "engine/text.h"
 #include "screens/testkit/sim_app.h"
 
@@ -173,6 +173,19 @@ TEST_F(FirstRunScreens, Disclaimer2RewritesTheLanguageAndReturnsHome) {
   sim.clock.advance(1);
   EXPECT_EQ(scene(), "home");
   EXPECT_EQ(*readDoc("velk.ini"), "7\nFR");
+}
+
+TEST_F(FirstRunScreens, TermsReadFromTheMenuHaveAWayBackHome) {
+  writeDoc("velk.ini", "229\ngb");
+  serveUsual();
+  start();
+  ASSERT_TRUE(waitForScene("home"));
+  sim.scenes.gotoScene("disclaimer2");
+  sim.clock.advance(1);
+  ASSERT_TRUE(tapId("disclaimer2.back"));
+  sim.clock.advance(1);
+  EXPECT_EQ(scene(), "home");
+  EXPECT_EQ(*readDoc("velk.ini"), "229\ngb");
 }
 
 }  // namespace

@@ -195,6 +195,25 @@ INSTANTIATE_TEST_SUITE_P(Home, HomeProfileRace, ::testing::Bool(),
                            return info.param ? "FirstAnswersLast" : "FirstAnswersFirst";
                          });
 
+// Sent, and home left before the reply: the accepted message still reaches the chat log.
+TEST_F(Home, QuickMessageReachesTheChatLogWhenHomeWasLeftBeforeTheReply) {
+  auto& insert = sim.http.expectPost("/insertMsg").hold();
+  startAtHome();
+  ASSERT_TRUE(tapId("home.card.7.message"));
+  ASSERT_TRUE(sim.ui.type("home.msgbox.text", "Hi, Sara"));
+  ASSERT_TRUE(tapId("home.msgbox.ok"));
+  sim.clock.advance(100);
+  sim.scenes.gotoScene("settings");
+  sim.clock.advance(600);
+  ASSERT_EQ(scene(), "settings");
+  insert.release(R"([{"F1":1}])");
+  sim.clock.advance(1200);
+  auto log = readDoc("messages/7.chat.velk");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->rfind(R"([{"ID":"0","the_Msg":"Hi_022_ Sara","Sender_ID":"42","User_ID":"7",)", 0),
+            0u);
+}
+
 TEST_F(Home, QuickMessageAcceptedGoesToTheChatLog) {
   service.serve("/insertMsg", R"([{"F1":1}])");
   startAtHome();

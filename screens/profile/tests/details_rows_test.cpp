@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/statements_profile.h"
+#include "core/wire/statements_profile.h"
 #include "screens/profile/profile_text.h"
 
 namespace velk {

@@ -39,6 +39,16 @@ TEST_F(SavesOutlive, TheDetailsSaveGoesOnAfterTheScreenCloses) {
   offlineThenBack();
   ASSERT_TRUE(tapId("myprofile.save"));
   sim.clock.advance(100);
+  // The spinner of the save stands in front of the rows built after it.
+  sim.stage.settle();
+  bool spinnerDrawn = false;
+  for (const DisplayObject* o : shownObjects(sim.stage)) {
+    if (o->id() == "myprofile.spinner") spinnerDrawn = true;
+    if (o->id().rfind("myprofile.row.", 0) == 0) {
+      EXPECT_FALSE(spinnerDrawn) << o->id();
+    }
+  }
+  EXPECT_TRUE(spinnerDrawn);
   EXPECT_EQ(leaveAndWait(), std::vector<std::string>(
                                 2, "Update Users_Info set User_Height='183' where User_ID=42"));
 }

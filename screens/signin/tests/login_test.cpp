@@ -81,6 +81,9 @@ TEST_P(LoginBlocked, StoredIdRunsTheBlockedCheckFirst) {
     EXPECT_TRUE(requestsWith(kLogin).empty());
     sim.clock.advance(10000);
     EXPECT_EQ(scene(), "login");
+    // The screen's only way on: leaving the app.
+    ASSERT_TRUE(tapId("login.exit"));
+    EXPECT_TRUE(sim.system.exitRequested());
   } else {
     EXPECT_FALSE(sim.find("You Are Blocked-تم حجبك"));
     EXPECT_EQ(requestsWith(kLogin).size(), 1u);
@@ -219,6 +222,18 @@ TEST_F(Login, UnusableReplyShowsTheAlertAndStays) {
     EXPECT_FALSE(fresh.files.exists(Folder::Documents, "cred.velk")) << bad;
     EXPECT_EQ(fresh.http.requestsTo("/getLoginData2").size(), 1u) << "nothing is retried";
   }
+}
+
+// A sign-in reply that cannot be used leaves a way on: the member tries the sign-in again.
+TEST_F(Login, AnUnusableReplyLeavesTheRetry) {
+  service.serve(kLogin, {SimResponse::text(fixture("not_json.txt")),
+                         SimResponse::text(fixture("login_ok.txt"))});
+  startAt(std::nullopt);
+  sim.clock.advance(500);
+  ASSERT_TRUE(sim.ui.press(0));
+  ASSERT_TRUE(tapId("login.retry"));
+  ASSERT_TRUE(waitForScene("home"));
+  EXPECT_EQ(requestsWith(kLogin).size(), 2u);
 }
 
 TEST_F(Login, DeleteCacheClearsCachesAndPassesThroughTheCaptionLoader) {

@@ -9,7 +9,7 @@
 
 #include "core/captions.h"
 #include "core/members.h"
-#include "core/sql.h"
+#include "core/wire/sql.h"
 #include "screens/testkit/sim_app.h"
 #include "shared/codec.h"
 

@@ -1,7 +1,7 @@
 // intro: the settings row, the version test and the routing by the local files.
 #include <gtest/gtest.h>
 
-#include "core/statements.h"
+#include "core/wire/statements.h"
 #include "engine/text.h"
 #include "screens/testkit/sim_app.h"
 #include "shared/codec.h"
@@ -49,6 +49,7 @@ TEST_F(Intro, StoresTheSettingsDecoded) {
   EXPECT_EQ(state().support.email, "help@velk.app");
   EXPECT_EQ(state().latestAndroidVersion, 104);
   EXPECT_EQ(state().memberCountText, "1234");
+  EXPECT_EQ(state().serviceHourDifference, 3) << "the service's zone, for message times";
 }
 
 TEST_F(Intro, PhoneStartingWithDoubleZeroGetsAPlus) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/statements_favourites.h"
-#include "core/statements_settings.h"
+#include "core/wire/statements_favourites.h"
+#include "core/wire/statements_settings.h"
 #include "service/sql/statement_matcher.h"
 #include "service/sql/tests/test_util.h"
 

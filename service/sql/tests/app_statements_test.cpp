@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/statements.h"
+#include "core/wire/statements.h"
 #include "service/sql/statement_matcher.h"
 #include "service/sql/tests/test_util.h"
 

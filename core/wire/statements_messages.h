@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/statements_home.h"
+#include "core/wire/statements_home.h"
 
 namespace velk::statements {
 

@@ -1,7 +1,7 @@
-#include "core/local_files.h"
+#include "core/wire/local_files.h"
 
-#include "core/sql.h"
 #include "core/state.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk {
@@ -52,7 +52,7 @@ bool applyLanguageFile(const Files& files, AppState& state) {
   return true;
 }
 
-void mkDirChk(Files& files) {
+void ensureMessagesFolder(Files& files) {
   if (!files.isDirectory(Folder::Documents, kMessagesFolder)) {
     files.makeDirectory(Folder::Documents, kMessagesFolder);
   }

@@ -1,6 +1,6 @@
-#include "core/statements_settings.h"
+#include "core/wire/statements_settings.h"
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 
 namespace velk::statements {
 

@@ -1,4 +1,4 @@
-#include "core/sql.h"
+#include "core/wire/sql.h"
 
 namespace velk {
 

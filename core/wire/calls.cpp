@@ -1,4 +1,4 @@
-#include "core/calls.h"
+#include "core/wire/calls.h"
 
 #include "shared/settings.h"
 

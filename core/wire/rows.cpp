@@ -1,4 +1,4 @@
-#include "core/rows.h"
+#include "core/wire/rows.h"
 
 #include <cmath>
 #include "core/number_text.h"

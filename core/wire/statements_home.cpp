@@ -1,7 +1,7 @@
-#include "core/statements_home.h"
+#include "core/wire/statements_home.h"
 
-#include "core/sql.h"
 #include "core/state.h"
+#include "core/wire/sql.h"
 #include "shared/codec.h"
 
 namespace velk::statements {

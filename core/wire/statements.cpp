@@ -1,6 +1,6 @@
-#include "core/statements.h"
+#include "core/wire/statements.h"
 
-#include "core/sql.h"
+#include "core/wire/sql.h"
 
 namespace velk::statements {
 
