@@ -1,6 +1,6 @@
 #include "core/state.h"
 
-#include "shared/codec.h"
+#include "core/wire/records.h"
 
 namespace velk {
 
@@ -42,11 +42,8 @@ void AppState::signOutReset() {
 }
 
 void AppState::fillCurrentUser(const Json& row) {
-  for (const auto& field : currentUserFields()) {
-    std::string value = rowString(row, field.replyKey);
-    user.*field.member = field.decoded ? reClean(value) : value;
-  }
-  userEmail = rowString(row, "C_User_Email");
+  user = wire::currentUserFromRow(row);
+  userEmail = wire::signInEmail(row);
 }
 
 }  // namespace velk

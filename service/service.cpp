@@ -11,6 +11,7 @@
 #include "service/http_server.h"
 #include "service/media_access.h"
 #include "service/position_index.h"
+#include "service/request_limits.h"
 #include "service/schema_upgrades.h"
 #include "service/sign_in_tokens.h"
 #include "service/sql/schema.h"
@@ -98,6 +99,7 @@ struct Service::Impl {
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
   std::unique_ptr<MissThrottle> misses;
+  std::unique_ptr<RequestLimits> limits;
   std::vector<std::string> trustedProxies;
   long long uploadQuota = kDefaultUploadQuota;
   std::unique_ptr<HttpServer> server;
@@ -142,10 +144,11 @@ struct Service::Impl {
     return textReply(404, "not found\n", "refused: no such path");
   }
 
-  static RequestAuth authOf(const HttpRequest& req, ConnectionSlot& slot) {
+  RequestAuth authOf(const HttpRequest& req, ConnectionSlot& slot) const {
     const auto it = req.find(http::field::authorization);
-    if (it == req.end()) return {std::string_view{}, &slot};
-    return {std::string_view(it->value().data(), it->value().size()), &slot};
+    if (it == req.end()) return {std::string_view{}, &slot, clientAddress(req, slot)};
+    return {std::string_view(it->value().data(), it->value().size()), &slot,
+            clientAddress(req, slot)};
   }
 
   Handled upload(char host, const HttpRequest& req, ConnectionSlot& slot) {
@@ -160,8 +163,11 @@ struct Service::Impl {
     }
     // An upload stores a file for a member: only with the member's token, and never over a
     // file of another member.
-    const auto admission = web->gate().admit({ActingMember::Implied, 0}, authOf(req, slot));
+    const auto auth = authOf(req, slot);
+    const auto admission = web->gate().admit({ActingMember::Implied, 0}, auth);
     if (admission.refusal) return *admission.refusal;
+    if (auto refusal = limits->take(Limited::Upload, admission.member, auth.client, config.clock()))
+      return std::move(*refusal);
     // Without a token (optional tokens) nobody is known to hold to the names or the quota.
     if (admission.member) {
       const auto claim = claimUpload(*store, host, name, *admission.member, config.clock(),
@@ -311,6 +317,8 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   if (tokens != "required" && tokens != "optional")
     throw std::runtime_error("[server] tokens must be required or optional, not " + tokens);
   wo.tokensRequired = tokens == "required";
+  I.limits = std::make_unique<RequestLimits>(s);
+  wo.limits = I.limits.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
   const std::string proxies = s.get("server", "trustedProxies", "");
@@ -335,7 +343,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   limits.largeBodyBytes = kWebBodyLimit;
   I.server = std::make_unique<HttpServer>(
       static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
-  I.server->setQuiet(I.config.quiet);
+  HttpServer::setQuiet(I.config.quiet);
   // Each worker opens its database connection before the first client is accepted, so that
   // a flood of clients can never take the descriptors it needs.
   I.server->onWorkerStart([store = I.store.get()] {

@@ -132,6 +132,7 @@ Handled WebService::handleMethod(const std::string& name,
   if (!acting) return badRequest("value not of the method's layout");
   auto admission = gate_.admit(*acting, auth);
   if (admission.refusal) return std::move(*admission.refusal);
+  if (auto refusal = overLimit(name, value, admission, auth)) return std::move(*refusal);
   // A message may only send a file that its sender uploaded.
   if (name == "insertMsg" && admission.member) {
     if (const auto file = mediaOfMessage(value);
@@ -144,6 +145,20 @@ Handled WebService::handleMethod(const std::string& name,
     tokens_.revoke(admission.token);
   if (admission.tokenless) h.logNote += " tokenless";
   return h;
+}
+
+std::optional<Handled> WebService::overLimit(const std::string& name, std::string_view value,
+                                             const Admission& admission, const RequestAuth& auth) {
+  if (!options_.limits) return std::nullopt;
+  if (name == "insertMsg")
+    return options_.limits->take(Limited::Message, admission.member, auth.client, now());
+  if (name != "getLoginData2") return std::nullopt;
+  // Only a device the service has never seen makes a new member; known members sign in freely.
+  const std::string device(value.substr(0, value.find("@_#_@")));
+  if (!store_.exec("SELECT 1 AS \"x\" FROM Users_Info WHERE Phone_UDID = ?1 LIMIT 1", {device})
+           .empty())
+    return std::nullopt;
+  return options_.limits->take(Limited::NewDevice, std::nullopt, auth.client, now());
 }
 
 namespace {
@@ -192,7 +207,7 @@ Handled jsonReply(const nlohmann::ordered_json& rows, std::string note) {
                    std::move(note), "application/json; charset=utf-8");
 }
 
-Handled badRequest(std::string why) {
+Handled badRequest(const std::string& why) {
   return textReply(400, why + "\n", "refused: " + why);
 }
 

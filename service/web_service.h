@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "service/http_server.h"
+#include "service/request_limits.h"
 #include "service/sign_in_tokens.h"
 #include "service/store.h"
 #include "service/token_gate.h"
@@ -26,6 +27,8 @@ struct WebServiceOptions {
   // [server] tokens: required (a request acting for a member needs its token) or optional
   // (tokenless requests are answered as by services without tokens, and logged).
   bool tokensRequired = true;
+  // New-device sign-ins and messages per address and member; null: unlimited. Not owned.
+  RequestLimits* limits = nullptr;
 };
 
 class WebService {
@@ -45,6 +48,9 @@ class WebService {
   TokenGate& gate() { return gate_; }
 
  private:
+  // The 429 reply when a sign-in from a new device or a message is over its limit.
+  std::optional<Handled> overLimit(const std::string& name, std::string_view value,
+                                   const Admission& admission, const RequestAuth& auth);
   bool sealMatches(const std::string& sealName, std::string_view seal) const;
   Handled handleMethod(const std::string& name, Handled (*fn)(WebService&, std::string_view),
                        std::string_view value, const RequestAuth& auth);
@@ -57,6 +63,6 @@ class WebService {
 // Reply helpers shared by the methods. jsonReply writes quotes, backslashes and brackets
 // inside texts as \u escapes, so that the app's reply unwrapping never alters a reply.
 Handled jsonReply(const nlohmann::ordered_json& rows, std::string note);
-Handled badRequest(std::string why);
+Handled badRequest(const std::string& why);
 
 }  // namespace velk::service

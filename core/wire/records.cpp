@@ -5,6 +5,19 @@
 
 namespace velk::wire {
 
+CurrentUser currentUserFromRow(const Json& row) {
+  CurrentUser user;
+  for (const auto& field : currentUserFields()) {
+    std::string value = rowString(row, field.replyKey);
+    user.*field.member = field.decoded ? reClean(value) : value;
+  }
+  return user;
+}
+
+std::string signInEmail(const Json& row) {
+  return rowString(row, "C_User_Email");
+}
+
 std::optional<Language> languageFromRow(const Json& row) {
   Language language;
   language.id = rowString(row, "Country_ID");

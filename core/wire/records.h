@@ -1,13 +1,21 @@
 #pragma once
-// The reply rows of the server settings and the language list, mapped to the typed records of
-// core/model.h. The only place that spells these rows' keys on the app side.
+// The reply rows of the sign-in, the server settings and the language list, mapped to the typed
+// records of core/members.h and core/model.h. The only place that spells these rows' keys on the
+// app side (the member fields' keys come from member_fields.def).
 #include <optional>
 #include <string>
 
+#include "core/members.h"
 #include "core/model.h"
 #include "core/wire/rows.h"
 
 namespace velk::wire {
+
+// The signed-in member's record from a sign-in row: every field by its reply key, the fields
+// held in codec form decoded; a missing key leaves "".
+CurrentUser currentUserFromRow(const Json& row);
+// The member's e-mail in a sign-in row, as received ("" when missing).
+std::string signInEmail(const Json& row);
 
 // A language row; nullopt when its id is not plain decimal digits (such a row is skipped).
 std::optional<Language> languageFromRow(const Json& row);

@@ -42,6 +42,11 @@ void ServiceTest::SetUp() {
   s.set("server", "threads", "4");
   s.set("server", "maxUploadBytes", "65536");
   s.set("server", "tokens", tokensMode_);
+  // Every client of the tests shares loopback and the pinned clock: the suites that test
+  // other things register, send and upload far more than a real address would.
+  for (const auto* key :
+       {"signInBurst", "addressMessageBurst", "messageBurst", "uploadBurst", "addressUploadBurst"})
+    s.set("server", key, "1000000");
   for (const auto& [key, value] : serverSettings_) s.set("server", key, value);
   if (GetParam() == StoreKind::Postgres) {
     PgServer::useFreshDatabase(s);
