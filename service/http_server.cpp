@@ -118,6 +118,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     if (!ec) state_.peer = remote.address().to_string();
   }
   ~Session() override {
+    releaseChunk();
     leaveIdle();
     releaseBody();
     shared_->registry->closed();
@@ -324,8 +325,21 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
       queueLogLine(socket_.get_executor(), line);
     }
     h.response.prepare_payload();
+    if (h.file) h.response.content_length(h.file->size);
     response_ = std::move(h.response);
     renderHead(response_, head_);
+    if (h.file) {
+      file_ = std::move(h.file);
+      fileSent_ = 0;
+      const bool headOnly = method == "HEAD";
+      asio::async_write(socket_, asio::buffer(head_),
+                        [self = shared_from_this(), headOnly](beast::error_code ec, std::size_t) {
+                          if (ec) return self->close();
+                          if (headOnly) return self->finishResponse();
+                          self->sendChunk();
+                        });
+      return;
+    }
     const std::array<asio::const_buffer, 2> out{asio::buffer(head_),
                                                 asio::buffer(response_.body())};
     asio::async_write(socket_, out, [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -335,8 +349,56 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     });
   }
 
+  // The next chunk of the file, once the buffered bytes have room for it (a reader that takes
+  // nothing holds one chunk, never the file).
+  void sendChunk() {
+    if (fileSent_ >= file_->size) return finishResponse();
+    const std::size_t n = std::min(kChunkBytes, file_->size - fileSent_);
+    if (!shared_->budget->reserve(n)) {
+      retry_.expires_after(std::chrono::milliseconds(5));
+      retry_.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (!ec && !self->closed_) self->sendChunk();
+      });
+      return;
+    }
+    chunkReserved_ = n;
+    chunk_.resize(n);
+    const auto got = ::pread(file_->fd, chunk_.data(), n, static_cast<off_t>(fileSent_));
+    // A file cut short meanwhile: the announced length cannot be kept, so the client must
+    // see the connection end rather than a short body taken as whole.
+    if (got <= 0) {
+      releaseChunk();
+      beast::error_code ignored;
+      socket_.shutdown(tcp::socket::shutdown_both, ignored);
+      return close();
+    }
+    asio::async_write(socket_, asio::buffer(chunk_.data(), static_cast<std::size_t>(got)),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t sent) {
+                        self->releaseChunk();
+                        if (ec) return self->close();
+                        self->fileSent_ += sent;
+                        self->sendChunk();
+                      });
+  }
+
+  void releaseChunk() {
+    if (chunkReserved_) shared_->budget->release(chunkReserved_);
+    chunkReserved_ = 0;
+  }
+
+  void finishResponse() {
+    file_.reset();
+    chunk_.clear();
+    chunk_.shrink_to_fit();
+    if (!response_.keep_alive()) return close();
+    response_ = {};
+    read();
+  }
+
   void close() {
     closed_ = true;
+    releaseChunk();
+    file_.reset();
     releaseBody();
     beast::error_code ignored;
     timer_.cancel();
@@ -363,6 +425,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   }
 
   static constexpr int kShedAttempts = 64;
+  static constexpr std::size_t kChunkBytes = 64 * 1024;
 
   Socket socket_;
   Timer timer_;
@@ -381,6 +444,9 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   ConnectionRegistry::Handle idleHandle_{};
   std::size_t reserved_ = 0;
   std::size_t need_ = 0;
+  std::shared_ptr<const OpenFile> file_;
+  std::size_t fileSent_ = 0, chunkReserved_ = 0;
+  std::string chunk_;
   bool trusted_ = true;
   bool holding_ = false;
   BodyBudget::Holder holder_{};
@@ -581,6 +647,10 @@ std::size_t HttpServer::bufferedPeak() const {
 
 void HttpServer::setQuiet(bool quiet) {
   quietLog = quiet;
+}
+
+OpenFile::~OpenFile() {
+  if (fd >= 0) ::close(fd);
 }
 
 Handled textReply(unsigned status, std::string body, std::string note,

@@ -23,9 +23,21 @@ using HttpResponse = boost::beast::http::response<boost::beast::http::string_bod
 // The check cannot see through Beast's response, whose move may allocate; nothing of ours
 // throws there.
 // NOLINTNEXTLINE(bugprone-exception-escape)
+// A file a response streams from disk after its header, in bounded chunks counted in the
+// buffered bytes (a download is never held whole). Owns the descriptor.
+struct OpenFile {
+  int fd = -1;
+  std::size_t size = 0;
+  OpenFile(int f, std::size_t n) : fd(f), size(n) {}
+  ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+};
+
 struct Handled {
   HttpResponse response;
   std::string logNote;
+  std::shared_ptr<const OpenFile> file;  // when set, the body (response's is empty)
 };
 
 // What a handler keeps for one connection between its requests (the sign-in token it has

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velk::service {
@@ -148,6 +149,20 @@ std::optional<std::string> MediaStore::get(char host, std::string_view folder,
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::shared_ptr<const OpenFile> MediaStore::open(char host, std::string_view folder,
+                                                 std::string_view name) const {
+  if (!isSafeMediaName(name) || !isSafeMediaName(folder)) return nullptr;
+  const std::string path = dirFor(host, folder) + "/" + std::string(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_shared<const OpenFile>(fd, static_cast<std::size_t>(st.st_size));
 }
 
 }  // namespace velk::service

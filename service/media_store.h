@@ -4,9 +4,12 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "service/http_server.h"
 
 namespace velk::service {
 
@@ -49,6 +52,9 @@ class MediaStore {
 
   // The stored bytes, or nullopt for a bad name or a missing file.
   std::optional<std::string> get(char host, std::string_view folder, std::string_view name) const;
+  // The stored file opened for reading (a regular file, no symbolic link); null when missing.
+  std::shared_ptr<const OpenFile> open(char host, std::string_view folder,
+                                       std::string_view name) const;
 
  private:
   std::string dirFor(char host, std::string_view folder) const;

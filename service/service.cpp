@@ -216,10 +216,11 @@ struct Service::Impl {
       if (admission.member && !mayFetchMedia(*store, host, name, *admission.member))
         return notYours("media of another conversation");
     }
-    auto bytes = media->get(host, folder, name);
-    if (!bytes) return textReply(404, "not found\n", std::string("missing ") + host + " " + name);
-    Handled h = textReply(200, std::move(*bytes), std::string("served ") + host + " " + name,
-                          contentTypeFor(name));
+    auto file = media->open(host, folder, name);
+    if (!file) return textReply(404, "not found\n", std::string("missing ") + host + " " + name);
+    Handled h =
+        textReply(200, "", std::string("served ") + host + " " + name, contentTypeFor(name));
+    h.file = std::move(file);
     h.response.set("X-Content-Type-Options", "nosniff");
     return h;
   }

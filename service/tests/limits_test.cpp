@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +157,29 @@ TEST_P(LimitsTest, HeadersAndBodiesMustKeepArriving) {
     EXPECT_TRUE(closed) << c.what;
   }
   limited.stop();
+}
+
+TEST_P(LimitsTest, SlowReadersOfMediaHoldAChunkEachNotTheFile) {
+  std::string big(10u << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+  big[0] = '\xFF';
+  const auto dir = dataDir_ + "/media/A/upload";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/client_1.jpg", std::ios::binary) << big;
+  // Readers that ask and never read: each one's download waits at its first chunks.
+  std::vector<RawClient> slow;
+  for (int i = 0; i < 40; ++i) {
+    slow.emplace_back(port('A'));
+    ASSERT_TRUE(slow.back().send("GET /upload/client_1.jpg HTTP/1.1\r\nHost: x\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // What the service holds for them is counted, and bounded by a chunk per reader.
+  EXPECT_GT(service().bufferedPeak(), 0u);
+  EXPECT_LE(service().bufferedPeak(), 40u * (64u << 10) + (1u << 20));
+  // A reader that takes it gets the file whole.
+  const auto whole = httpRequest(port('A'), "GET", "/upload/client_1.jpg", "", {});
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_TRUE(whole.body == big) << whole.body.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LimitsTest, ::testing::Values(StoreKind::Sqlite), storeName);
