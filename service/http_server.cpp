@@ -425,7 +425,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   }
 
   static constexpr int kShedAttempts = 64;
-  static constexpr std::size_t kChunkBytes = 64 * 1024;
+  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
 
   Socket socket_;
   Timer timer_;

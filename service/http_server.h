@@ -22,7 +22,6 @@ using HttpResponse = boost::beast::http::response<boost::beast::http::string_bod
 // method or the reason of a refusal). The note must never hold a seal or member text.
 // The check cannot see through Beast's response, whose move may allocate; nothing of ours
 // throws there.
-// NOLINTNEXTLINE(bugprone-exception-escape)
 // A file a response streams from disk after its header, in bounded chunks counted in the
 // buffered bytes (a download is never held whole). Owns the descriptor.
 struct OpenFile {
@@ -34,6 +33,7 @@ struct OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Handled {
   HttpResponse response;
   std::string logNote;
