@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
   platform.show();
   app.start();
-  const int status = qapp.exec();
+  const int status = QApplication::exec();
   // Screens borrow the app's state: take the current one down while the app still exists.
   scenes.removeCurrent();
   return status;

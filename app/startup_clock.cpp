@@ -33,7 +33,7 @@ double processStartMs() {
 double bootClockMs() {
   timespec ts{};
   clock_gettime(CLOCK_BOOTTIME, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ json describe(const DisplayObject& o) {
             {"w", b.w},
             {"h", b.h},
             {"tappable", o.receivesTaps()}};
-  if (auto* box = dynamic_cast<const CheckBox*>(&o)) j["checked"] = box->isChecked();
+  if (const auto* box = dynamic_cast<const CheckBox*>(&o)) j["checked"] = box->isChecked();
   return j;
 }
 

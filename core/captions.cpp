@@ -65,7 +65,7 @@ const std::string& CaptionTable::text(int screen, int phrase) const {
 
 bool CaptionTable::has(int screen, int phrase) const {
   auto s = screens_.find(screen);
-  return s != screens_.end() && s->second.count(phrase) > 0;
+  return s != screens_.end() && s->second.contains(phrase);
 }
 
 size_t CaptionTable::phraseCount(int screen) const {

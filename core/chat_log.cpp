@@ -155,7 +155,7 @@ bool ChatLogRows::openByIndex(const FileStamp& stamp, std::chrono::nanoseconds t
   stamp_ = stamp;
   if (!spans_.empty()) {
     // The rows a thread shows first: the last ones, as much as a short read brings.
-    constexpr std::uint64_t kTailBytes = 16 * 1024;
+    constexpr std::uint64_t kTailBytes = std::uint64_t{16} * 1024;
     const std::size_t last = spans_.size() - 1;
     const std::uint64_t end = std::uint64_t{spans_[last].offset} + spans_[last].length;
     auto first =

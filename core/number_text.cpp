@@ -23,7 +23,7 @@ std::string fixedDecimal(double value, int decimals) {
   char buf[400];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return "";
-  return std::string(buf, end);
+  return {buf, end};
 }
 
 #else

@@ -12,36 +12,35 @@ namespace velk {
 
 class RequestSender {
  public:
-  void select(std::string statement, Seal seal, OnRows onRows, OnEvent onFailed = {},
+  void select(const std::string& statement, Seal seal, OnRows onRows, OnEvent onFailed = {},
               RequestOptions options = {}) {
-    client().select(sender(), std::move(statement), seal, std::move(onRows), std::move(onFailed),
+    client().select(sender(), statement, seal, std::move(onRows), std::move(onFailed),
                     std::move(options));
   }
-  void call(Method method, std::string value, OnRows onRows, OnEvent onFailed = {},
+  void call(Method method, const std::string& value, OnRows onRows, OnEvent onFailed = {},
             RequestOptions options = {}) {
-    client().call(sender(), method, std::move(value), std::move(onRows), std::move(onFailed),
+    client().call(sender(), method, value, std::move(onRows), std::move(onFailed),
                   std::move(options));
   }
-  void update(std::string statement, Seal seal, OnEvent onOk, RequestOptions options = {}) {
-    client().update(sender(), std::move(statement), seal, std::move(onOk), std::move(options));
+  void update(const std::string& statement, Seal seal, OnEvent onOk, RequestOptions options = {}) {
+    client().update(sender(), statement, seal, std::move(onOk), std::move(options));
   }
-  void update2(std::string statement, Seal seal, OnEvent onOk, RequestOptions options = {}) {
-    client().update2(sender(), std::move(statement), seal, std::move(onOk), std::move(options));
+  void update2(const std::string& statement, Seal seal, OnEvent onOk, RequestOptions options = {}) {
+    client().update2(sender(), statement, seal, std::move(onOk), std::move(options));
   }
-  void updateOnce(std::string statement, Seal seal, std::function<void(bool ok)> done,
-                  RequestOptions options = {}) {
-    client().updateOnce(sender(), std::move(statement), seal, std::move(done), std::move(options));
+  void updateOnce(const std::string& statement, Seal seal, std::function<void(bool ok)> done,
+                  const RequestOptions& options = {}) {
+    client().updateOnce(sender(), statement, seal, std::move(done), options);
   }
-  void updateOnceWithReply(std::string statement, Seal seal,
+  void updateOnceWithReply(const std::string& statement, Seal seal,
                            std::function<void(bool ok, const std::string& body)> done,
-                           RequestOptions options = {}) {
-    client().updateOnceWithReply(sender(), std::move(statement), seal, std::move(done),
-                                 std::move(options));
+                           const RequestOptions& options = {}) {
+    client().updateOnceWithReply(sender(), statement, seal, std::move(done), options);
   }
-  void updateAndForget(std::string statement, Seal seal) {
-    client().updateAndForget(std::move(statement), seal);
+  void updateAndForget(const std::string& statement, Seal seal) {
+    client().updateAndForget(statement, seal);
   }
-  void send(Method method, std::string value) { client().send(method, std::move(value)); }
+  void send(Method method, const std::string& value) { client().send(method, value); }
   void download(MediaBase base, const std::string& fileName, std::function<void(bool ok)> done,
                 const std::string& folder = "") {
     client().download(sender(), base, fileName, std::move(done), folder);

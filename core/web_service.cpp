@@ -88,33 +88,31 @@ bool WebService::onScreen(const std::string& screen) const {
   return screen.empty() || state_.currentScreen == screen;
 }
 
-void WebService::select(const Sender& from, std::string statement, Seal seal, OnRows onRows,
+void WebService::select(const Sender& from, const std::string& statement, Seal seal, OnRows onRows,
                         OnEvent onFailed, RequestOptions options) {
-  start(from, kGeneralSQL, std::move(statement), seal, false, std::move(onRows),
-        std::move(onFailed), {}, std::move(options));
+  start(from, kGeneralSQL, statement, seal, false, std::move(onRows), std::move(onFailed), {},
+        std::move(options));
 }
 
-void WebService::call(const Sender& from, Method method, std::string value, OnRows onRows,
+void WebService::call(const Sender& from, Method method, const std::string& value, OnRows onRows,
                       OnEvent onFailed, RequestOptions options) {
   const CallSetup& setup = callSetup(method);
-  start(from, setup, std::move(value), *setup.seal, false, std::move(onRows), std::move(onFailed),
-        {}, std::move(options));
+  start(from, setup, value, *setup.seal, false, std::move(onRows), std::move(onFailed), {},
+        std::move(options));
 }
 
-void WebService::update(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+void WebService::update(const Sender& from, const std::string& statement, Seal seal, OnEvent onOk,
                         RequestOptions options) {
-  start(from, kGeneralUpdate1, std::move(statement), seal, true, {}, {}, std::move(onOk),
-        std::move(options));
+  start(from, kGeneralUpdate1, statement, seal, true, {}, {}, std::move(onOk), std::move(options));
 }
 
-void WebService::update2(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+void WebService::update2(const Sender& from, const std::string& statement, Seal seal, OnEvent onOk,
                          RequestOptions options) {
-  start(from, kGeneralUpdate2, std::move(statement), seal, true, {}, {}, std::move(onOk),
-        std::move(options));
+  start(from, kGeneralUpdate2, statement, seal, true, {}, {}, std::move(onOk), std::move(options));
 }
 
-void WebService::start(const Sender& from, const CallSetup& call, std::string value, Seal seal,
-                       bool status, OnRows onRows, OnEvent onFailed, OnEvent onOk,
+void WebService::start(const Sender& from, const CallSetup& call, const std::string& value,
+                       Seal seal, bool status, OnRows onRows, OnEvent onFailed, OnEvent onOk,
                        RequestOptions options) {
   auto pending = std::make_shared<Pending>();
   pending->from = from;
@@ -251,19 +249,19 @@ void WebService::pollData(const std::shared_ptr<Pending>& pending) {
   }
 }
 
-void WebService::updateOnce(const Sender& from, std::string statement, Seal seal,
-                            std::function<void(bool)> done, RequestOptions options) {
+void WebService::updateOnce(const Sender& from, const std::string& statement, Seal seal,
+                            std::function<void(bool)> done, const RequestOptions& options) {
   updateOnceWithReply(
-      from, std::move(statement), seal,
+      from, statement, seal,
       [done = std::move(done)](bool ok, const std::string&) {
         if (done) done(ok);
       },
-      std::move(options));
+      options);
 }
 
-void WebService::updateOnceWithReply(const Sender& from, std::string statement, Seal seal,
+void WebService::updateOnceWithReply(const Sender& from, const std::string& statement, Seal seal,
                                      std::function<void(bool, const std::string&)> done,
-                                     RequestOptions options) {
+                                     const RequestOptions& options) {
   if (from.expired() || !onScreen(from.screen)) return;
   const bool mirror = options.mirrorInStatusSlot;
   post(
@@ -287,12 +285,12 @@ void WebService::endSession(const std::string& userId) {
   token_.drop();
 }
 
-void WebService::updateAndForget(std::string statement, Seal seal) {
+void WebService::updateAndForget(const std::string& statement, Seal seal) {
   post(urls_.url(kGeneralUpdate1), body(kGeneralUpdate1.field, statement, seals_.of(seal)),
        [](const HttpReply&) {});
 }
 
-void WebService::send(Method method, std::string value) {
+void WebService::send(Method method, const std::string& value) {
   const CallSetup& setup = callSetup(method);
   post(urls_.url(setup), body(setup.field, value, seals_.of(*setup.seal)), [](const HttpReply&) {});
 }

@@ -132,10 +132,10 @@ class WebService {
 
   // Data requests (request-and-poll): onRows gets a JSON array (possibly empty), onFailed runs
   // when the reply does not decode as one. A select goes to GeneralSQL as QueryValueS1.
-  void select(const Sender& from, std::string statement, Seal seal, OnRows onRows,
+  void select(const Sender& from, const std::string& statement, Seal seal, OnRows onRows,
               OnEvent onFailed = {}, RequestOptions options = {});
   // A named method that answers with rows; field and seal come from the table of calls.
-  void call(const Sender& from, Method method, std::string value, OnRows onRows,
+  void call(const Sender& from, Method method, const std::string& value, OnRows onRows,
             OnEvent onFailed = {}, RequestOptions options = {});
 
   // Status requests with their poll: a reply with a success status (2xx) runs onOk, its body
@@ -143,24 +143,24 @@ class WebService {
   // 5 s (both after options.onNoConnection); any other status ends the request with
   // options.onRefused and the refusal handler. update() goes to generalUpdate1, update2() to
   // generalUpdate2, both as QueryValueU.
-  void update(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+  void update(const Sender& from, const std::string& statement, Seal seal, OnEvent onOk,
               RequestOptions options = {});
-  void update2(const Sender& from, std::string statement, Seal seal, OnEvent onOk,
+  void update2(const Sender& from, const std::string& statement, Seal seal, OnEvent onOk,
                RequestOptions options = {});
   // A status request to generalUpdate2 without a poll: `done` gets true on a reply with a
   // success status and false on a failed transfer or an error status, at once; nothing is
   // retried. With options.mirrorInStatusSlot the outcome stays
   // in `sharedStatus` ("ok" or "no internet").
-  void updateOnce(const Sender& from, std::string statement, Seal seal,
-                  std::function<void(bool ok)> done, RequestOptions options = {});
+  void updateOnce(const Sender& from, const std::string& statement, Seal seal,
+                  std::function<void(bool ok)> done, const RequestOptions& options = {});
   // The same, handing the unwrapped reply body ("" after a failed transfer) to `done`.
-  void updateOnceWithReply(const Sender& from, std::string statement, Seal seal,
+  void updateOnceWithReply(const Sender& from, const std::string& statement, Seal seal,
                            std::function<void(bool ok, const std::string& body)> done,
-                           RequestOptions options = {});
+                           const RequestOptions& options = {});
 
   // Fire-and-forget: sent once, the outcome is ignored, nothing is retried.
-  void updateAndForget(std::string statement, Seal seal);  // generalUpdate1
-  void send(Method method, std::string value);
+  void updateAndForget(const std::string& statement, Seal seal);  // generalUpdate1
+  void send(Method method, const std::string& value);
 
   // GETs base + "/" + fileName into the temporary folder under that name (inside its
   // sub-folder `folder` when given, which is made when missing). `done(ok)` runs later; a file
@@ -175,8 +175,8 @@ class WebService {
 
  private:
   struct Pending;
-  void start(const Sender& from, const CallSetup& call, std::string value, Seal seal, bool status,
-             OnRows onRows, OnEvent onFailed, OnEvent onOk, RequestOptions options);
+  void start(const Sender& from, const CallSetup& call, const std::string& value, Seal seal,
+             bool status, OnRows onRows, OnEvent onFailed, OnEvent onOk, RequestOptions options);
   void post(const std::string& url, const std::string& body,
             std::function<void(const HttpReply&)> done);
   void sendAttempt(const std::shared_ptr<Pending>& pending);

@@ -261,6 +261,10 @@ Affine DisplayObject::canvasTransform() const {
 }
 
 CanvasRect DisplayObject::canvasBounds() const {
+  return ownCanvasBounds();
+}
+
+CanvasRect DisplayObject::ownCanvasBounds() const {
   return transformBox(canvasTransform(), localBox());
 }
 
@@ -280,6 +284,10 @@ bool DisplayObject::effectivelyVisible() const {
 }
 
 bool DisplayObject::containsPoint(Point canvasPoint) const {
+  return ownBoxContains(canvasPoint);
+}
+
+bool DisplayObject::ownBoxContains(Point canvasPoint) const {
   bool ok = false;
   Point local = canvasTransform().inverted(&ok).map(canvasPoint);
   if (!ok || !contains(localBox(), local)) return false;

@@ -137,11 +137,18 @@ class DisplayObject {
 
  protected:
   explicit DisplayObject(Kind kind) : kind_(kind) {}
+  // Placed at (x, y) from the start, so that a constructor need not call setPosition, whose
+  // notifications are virtual.
+  DisplayObject(Kind kind, double x, double y) : kind_(kind), x_(x), y_(y) {}
   // Box of `w` x `h` placed by the anchor.
   CanvasRect anchoredBox(double w, double h) const;
   // Tells the stage that what it shows has changed (a repaint is due), unless the object cannot
   // be seen (canBeSeen()).
   void changed();
+  // What canvasBounds() and containsPoint() give for the object's own box, whatever a subclass
+  // (a group: the union of its children) makes of them.
+  CanvasRect ownCanvasBounds() const;
+  bool ownBoxContains(Point canvasPoint) const;
   // The same after a change that may have made the object seen or unseen; `wasSeen` is what
   // seenBeforeChange() said before it.
   void changedFrom(bool wasSeen);

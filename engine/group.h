@@ -71,6 +71,7 @@ class Group : public DisplayObject {
 
  protected:
   explicit Group(Kind kind) : DisplayObject(kind) {}
+  Group(Kind kind, double x, double y) : DisplayObject(kind, x, y) {}
   bool usesAnchor() const override { return false; }
 
  private:

@@ -26,7 +26,7 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
   std::size_t i = 2;
   while (i + 1 < b.size()) {
     if (static_cast<unsigned char>(b[i]) != 0xFF) return std::nullopt;
-    unsigned char marker = static_cast<unsigned char>(b[i + 1]);
+    auto marker = static_cast<unsigned char>(b[i + 1]);
     if (marker == 0xFF) {  // fill byte
       ++i;
       continue;
@@ -67,7 +67,7 @@ std::optional<ImageSize> imageSizeOfFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   // Headers sit near the start; a JPEG's metadata can push its frame header back a little.
-  std::string head(256 * 1024, '\0');
+  std::string head(std::size_t{256} * 1024, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   auto size = imageSizeFromBytes(head);

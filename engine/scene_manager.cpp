@@ -19,7 +19,7 @@ void SceneManager::registerScene(const std::string& name, SceneFactory factory) 
 }
 
 bool SceneManager::hasScene(const std::string& name) const {
-  return factories_.count(name) > 0;
+  return factories_.contains(name);
 }
 
 void SceneManager::gotoScene(const std::string& name, int fadeMs) {

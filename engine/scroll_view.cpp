@@ -21,8 +21,8 @@ class ScrollContent : public Group {
 
 }  // namespace
 
-ScrollView::ScrollView(const ScrollOptions& options) : Group(Kind::Scroll), o_(options) {
-  setPosition(options.x, options.y);
+ScrollView::ScrollView(const ScrollOptions& options)
+    : Group(Kind::Scroll, options.x, options.y), o_(options) {
   content_ = add(std::make_unique<ScrollContent>(*this));
 }
 
@@ -152,12 +152,13 @@ void ScrollView::notifyDragEnded() {
   }
 }
 
+// A scroll view is its box, not the union of its content: what lies outside is clipped.
 CanvasRect ScrollView::canvasBounds() const {
-  return DisplayObject::canvasBounds();
+  return ownCanvasBounds();
 }
 
 bool ScrollView::containsPoint(Point canvasPoint) const {
-  return DisplayObject::containsPoint(canvasPoint);
+  return ownBoxContains(canvasPoint);
 }
 
 Affine ScrollView::childTransform() const {

@@ -146,7 +146,7 @@ DisplayObject* Stage::topmostTappableAt(Point canvas) const {
   return found;
 }
 
-ScrollView* Stage::scrollViewAt(Group& group, Point p) const {
+ScrollView* Stage::scrollViewAt(Group& group, Point p) {
   ScrollView* found = nullptr;
   topDown(group, p, [&](DisplayObject& o) {
     if (o.kind() == Kind::Scroll && o.containsPoint(p)) found = static_cast<ScrollView*>(&o);
@@ -155,7 +155,7 @@ ScrollView* Stage::scrollViewAt(Group& group, Point p) const {
   return found;
 }
 
-ImageButton* Stage::buttonAt(Group& group, Point p) const {
+ImageButton* Stage::buttonAt(Group& group, Point p) {
   ImageButton* found = nullptr;
   topDown(group, p, [&](DisplayObject& o) {
     if (o.kind() == Kind::Button && o.containsPoint(p)) found = static_cast<ImageButton*>(&o);
@@ -292,14 +292,14 @@ void Stage::frame() {
   }
   std::vector<Sprite*> sprites(sprites_.begin(), sprites_.end());
   for (Sprite* s : sprites) {
-    if (!sprites_.count(s)) continue;  // destroyed by an earlier handler of this frame
-    if (s->aliveToken().expired()) {   // removed from the stage, not yet freed
+    if (!sprites_.contains(s)) continue;  // destroyed by an earlier handler of this frame
+    if (s->aliveToken().expired()) {      // removed from the stage, not yet freed
       sprites_.erase(s);
       continue;
     }
     const bool seen = s->canBeSeen();
     std::int64_t due = s->advanceTo(now);
-    if (!sprites_.count(s)) continue;  // its end handler destroyed it
+    if (!sprites_.contains(s)) continue;  // its end handler destroyed it
     if (!seen && s->isPlaying()) {
       // Held on the frame it has now, so that it goes on from the frame it stood on.
       s->holdAt(now);

@@ -115,7 +115,9 @@ class Stage {
   void scheduleFrame();
   // Playing sprites held while they cannot be seen: they keep their place in time and go on
   // from it once seen again.
-  bool spriteHeld(const Sprite* sprite) const { return held_.count(const_cast<Sprite*>(sprite)); }
+  bool spriteHeld(const Sprite* sprite) const {
+    return held_.contains(const_cast<Sprite*>(sprite));
+  }
 
  private:
   void frame();
@@ -123,8 +125,8 @@ class Stage {
   // Forgets the press in progress: its button shows unpressed, its drag ends.
   void cancelPointer();
   bool tapIn(Group& group, Point p, bool clippedOut);
-  ScrollView* scrollViewAt(Group& group, Point p) const;
-  ImageButton* buttonAt(Group& group, Point p) const;
+  static ScrollView* scrollViewAt(Group& group, Point p);
+  static ImageButton* buttonAt(Group& group, Point p);
 
   Platform& platform_;
   Transitions transitions_;

@@ -42,7 +42,7 @@ DisplayObject* findById(const Group& root, const std::string& id) {
   for (std::size_t i = 0; i < root.numChildren(); ++i) {
     DisplayObject* child = root.child(i);
     if (child->id() == id) return child;
-    if (auto* group = dynamic_cast<const Group*>(child)) {
+    if (const auto* group = dynamic_cast<const Group*>(child)) {
       if (DisplayObject* hit = findById(*group, id)) return hit;
     }
   }

@@ -46,7 +46,7 @@ std::string cutToShownBound(const std::string& text, double width, double height
 
 std::string fitTextToBox(const TextMetrics& metrics, const std::string& whole,
                          const std::string& font, double fontSize, double width, double height) {
-  const std::string text = cutToShownBound(whole, width, height, fontSize);
+  std::string text = cutToShownBound(whole, width, height, fontSize);
   auto fits = [&](std::size_t bytes) {
     return metrics.measure(text.substr(0, bytes), font, fontSize, width).height <= height;
   };

@@ -162,7 +162,7 @@ std::int64_t Transitions::step(std::int64_t nowMs) {
   for (auto& item : items_) {
     if (nowMs < item.beginMs || item.blinkHalfMs > 0) continue;
     if (!item.startValues) item.startValues = valuesOf(*item.object);
-    double span = static_cast<double>(item.endMs - item.beginMs);
+    auto span = static_cast<double>(item.endMs - item.beginMs);
     double t = span <= 0 ? 1.0 : static_cast<double>(nowMs - item.beginMs) / span;
     apply(*item.object, item, t >= 1 ? 1.0 : ease(item.easing, t));
   }

@@ -80,7 +80,7 @@ class Transitions {
     bool blinkIsFaded = false;
   };
   // Steps a blink at `nowMs` if due; returns when it is due next, or -1 while unseen.
-  std::int64_t stepBlink(Item& item, std::int64_t nowMs);
+  static std::int64_t stepBlink(Item& item, std::int64_t nowMs);
   TransitionId add(Item item);
   static Values valuesOf(const DisplayObject& object);
   static void apply(DisplayObject& object, const Item& item, double progress);

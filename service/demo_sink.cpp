@@ -36,7 +36,8 @@ class StoreSink final : public demo::Sink {
     for (const auto& [column, value] : row) {
       if (!plainIdentifier(column) ||
           std::find(cols.begin(), cols.end(), lower(column)) == cols.end())
-        throw std::runtime_error("demo data names an unknown column " + table + "." + column);
+        throw std::runtime_error(
+            ("demo data names an unknown column " + table + ".").append(column));
       if (!names.empty()) {
         names += ", ";
         marks += ", ";

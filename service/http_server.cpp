@@ -166,7 +166,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     socket_.close(ignored);
   }
 
-  bool closing(beast::error_code ec) const {
+  static bool closing(beast::error_code ec) {
     return ec == http::error::end_of_stream || ec == asio::error::operation_aborted ||
            ec == asio::error::connection_reset || ec == asio::error::bad_descriptor;
   }
@@ -303,7 +303,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
  public:
   // Connections are spread over the pool round-robin; each io_context is run by one thread,
   // so a connection's work never contends with other threads for a shared queue.
-  Listener(std::vector<std::unique_ptr<asio::io_context>>& pool, tcp::endpoint ep,
+  Listener(std::vector<std::unique_ptr<asio::io_context>>& pool, const tcp::endpoint& ep,
            std::shared_ptr<const Shared> shared)
       : pool_(pool), acceptor_(*pool.front()), retry_(*pool.front()), shared_(std::move(shared)) {
     acceptor_.open(ep.protocol());
@@ -475,7 +475,8 @@ void HttpServer::setQuiet(bool quiet) {
   quietLog = quiet;
 }
 
-Handled textReply(unsigned status, std::string body, std::string note, std::string contentType) {
+Handled textReply(unsigned status, std::string body, std::string note,
+                  const std::string& contentType) {
   Handled h;
   h.response.result(status);
   h.response.set(http::field::content_type, contentType);

@@ -20,6 +20,9 @@ using HttpResponse = boost::beast::http::response<boost::beast::http::string_bod
 
 // What a handler answers: the response and a short note for the log line (a shape name, a
 // method or the reason of a refusal). The note must never hold a seal or member text.
+// The check cannot see through Beast's response, whose move may allocate; nothing of ours
+// throws there.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Handled {
   HttpResponse response;
   std::string logNote;
@@ -41,7 +44,7 @@ struct ConnectionSlot {
 using HttpHandler = std::function<Handled(const HttpRequest&, ConnectionSlot&)>;
 
 Handled textReply(unsigned status, std::string body, std::string note,
-                  std::string contentType = "text/plain; charset=utf-8");
+                  const std::string& contentType = "text/plain; charset=utf-8");
 
 // The largest body accepted for a request target (its path and query), asked once its header
 // has arrived. Runs on a worker thread; must be thread-safe.
@@ -80,7 +83,8 @@ class HttpServer {
   // Stops accepting and ends every connection; returns once the workers have finished.
   void stop();
 
-  void setQuiet(bool quiet);  // no log lines (benchmarks)
+  // No log lines (benchmarks), from every server of the process.
+  static void setQuiet(bool quiet);
 
   // Runs on each worker thread once, before it takes any connection (before start() returns
   // nothing is accepted): for what a worker needs of its own, such as its database connection,

@@ -154,11 +154,13 @@ std::string buildProfileSql() {
     const std::string alias = "j" + std::to_string(++n);
     if (c.kind == ProfileColumn::Lookup) {
       cols += "COALESCE(" + alias + ".Loockup_Val, '') AS " + dq("U_" + col + "V") + ", ";
-      joins += " LEFT JOIN " + lookupTableFor(col) + " " + alias + " ON " + alias +
-               ".Country_ID = ?2 AND " + alias + ".Val_ID = a." + col;
+      joins.append(" LEFT JOIN ").append(lookupTableFor(col)).append(" ").append(alias);
+      joins.append(" ON ").append(alias).append(".Country_ID = ?2 AND ").append(alias);
+      joins.append(".Val_ID = a.").append(col);
     } else {
       cols += "COALESCE(" + alias + ".Country_Symbol, '') AS " + dq("U_" + col + "V") + ", ";
-      joins += " LEFT JOIN Countries " + alias + " ON " + alias + ".Country_ID = a." + col;
+      joins.append(" LEFT JOIN Countries ").append(alias).append(" ON ").append(alias);
+      joins.append(".Country_ID = a.").append(col);
     }
   }
   // The other nationality is shown as a flag, so it travels as its country symbol.
@@ -176,7 +178,7 @@ std::string buildSignInSql() {
   for (const auto c : kSignInColumns)
     cols += std::string(c) + " AS " + dq("C_" + std::string(c)) + ", ";
   for (const auto c : kSignInFlags) cols += std::string(c) + " AS " + dq(c) + ", ";
-  cols += "User_Email AS \"C_User_Email\", Delete_Cache AS \"C_DeleteCache\"";
+  cols += R"(User_Email AS "C_User_Email", Delete_Cache AS "C_DeleteCache")";
   return "SELECT " + cols + " FROM Users_Info WHERE User_ID = ?1";
 }
 

@@ -119,7 +119,7 @@ Rows memberList(WebService& ws, const ListRequest& q) {
   }
   std::vector<long long> chosen;
   for (const auto id : found) {
-    if (hidden.count(id)) continue;
+    if (hidden.contains(id)) continue;
     chosen.push_back(id);
     if (static_cast<long long>(chosen.size()) >= q.size) break;
   }

@@ -343,7 +343,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   limits.largeBodyBytes = kWebBodyLimit;
   I.server = std::make_unique<HttpServer>(
       static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
-  I.server->setQuiet(I.config.quiet);
+  HttpServer::setQuiet(I.config.quiet);
   // Each worker opens its database connection before the first client is accepted, so that
   // a flood of clients can never take the descriptors it needs.
   I.server->onWorkerStart([store = I.store.get()] {

@@ -23,7 +23,7 @@ std::optional<std::string> Settings::get(std::string_view section, std::string_v
 }
 
 std::string Settings::get(std::string_view section, std::string_view key,
-                          std::string fallback) const {
+                          const std::string& fallback) const {
   auto v = get(section, key);
   return v ? *v : fallback;
 }
@@ -39,7 +39,7 @@ long long Settings::getInt(std::string_view section, std::string_view key, long 
   return n;
 }
 
-void Settings::set(std::string section, std::string key, std::string value) {
+void Settings::set(const std::string& section, const std::string& key, const std::string& value) {
   ini_.set(section, key, value);
 }
 

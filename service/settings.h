@@ -24,12 +24,13 @@ class Settings {
   static std::optional<Settings> load(const std::string& path, std::string* error = nullptr);
 
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
-  std::string get(std::string_view section, std::string_view key, std::string fallback) const;
+  std::string get(std::string_view section, std::string_view key,
+                  const std::string& fallback) const;
   // A decimal setting; the fallback when missing or not a whole number in [min, max].
   long long getInt(std::string_view section, std::string_view key, long long fallback,
                    long long min, long long max) const;
 
-  void set(std::string section, std::string key, std::string value);
+  void set(const std::string& section, const std::string& key, const std::string& value);
 
  private:
   explicit Settings(velk::Settings ini) : ini_(std::move(ini)) {}

@@ -53,7 +53,7 @@ std::optional<double> parseDegrees(std::string_view s, double limit) {
 }
 
 std::string localTimeText(long long t, long long hours) {
-  const std::time_t shifted = static_cast<std::time_t>(t + hours * 3600);
+  const auto shifted = static_cast<std::time_t>(t + hours * 3600);
   std::tm tm{};
   gmtime_r(&shifted, &tm);
   char buf[32];

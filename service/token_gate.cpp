@@ -37,7 +37,7 @@ std::optional<std::string_view> bearerToken(std::string_view authorization) {
   return token;
 }
 
-Handled unauthorized(std::string why) {
+Handled unauthorized(const std::string& why) {
   Handled h = textReply(401, "sign in first\n", "refused: " + why);
   h.response.set("WWW-Authenticate", "Bearer");
   return h;
@@ -47,7 +47,7 @@ Handled shutOutReply() {
   return textReply(403, "account shut out\n", "refused: account shut out");
 }
 
-Handled notYours(std::string why) {
+Handled notYours(const std::string& why) {
   return textReply(403, "not the signed-in member\n", "refused: " + why);
 }
 

@@ -43,6 +43,7 @@ struct RequestAuth {
 
 // The outcome of the check: either a refusal to answer as it is, or the member the request
 // acts as (none for a visitor or a tokenless request under optional tokens).
+// NOLINTNEXTLINE(bugprone-exception-escape): as Handled (service/http_server.h)
 struct Admission {
   std::optional<Handled> refusal;
   std::optional<long long> member;  // the live token's member
@@ -68,8 +69,8 @@ class TokenGate {
 // nullopt when it is present but not of that form.
 std::optional<std::string_view> bearerToken(std::string_view authorization);
 
-Handled unauthorized(std::string why);
-Handled notYours(std::string why);
+Handled unauthorized(const std::string& why);
+Handled notYours(const std::string& why);
 Handled shutOutReply();
 
 }  // namespace velk::service

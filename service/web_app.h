@@ -52,7 +52,7 @@ class CrossOrigin {
   std::optional<Handled> preflight(const HttpRequest& req) const;
   // Adds the allow header to a reply to an allowed origin.
   void decorate(const HttpRequest& req, HttpResponse& response) const;
-  bool allowed(std::string_view origin) const { return origins_.count(std::string(origin)) > 0; }
+  bool allowed(std::string_view origin) const { return origins_.contains(std::string(origin)); }
 
  private:
   std::set<std::string> origins_;

@@ -207,7 +207,7 @@ Handled jsonReply(const nlohmann::ordered_json& rows, std::string note) {
                    std::move(note), "application/json; charset=utf-8");
 }
 
-Handled badRequest(std::string why) {
+Handled badRequest(const std::string& why) {
   return textReply(400, why + "\n", "refused: " + why);
 }
 

@@ -63,6 +63,6 @@ class WebService {
 // Reply helpers shared by the methods. jsonReply writes quotes, backslashes and brackets
 // inside texts as \u escapes, so that the app's reply unwrapping never alters a reply.
 Handled jsonReply(const nlohmann::ordered_json& rows, std::string note);
-Handled badRequest(std::string why);
+Handled badRequest(const std::string& why);
 
 }  // namespace velk::service

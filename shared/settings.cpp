@@ -67,7 +67,7 @@ std::string Settings::get(const std::string& section, const std::string& key) co
 
 bool Settings::has(const std::string& section, const std::string& key) const {
   auto s = values_.find(section);
-  return s != values_.end() && s->second.count(key) > 0;
+  return s != values_.end() && s->second.contains(key);
 }
 
 void Settings::set(const std::string& section, const std::string& key, const std::string& value) {

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Every tracked C and C++ source must be as clang-format (with the repository's .clang-format)
-# writes it. Prints the offending places and fails; skips (exit 77) where git, clang-format or
-# the repository's history is not at hand, as in an exported source tree.
+# writes it. Prints the offending places and fails. Installs clang-format through ./velk deps
+# when it is missing; skips (exit 77) only where there is no git history to list the tracked
+# files, as in an exported source tree.
 set -u
 root=${1:?usage: check_format.sh SOURCE_DIR}
 cd "$root" || exit 1
-if ! command -v git >/dev/null 2>&1 || ! command -v clang-format >/dev/null 2>&1; then
-  echo "check_format: git or clang-format not installed; skipped"
+if ! command -v clang-format >/dev/null 2>&1; then
+  echo "check_format: clang-format is missing; installing it with ./velk deps"
+  ./velk deps
+  command -v clang-format >/dev/null 2>&1 || { echo "check_format: no clang-format"; exit 1; }
+fi
+if ! command -v git >/dev/null 2>&1; then
+  echo "check_format: git not installed; skipped"
   exit 77
 fi
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -31,7 +31,7 @@ std::string rowText(int i) {
 
 class ChatLogIndexTest : public ::testing::Test {
  protected:
-  void SetUp() override { mkDirChk(*files); }
+  void SetUp() override { ensureMessagesFolder(*files); }
 
   // Rows `from` to `to` appended as the app appends a fetch (about 140 bytes a row).
   void appendRows(int from, int to) {

@@ -23,7 +23,7 @@ constexpr const char* kLog = "12.chat.velk";
 
 class ChatLogFiles : public ::testing::Test {
  protected:
-  void SetUp() override { mkDirChk(*files); }
+  void SetUp() override { ensureMessagesFolder(*files); }
 
   std::string logText() const {
     return files->read(Folder::Documents, chatLogPath(kLog)).value_or("<missing>");

@@ -100,10 +100,10 @@ TEST_F(LocalFiles, LanguageFileApplyKeepsStartValuesForMissingOrBadLines) {
 }
 
 TEST_F(LocalFiles, MkDirChkCreatesOnceAndKeepsContent) {
-  mkDirChk(*files);
+  ensureMessagesFolder(*files);
   ASSERT_TRUE(files->isDirectory(Folder::Documents, kMessagesFolder));
   files->writeAtomic(Folder::Documents, "messages/5.chat.velk", "log");
-  mkDirChk(*files);
+  ensureMessagesFolder(*files);
   EXPECT_EQ(*files->read(Folder::Documents, "messages/5.chat.velk"), "log");
 }
 
@@ -115,7 +115,7 @@ TEST_F(LocalFiles, ClearLocalCachesSparesOwnPhotoAndKeptFiles) {
                            "cred.velk", "velk.ini", "br.br"}) {
     files->writeAtomic(Folder::Documents, name, "x");
   }
-  mkDirChk(*files);
+  ensureMessagesFolder(*files);
   files->writeAtomic(Folder::Documents, "messages/7.chat.velk", "x");
   clearLocalCaches(*files, "42");
   EXPECT_EQ(files->list(Folder::Temporary), std::vector<std::string>{"client_42.jpg"});

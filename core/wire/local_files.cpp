@@ -52,7 +52,7 @@ bool applyLanguageFile(const Files& files, AppState& state) {
   return true;
 }
 
-void mkDirChk(Files& files) {
+void ensureMessagesFolder(Files& files) {
   if (!files.isDirectory(Folder::Documents, kMessagesFolder)) {
     files.makeDirectory(Folder::Documents, kMessagesFolder);
   }

@@ -43,7 +43,7 @@ bool applyLanguageFile(const Files& files, AppState& state);
 
 // Makes sure the folder "messages" exists in the documents folder; leaves an existing one and
 // its content untouched.
-void mkDirChk(Files& files);
+void ensureMessagesFolder(Files& files);
 
 // Deletes every file of the temporary folder except the member's own photo
 // client_<userId>.jpg, and lookup.vals1..3 and langs.lang from the documents folder. Files that

@@ -90,7 +90,7 @@ std::optional<std::string> choicesSave(std::string_view table, const std::string
   for (const auto& [column, value] : pending) {
     if (!isPlainName(column) || !isDecimalId(value)) return std::nullopt;
     if (!sets.empty()) sets += ",";
-    sets += column + "=" + value;
+    sets.append(column).append("=").append(value);
   }
   return "Update " + std::string(table) + " set " + sets + " where User_ID=" + *id;
 }
@@ -98,6 +98,7 @@ std::optional<std::string> choicesSave(std::string_view table, const std::string
 const std::vector<std::string>& preferenceColumns() {
   static const std::vector<std::string> columns = [] {
     std::vector<std::string> names;
+    names.reserve(std::size(preferences::kColumns));
     for (const auto& c : preferences::kColumns) names.emplace_back(c.name);
     return names;
   }();

@@ -80,8 +80,8 @@ bool QtAudio::playWav(int handle, Voice& voice, const QString& file, double pitc
   if (device.isNull()) return false;
   voice.sink = new QAudioSink(device, format, &context_);
   voice.pcm = new QBuffer(voice.sink);
-  voice.pcm->setData(reinterpret_cast<const char*>(pcm.samples.data()),
-                     static_cast<qsizetype>(pcm.samples.size() * sizeof(std::int16_t)));
+  voice.pcm->setData(QByteArray(reinterpret_cast<const char*>(pcm.samples.data()),
+                                static_cast<qsizetype>(pcm.samples.size() * sizeof(std::int16_t))));
   voice.pcm->open(QIODevice::ReadOnly);
   // Queued: a sink that fails inside start() must not end the voice while play() still holds
   // it, and `ended` always runs later.

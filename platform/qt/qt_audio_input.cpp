@@ -38,15 +38,18 @@ class SystemAudioInput : public AudioInput {
     return io;
   }
 
-  void close() override {
+  void close() override { stop(); }
+
+  // Not close(): a virtual call from a destructor would not reach an override.
+  ~SystemAudioInput() override { stop(); }
+
+ private:
+  void stop() {
     if (!source_) return;
     source_->stop();
     source_.reset();
   }
 
-  ~SystemAudioInput() override { close(); }
-
- private:
   std::unique_ptr<QAudioSource> source_;
 };
 

@@ -15,7 +15,7 @@ namespace velk {
 namespace {
 
 QByteArray bytes(const std::string& s) {
-  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+  return {s.data(), static_cast<qsizetype>(s.size())};
 }
 
 // Our requests name every header they carry; Qt must not follow redirects to other hosts or

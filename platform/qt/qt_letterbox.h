@@ -24,9 +24,7 @@ struct WidgetLetterbox {
   }
   QRectF canvasInWidget() const { return toWidget(Stage::canvasRect()); }
   // Canvas units -> widget pixels, for a painter.
-  QTransform transform() const {
-    return QTransform(box.scale, 0, 0, box.scale, box.offsetX, box.offsetY);
-  }
+  QTransform transform() const { return {box.scale, 0, 0, box.scale, box.offsetX, box.offsetY}; }
 };
 
 }  // namespace velk

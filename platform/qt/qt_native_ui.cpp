@@ -79,7 +79,7 @@ int QtNativeUi::showAlert(const std::string& title, const std::string& message,
       QObject::connect(button, &QPushButton::clicked, overlay,
                        [this, id, index]() { press(id, index); });
       row->addWidget(button);
-      alert->buttons.push_back(button);
+      alert->buttons.emplace_back(button);
     }
     column->addLayout(row);
     alert->overlay = overlay;

@@ -19,7 +19,7 @@ double sampleAt(const char* p, int bytes, Kind kind) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   if (kind == Kind::Float) {
     float f;
-    const quint32 bits = qFromLittleEndian<quint32>(p);
+    const auto bits = qFromLittleEndian<quint32>(p);
     std::memcpy(&f, &bits, 4);
     return std::isfinite(f) ? static_cast<double>(f) * 32767.0 : 0.0;
   }
@@ -98,7 +98,7 @@ std::optional<Pcm16> decodeWav(const QByteArray& file) {
       // A recording cut off in transfer (or a streamed header that never got its size) keeps
       // the frames that are there.
       const qint64 available = std::min(size, total - body);
-      const qint64 frames = available / (bytes * channels);
+      const qint64 frames = available / (qint64{bytes} * channels);
       Pcm16 pcm;
       pcm.sampleRate = rate;
       pcm.channels = channels;

@@ -62,7 +62,7 @@ void QtImagePicker::pick(const QString& title, const std::string& destPath,
                      *reported = true;
                      done(saveAsJpeg(file, dest));
                    });
-  QObject::connect(dialog, &QFileDialog::rejected, dialog, [done, reported]() {
+  QObject::connect(dialog, &QFileDialog::rejected, dialog, [done = std::move(done), reported]() {
     if (*reported) return;
     *reported = true;
     done(false);

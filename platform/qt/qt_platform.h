@@ -34,7 +34,7 @@ class QtControl;
 struct QtPlatformConfig {
   QtOptions options;               // folders, identity, headless; every path already filled
   std::string testRegistrationId;  // [push] testRegistrationId; "" = no push id ever
-  std::string fixedLocation = "";  // "lat,lon" or ""
+  std::string fixedLocation;       // "lat,lon" or ""
 };
 
 class QtPlatform {

@@ -20,7 +20,8 @@ namespace velk {
 namespace {
 
 QColor qcolor(const Color& c) {
-  return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+  return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                          static_cast<float>(c.a));
 }
 QRectF qrect(const CanvasRect& r) {
   return {r.x, r.y, r.w, r.h};
@@ -46,7 +47,7 @@ void setShapePens(QPainter& painter, const Shape& shape) {
 }  // namespace
 
 QTransform toQTransform(const Affine& m) {
-  return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return {m.a, m.b, m.c, m.d, m.tx, m.ty};
 }
 
 void setQualityHints(QPainter& painter) {

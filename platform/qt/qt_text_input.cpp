@@ -196,7 +196,7 @@ void QtTextInput::setFocus(bool focused) {
   }
 }
 
-bool QtTextInput::report(TextInputEvent event) {
+bool QtTextInput::report(const TextInputEvent& event) {
   std::shared_ptr<bool> alive = alive_;
   // A copy, because the handler may destroy this field and its handler with it.
   auto handler = onEvent_;

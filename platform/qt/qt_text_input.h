@@ -47,7 +47,7 @@ class QtTextInput : public TextInput {
   QString currentText() const;
   void setWidgetText(const QString& text);
   // Reports one event; false when the handler destroyed this field.
-  bool report(TextInputEvent event);
+  bool report(const TextInputEvent& event);
   void userChanged();
   // Puts `text` in the widget as if the member had changed it, and reports the change.
   bool replaceAsMember(const QString& text);

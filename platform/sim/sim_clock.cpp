@@ -30,7 +30,7 @@ void SimClock::setLocalTime(const LocalDateTime& at) {
 }
 
 LocalDateTime SimClock::localNow() const {
-  std::time_t at = static_cast<std::time_t>(localBaseSeconds_ + (now_ - localBaseMs_) / 1000);
+  auto at = static_cast<std::time_t>(localBaseSeconds_ + (now_ - localBaseMs_) / 1000);
   std::tm parts{};
   gmtime_r(&at, &parts);
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,

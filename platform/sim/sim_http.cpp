@@ -59,7 +59,7 @@ SimHttp::Expectation& SimHttp::Expectation::times(int n) {
   return *this;
 }
 
-void SimHttp::Expectation::release(std::string body, int status) {
+void SimHttp::Expectation::release(const std::string& body, int status) {
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (std::size_t index : waiting) http_->answer(index, SimResponse::text(body, status));

@@ -66,7 +66,7 @@ class SimHttp : public Http {
     Expectation& always();
     Expectation& times(int n);
     // Answers the requests this held expectation has taken so far (each once).
-    void release(std::string body, int status = 200);
+    void release(const std::string& body, int status = 200);
     void releaseNoConnection();
     int hits() const { return hits_; }
     bool used() const { return hits_ > 0; }

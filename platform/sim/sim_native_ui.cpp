@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> codePoints(const std::string& s) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
+    auto c = static_cast<unsigned char>(s[i]);
     std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     n = std::min(n, s.size() - i);
     out.push_back(s.substr(i, n));
@@ -67,7 +67,7 @@ const SimAlert* SimNativeUi::topAlert() const {
 bool SimNativeUi::press(int index) {
   const SimAlert* top = topAlert();
   if (!top || index < 0 || index >= static_cast<int>(top->buttons.size())) return false;
-  std::size_t at = static_cast<std::size_t>(top->id - 1);
+  auto at = static_cast<std::size_t>(top->id - 1);
   alerts_[at].open = false;
   alerts_[at].pressed = index;
   auto handler = std::move(handlers_[at]);

@@ -93,7 +93,7 @@ class SimNativeUi : public NativeUi {
 
  private:
   friend class SimTextInput;
-  void emit(SimTextInput* input, const TextInputEvent& event);
+  static void emit(SimTextInput* input, const TextInputEvent& event);
   bool exists(const SimTextInput* input) const;
 
   std::vector<SimAlert> alerts_;

@@ -1,6 +1,6 @@
 #include "platform/sim/sim_platform.h"
 
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 
 namespace velk {
 
-void askCameraPermissions(Platform& platform, Watch watch, std::function<void()> then) {
+void askCameraPermissions(Platform& platform, const Watch& watch, std::function<void()> then) {
   Permissions* permissions = platform.permissions;
   if (!permissions) {
     if (then) {

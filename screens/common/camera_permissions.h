@@ -10,6 +10,6 @@
 
 namespace velk {
 
-void askCameraPermissions(Platform& platform, Watch watch, std::function<void()> then = {});
+void askCameraPermissions(Platform& platform, const Watch& watch, std::function<void()> then = {});
 
 }  // namespace velk

@@ -61,7 +61,8 @@ bool valid(const Moment& m) {
 }
 
 long long secondsOf(const Moment& m) {
-  return daysFromCivil(m.year, m.month, m.day) * 86400 + m.hour * 3600 + m.minute * 60 + m.second;
+  return daysFromCivil(m.year, m.month, m.day) * 86400 + m.hour * 3600LL + m.minute * 60LL +
+         m.second;
 }
 
 // "2027-01-03 18:45:56" (the service's), nothing before or after it.

@@ -138,7 +138,7 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
 
   Group* card = newGroup(content);
   card->setId(partId(index, ""));
-  card->setPosition((ctx_.stage.kCanvasWidth - kCardWidth) / 2, top);
+  card->setPosition((velk::Stage::kCanvasWidth - kCardWidth) / 2, top);
   cards_[index] = card;
   Rect* panel = newRect(*card, kCardWidth / 2, h / 2, kCardWidth, h);
   panel->setFillColor(cardColour(e));

@@ -1,5 +1,7 @@
 #include "screens/components/photo_cache.h"
 
+#include <utility>
+
 #include "core/app_work.h"
 #include "core/context.h"
 #include "core/state.h"
@@ -32,7 +34,7 @@ std::optional<AssetRef> cachedMemberPhoto(AppContext& ctx, const std::string& me
 
 void fetchMemberPhoto(AppContext& ctx, Watch watch, const std::string& memberId,
                       std::function<void(PhotoDownload, const std::optional<AssetRef>&)> done) {
-  ctx.web.download({watch, ""}, MediaBase::memberPhotos, memberPhotoFile(memberId),
+  ctx.web.download({std::move(watch), ""}, MediaBase::memberPhotos, memberPhotoFile(memberId),
                    [&ctx, memberId, done = std::move(done)](bool ok) {
                      if (!done) return;
                      if (!ok) {

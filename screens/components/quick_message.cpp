@@ -36,7 +36,7 @@ std::string quickMessageLogEntry(const std::string& codecText, const std::string
 bool appendQuickMessageToChatLog(Files& files, const std::string& recipientId,
                                  const std::string& entry) {
   if (!isDecimalId(recipientId)) return false;
-  mkDirChk(files);
+  ensureMessagesFolder(files);
   return appendToChatLog(files, chatLogFileName(recipientId), entry);
 }
 

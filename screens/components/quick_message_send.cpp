@@ -7,7 +7,7 @@
 
 namespace velk {
 
-void sendQuickMessage(AppContext& ctx, QuickMessageSend send, Watch screen,
+void sendQuickMessage(AppContext& ctx, QuickMessageSend send, const Watch& screen,
                       std::function<void(const QuickMessageReply&)> onReply,
                       std::function<void()> onFailed) {
   const std::string payload = send.payload;

@@ -21,7 +21,7 @@ struct QuickMessageSend {
 // Posts the message; on an accepted reply appends its entry to the recipient's log. `onReply`
 // (with the reply read) and `onFailed` (the reply did not decode) run afterwards on the event
 // thread, only while `screen` lives.
-void sendQuickMessage(AppContext& ctx, QuickMessageSend send, Watch screen,
+void sendQuickMessage(AppContext& ctx, QuickMessageSend send, const Watch& screen,
                       std::function<void(const QuickMessageReply&)> onReply,
                       std::function<void()> onFailed);
 

@@ -36,7 +36,7 @@ FavouritesScreen::FavouritesScreen(AppContext& ctx)
 
 void FavouritesScreen::create(Group& view) {
   view_ = &view;
-  mkDirChk(files());
+  ensureMessagesFolder(files());
   const double cx = Stage::kCanvasWidth / 2;
 
   Rect* strip = newStatusStrip(view, state_);

@@ -27,7 +27,7 @@ const Color kRed = Color::rgb255(220, 0, 0);
 
 void HomeScreen::create(Group& view) {
   view_ = &view;
-  mkDirChk(files());
+  ensureMessagesFolder(files());
   ctx_.stage.setBackgroundColor(colors::white);
 
   newStatusStrip(view, state_);
@@ -74,9 +74,9 @@ void HomeScreen::create(Group& view) {
                                [this] { closeQuickMessage(); }});
 
   buildHeader(view);
-  loadOnlineUsers();
+  loadMemberList();
   buildMenu(view);
-  getBroadCast();
+  fetchAnnouncement();
   registerPushId(1000);
   installAppWideHandlers();
 }
@@ -182,7 +182,7 @@ void HomeScreen::buildHeader(Group& view) {
 
 // ---- The member list ----
 
-void HomeScreen::loadOnlineUsers() {
+void HomeScreen::loadMemberList() {
   if (state_.currentScreen != "home") return;
   // Rebuilt on every attempt: a retry reads the options and searchFilter as they are then.
   auto value = statements::memberListValue(state_, listOptions_);
@@ -199,7 +199,7 @@ void HomeScreen::loadOnlineUsers() {
 void HomeScreen::onListNoConnection() {
   noConnection_->setVisible(true);
   refresh_->setVisible(false);
-  loadOnlineUsers();
+  loadMemberList();
 }
 
 void HomeScreen::onListFailed() {
@@ -270,7 +270,7 @@ void HomeScreen::onOption(int option, bool checked) {
   bool* flags[3] = {&listOptions_.option1, &listOptions_.option2, &listOptions_.option3};
   *flags[option] = checked;
   setOptionsVisible(false);
-  loadOnlineUsers();
+  loadMemberList();
 }
 
 void HomeScreen::onAllowMessages(bool checked) {
@@ -291,7 +291,7 @@ void HomeScreen::refresh() {
   refreshing_ = true;
   refresh_->setRotation(0);
   transitions().to(*refresh_, {.rotation = 360}, kRefreshTurnMs);
-  loadOnlineUsers();
+  loadMemberList();
 }
 
 void HomeScreen::refreshCounter() {
@@ -310,10 +310,10 @@ void HomeScreen::openProfile(const MemberListEntry& entry) {
   showBusy();
   viewedId_ = entry.User_ID;
   viewedGender_ = entry.User_Gender;
-  getProfile();
+  fetchViewedProfile();
 }
 
-void HomeScreen::getProfile() {
+void HomeScreen::fetchViewedProfile() {
   if (state_.currentScreen != "home") return;
   requestViewedMember(profileRequests_.next(), ctx_, viewedId_,
                       {.captionScreen = kScreen,
@@ -390,7 +390,7 @@ void HomeScreen::onQuickMessageReply(const QuickMessageReply& reply) {
   const QuickMessageCaptions captions = QuickMessageCaptions::home();
   if (reply.outcome == QuickMessageReply::Outcome::Refused) {
     cards_->remove();
-    loadOnlineUsers();
+    loadMemberList();
   }
   if (reply.phrase != 0) {
     alert(caption(kScreen, captions.title), caption(kScreen, reply.phrase),
@@ -429,7 +429,7 @@ void HomeScreen::askBlock(const MemberListEntry& entry) {
           later(kBlockReloadMs, [this] {
             closeProfile();
             closeQuickMessage();
-            loadOnlineUsers();
+            loadMemberList();
           });
         });
 }

@@ -33,7 +33,7 @@ class HomeScreen : public Screen {
  private:
   // Header and list.
   void buildHeader(Group& view);
-  void loadOnlineUsers();
+  void loadMemberList();
   void onListRows(const Json& rows);
   void onListFailed();
   void onListNoConnection();
@@ -49,7 +49,7 @@ class HomeScreen : public Screen {
   void refreshCounter();
   // Profile.
   void openProfile(const MemberListEntry& entry);
-  void getProfile();
+  void fetchViewedProfile();
   void showProfile();
   void onFavourite(bool add);
   // Quick message and block.
@@ -65,7 +65,7 @@ class HomeScreen : public Screen {
   void askReload();
   void askSignOut();
   // Announcement and push id.
-  void getBroadCast();
+  void fetchAnnouncement();
   void showAnnouncement(const Announcement& a);
   void playAnnouncementSound(const std::string& file, double pitch);
   void registerPushId(int waitMs);

@@ -113,7 +113,7 @@ void HomeScreen::askSignOut() {
 
 // ---- Announcements ----
 
-void HomeScreen::getBroadCast() {
+void HomeScreen::fetchAnnouncement() {
   auto statement = statements::nextAnnouncement(state_.lastAnnouncementId, state_.languageId);
   if (!statement) return;
   // The poll runs whichever screen is current; a text announcement still shows after home,

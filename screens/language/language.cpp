@@ -69,7 +69,7 @@ void LanguageScreen::showLanguages(const Json& rows) {
 
   Group& content = list_->content();
   for (size_t i = 0; i < state_.languages.size(); ++i) {
-    const double y = kRowHeight * i + kRowHeight / 2;
+    const double y = kRowHeight * static_cast<double>(i) + kRowHeight / 2;
     auto onTap = [this, i] {
       choose(i);
       return true;

@@ -21,7 +21,7 @@ void MessagesScreen::openProfileFromList(const std::string& memberId) {
   if (!current() || profileView_ != ProfileView::None) return;
   busy(true);
   profileId_ = memberId;
-  getProfile(ProfileView::FromList);
+  fetchViewedProfile(ProfileView::FromList);
 }
 
 // The thread is hidden at once; with nothing to show it stays hidden until the back action.
@@ -32,10 +32,10 @@ void MessagesScreen::openProfileFromThread() {
   showThread(false);
   profileView_ = ProfileView::FromThread;
   profileId_ = thread_.memberId();
-  getProfile(ProfileView::FromThread);
+  fetchViewedProfile(ProfileView::FromThread);
 }
 
-void MessagesScreen::getProfile(ProfileView from) {
+void MessagesScreen::fetchViewedProfile(ProfileView from) {
   requestViewedMember(profileRequests_.next(), ctx_, profileId_,
                       {.captionScreen = messages::kCaptionScreen,
                        .phrases = ProfilePhrases::messages(),

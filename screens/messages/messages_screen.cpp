@@ -61,7 +61,7 @@ MessagesScreen::~MessagesScreen() = default;
 
 void MessagesScreen::create(Group& view) {
   view_ = &view;
-  mkDirChk(files());
+  ensureMessagesFolder(files());
 
   newStatusStrip(view, state_);
   Image* back = newImage(view, "images/home/back.png", 90, 90);

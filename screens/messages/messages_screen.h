@@ -62,7 +62,7 @@ class MessagesScreen : public Screen, private ChatHost {
   enum class ProfileView { None, FromList, FromThread };
   void openProfileFromList(const std::string& memberId);
   void openProfileFromThread();
-  void getProfile(ProfileView from);
+  void fetchViewedProfile(ProfileView from);
   void showProfile();
   void closeProfile();
 

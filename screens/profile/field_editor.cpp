@@ -2,9 +2,8 @@
 
 namespace velk {
 
-FieldEditor::FieldEditor(Group& view, const Setup& setup, const MakeField& makeField,
-                         Actions actions)
-    : setup_(setup), actions_(std::move(actions)) {
+FieldEditor::FieldEditor(Group& view, Setup setup, const MakeField& makeField, Actions actions)
+    : setup_(std::move(setup)), actions_(std::move(actions)) {
   backdrop_ = newRect(view, Stage::kCanvasWidth / 2.0, Stage::kCanvasHeight / 2.0,
                       Stage::kCanvasWidth, Stage::kCanvasHeight);
   backdrop_->setFillColor(Color{0, 0, 0, 0.6});

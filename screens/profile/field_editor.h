@@ -34,7 +34,7 @@ class FieldEditor {
       std::function<TextInput*(const TextInputSetup&, std::function<void(const TextInputEvent&)>)>;
 
   // Builds the hidden backdrop in `view` and the hidden field.
-  FieldEditor(Group& view, const Setup& setup, const MakeField& makeField, Actions actions);
+  FieldEditor(Group& view, Setup setup, const MakeField& makeField, Actions actions);
   FieldEditor(const FieldEditor&) = delete;
   FieldEditor& operator=(const FieldEditor&) = delete;
 

@@ -71,12 +71,12 @@ void MyProfileScreen::create(Group& view) {
           .onEnded = [this] { editor_->hide(); },
       });
 
-  getProfile2();
+  loadOwnProfile();
   alert(caption(kDetailsCaptions, 66), caption(kDetailsCaptions, 65),
         {caption(kDetailsCaptions, 67)});
 }
 
-void MyProfileScreen::getProfile2() {
+void MyProfileScreen::loadOwnProfile() {
   auto value = statements::ownProfileValue(state_.languageId, state_.user.id);
   if (!value) return;
   // A reply that does not decode leaves the screen as it was.
@@ -112,7 +112,7 @@ void MyProfileScreen::buildControls() {
                              .small = true});
   };
   attributes_ = button(68, "attributes", [this] { go("updateprofile"); });
-  save_ = button(69, "save", [this] { updateTheData(); });
+  save_ = button(69, "save", [this] { saveDetail(); });
   save_->setVisible(false);
   editor_->backdrop().toFront();
 }
@@ -240,7 +240,7 @@ void MyProfileScreen::pickNationality(const char* editedNationality) {
 
 void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   editing_ = &row;
-  currFName_ = row.column;
+  editedColumn_ = row.column;
   shownValue_ = shown;
   back_->setVisible(false);
   attributes_->setVisible(false);
@@ -251,7 +251,7 @@ void MyProfileScreen::openBox(const DetailRow& row, const std::string& shown) {
   save_->toFront();
 }
 
-void MyProfileScreen::updateTheData() {
+void MyProfileScreen::saveDetail() {
   if (!editing_) return;
   const DetailRow& row = *editing_;
   editing_ = nullptr;
@@ -271,9 +271,9 @@ void MyProfileScreen::updateTheData() {
     return;
   }
 
-  auto statement = statements::freeTextSave(state_.user.id, currFName_, text);
+  auto statement = statements::freeTextSave(state_.user.id, editedColumn_, text);
   if (!statement) return;
-  const bool name = currFName_ == "User_Name";
+  const bool name = editedColumn_ == "User_Name";
   const std::string before = state_.user.name;
   if (name) state_.user.name = text;
   showSpinner(*spinner_);
@@ -284,7 +284,7 @@ void MyProfileScreen::updateTheData() {
   const Watch screen = watch();
   ctx_.work.update(*statement, Seal::Update,
                    [this, screen] {
-                     if (!screen.expired()) getProfile2();
+                     if (!screen.expired()) loadOwnProfile();
                    },
                    {.onNoConnection =
                         [this, screen] {
@@ -293,7 +293,7 @@ void MyProfileScreen::updateTheData() {
                     .onRefused =
                         [this, screen, &state, name, before, text] {
                           if (name && state.user.name == text) state.user.name = before;
-                          if (!screen.expired()) getProfile2();
+                          if (!screen.expired()) loadOwnProfile();
                         },
                     .mirrorInStatusSlot = true});
 }

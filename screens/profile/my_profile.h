@@ -21,7 +21,7 @@ class MyProfileScreen : public Screen {
 
  private:
   // Loading.
-  void getProfile2();
+  void loadOwnProfile();
   void onProfile(const Json& rows);
   void buildControls();
   void buildList(const Json& profile);
@@ -29,7 +29,7 @@ class MyProfileScreen : public Screen {
   double buildRow(Group& content, const DetailRow& row, const std::string& shown, double y);
   // Editing.
   void openBox(const DetailRow& row, const std::string& shown);
-  void updateTheData();
+  void saveDetail();
   void pickNationality(const char* editedNationality);
 
   Group* view_ = nullptr;
@@ -42,9 +42,9 @@ class MyProfileScreen : public Screen {
   std::unique_ptr<FieldEditor> editor_;
   BlinkingHints blinking_;  // the edit icons and the flags' pointers
   const DetailRow* editing_ = nullptr;
-  std::string currFName_;   // the column being edited, always one of the row table's
-  std::string shownValue_;  // what the row showed when its box opened
-  std::string openedText_;  // what the box opened with: Save sends only a change of it
+  std::string editedColumn_;  // the column being edited, always one of the row table's
+  std::string shownValue_;    // what the row showed when its box opened
+  std::string openedText_;    // what the box opened with: Save sends only a change of it
   double scrollY_ = 0;
 };
 

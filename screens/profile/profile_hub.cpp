@@ -129,7 +129,7 @@ void ProfileHubScreen::loadProfilePhoto() {
   };
   icon("images/general/cams.png", kCx - 90, y + 240, "profile.camera", [this] { takePhoto(); });
   icon("images/general/cam2.png", kCx + 90, y + 240, "profile.library", [this] { pickPhoto(); });
-  icon("images/general/refreshgps.png", kCx + 330, y, "profile.gps", [this] { updateGPS(); });
+  icon("images/general/refreshgps.png", kCx + 330, y, "profile.gps", [this] { savePosition(); });
   newLabel(area, state_,
            {.text = state_.captionOr(kCaptionScreen, kGpsPhrase, "GPS"),
             .x = kCx + 330,
@@ -208,7 +208,7 @@ void ProfileHubScreen::buildButtons(Group& view) {
                       .onRelease = std::move(onRelease),
                       .id = std::string("profile.") + id});
   };
-  button(10, kSaveY, "save", [this] { updateData1(); });
+  button(10, kSaveY, "save", [this] { saveTexts(); });
   button(18, kDetailsY, "details", [this] { go("myprofile"); });
   button(19, kAttributesY, "attributes", [this] { go("updateprofile"); });
   button(20, kPreferencesY, "preferences", [this] { go("interestedin"); });
@@ -258,7 +258,7 @@ void ProfileHubScreen::endEditing() {
   editor_->close(platform().ui);
 }
 
-void ProfileHubScreen::updateData1() {
+void ProfileHubScreen::saveTexts() {
   if (saving_) return;
   endEditing();
   auto statement = statements::profileSave(state_.user.id, pendingPwd_, pendingName_, pendingPhone_,
@@ -380,7 +380,7 @@ void ProfileHubScreen::showPhotoAgain() {
   loadProfilePhoto();
 }
 
-void ProfileHubScreen::updateGPS() {
+void ProfileHubScreen::savePosition() {
   if (state_.platformName == "win" || !platform().location || locating_) return;
   locating_ = true;
   map_->setVisible(true);

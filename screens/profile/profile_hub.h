@@ -34,7 +34,7 @@ class ProfileHubScreen : public Screen {
   void endEditing();
   void showRow(Row row, const std::string& text);
   // Saving.
-  void updateData1();
+  void saveTexts();
   // The photo.
   void takePhoto();
   void pickPhoto();
@@ -47,7 +47,7 @@ class ProfileHubScreen : public Screen {
   void uploadPhoto();
   void showPhotoAgain();
   // The position.
-  void updateGPS();
+  void savePosition();
   void onFix(const GeoFix& fix);
   void closeMap();
 

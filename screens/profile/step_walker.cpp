@@ -108,7 +108,11 @@ std::string StepWalker::filter(const std::vector<std::string>& rangeTexts) const
     out += condition;
   };
   const std::string prefix = setup_.columnPrefix;
-  for (const auto& [column, v] : pending_) add(prefix + column + "=" + v);
+  for (const auto& [column, v] : pending_) {
+    std::string condition = prefix;
+    condition.append(column).append("=").append(v);
+    add(condition);
+  }
   if (!rangePageShown_) return out;
   for (std::size_t i = 0; i < setup_.rangeFields.size() && i < rangeTexts.size(); ++i) {
     const RangeField& f = setup_.rangeFields[i];

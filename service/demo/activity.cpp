@@ -50,7 +50,7 @@ const Announcement kArabicAnns[] = {
 
 // The parts of a media file name, as the app forms them from its local clock.
 std::string dateParts(long long epochSeconds) {
-  std::time_t t = static_cast<std::time_t>(epochSeconds + kHourDifference * 3600);
+  auto t = static_cast<std::time_t>(epochSeconds + kHourDifference * 3600);
   std::tm tm{};
   gmtime_r(&t, &tm);
   return std::to_string(tm.tm_year + 1900) + "_" + std::to_string(tm.tm_mon + 1) + "_" +
@@ -115,14 +115,14 @@ void fillWelcomeMessages(Sink& sink, const std::vector<MemberInfo>& members, lon
                                   {"Status", number(1)},
                                   {"Approval", number(0)}});
   };
-  long long t = now - 3 * 3600;
+  long long t = now - 3LL * 3600;
   put(a, 1, unClean("Hello! I saw your profile and I'd love to get to know you."), t);
   put(a, 4, "12", t + 60);
   std::string raised = std::to_string(a) + "_" + dateParts(t + 120) + ".wav";
   sink.storeMedia('B', "upload", raised, demoSound(1, 3.0));
   put(a, 3, raised, t + 120);
 
-  t = now - 2 * 3600;
+  t = now - 2LL * 3600;
   put(b, 1, unClean("السلام عليكم، كيف حالك؟\nيسعدني التعرّف عليك."), t);
   std::string photo = std::to_string(b) + "_sent2_" + dateParts(t + 90) + ".jpg";
   sink.storeMedia('C', "upload", photo, demoPicture(1, 480, 360));
@@ -131,7 +131,7 @@ void fillWelcomeMessages(Sink& sink, const std::vector<MemberInfo>& members, lon
   sink.storeMedia('B', "upload", voice, demoSound(1, 2.0));
   put(b, 5, voice, t + 180);
 
-  t = now - 30 * 60;
+  t = now - 30LL * 60;
   put(c, 1, unClean("Are you free for a short video call with our families this evening?"), t);
   put(c, 6, "VelkDemoRoom" + std::to_string(recipient), t + 30);
 

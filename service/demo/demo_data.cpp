@@ -7,7 +7,7 @@
 namespace velk::service::demo {
 
 std::string localDate(long long epochSeconds) {
-  std::time_t t = static_cast<std::time_t>(epochSeconds + kHourDifference * 3600);
+  auto t = static_cast<std::time_t>(epochSeconds + kHourDifference * 3600);
   std::tm tm{};
   gmtime_r(&t, &tm);
   char buf[32];

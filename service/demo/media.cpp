@@ -222,7 +222,7 @@ std::string encodeJpeg(int width, int height, const std::function<Rgb(int, int)>
   marker(out, 0xC4);
   const HuffTable* tables[4] = {&kDcLuma, &kAcLuma, &kDcChroma, &kAcChroma};
   int length = 2;
-  for (auto* s : tables) length += 17 + static_cast<int>(s->values.size());
+  for (const auto* s : tables) length += 17 + static_cast<int>(s->values.size());
   put16(out, length);
   writeHuffman(out, 0x00, kDcLuma);
   writeHuffman(out, 0x10, kAcLuma);

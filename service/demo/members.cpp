@@ -181,176 +181,217 @@ const char* pickOne(Rng& rng, const char* const (&items)[N]) {
   return items[rng.between(0, static_cast<long long>(N) - 1)];
 }
 
+// What a member's rows are drawn from, drawn first and in this order (the demo data is the
+// same for the same seed).
+struct Drawn {
+  long long id = 0;
+  int gender = 0;
+  bool arabic = false;  // writes in Arabic
+  std::string nameEn, name;
+  const City* city = nullptr;
+  long long residence = 0, citizenship = 0, secondPassport = 0;
+  bool online = false;
+  long long lastLogin = 0, joined = 0;
+  int age = 0;
+  bool likesPets = false;
+  long long religion = 0, hijab = 0;
+};
+
+// The demo's fixed inputs, read once for all members.
+struct Sources {
+  std::map<std::string, int> sizes = lookupSizes();
+  Texts texts = loadTexts();
+  std::map<std::string, long long> countries = countryIds();
+  int cityWeights = 0;
+  Sources() {
+    for (const auto& c : kCities) cityWeights += c.weight;
+  }
+};
+
+const City& pickCity(Rng& rng, int cityWeights) {
+  int roll = static_cast<int>(rng.between(1, cityWeights));
+  for (const auto& c : kCities) {
+    if ((roll -= c.weight) <= 0) return c;
+  }
+  return kCities[0];
+}
+
+Drawn drawMember(Rng& rng, const Sources& src, long long id, long long now) {
+  Drawn m;
+  m.id = id;
+  m.gender = rng.percent(50) ? 1 : 2;
+  m.arabic = rng.percent(60);
+  const Bilingual& given = rng.pick(m.gender == 1 ? src.texts.male : src.texts.female);
+  const Bilingual& family = rng.pick(src.texts.family);
+  m.nameEn = given.en + " " + family.en;
+  m.name = rng.percent(4) ? "" : m.arabic ? given.ar + " " + family.ar : m.nameEn;
+  m.city = &pickCity(rng, src.cityWeights);
+  m.residence = src.countries.at(m.city->country);
+  m.citizenship =
+      rng.percent(72) ? m.residence : src.countries.at(pickOne(rng, kOtherNationalities));
+  m.secondPassport = rng.percent(10) ? src.countries.at(pickOne(rng, kSecondPassports)) : 0;
+  m.online = rng.percent(15);
+  m.lastLogin =
+      m.online ? now - rng.between(0, 50) : now - rng.between(10LL * 60, 30LL * 24 * 3600);
+  m.joined = m.lastLogin - rng.between(3600, 540LL * 24 * 3600);
+  m.age = static_cast<int>(rng.between(21, 49));
+  m.likesPets = rng.percent(40);
+  m.religion = code(rng, src.sizes, "User_Religions", 5);
+  m.hijab = m.gender == 2 ? code(rng, src.sizes, "User_Hijabs", 5) : 0;
+  return m;
+}
+
+// The Users_Info row; its values are drawn in column order.
+Row profileRow(Rng& rng, const Sources& src, const Drawn& m, long long now) {
+  const auto& sizes = src.sizes;
+  // A text that this member would write, in the member's script, as the store keeps it.
+  auto written = [&](const std::vector<Bilingual>& list) {
+    const auto& b = pickFor(rng, list, m.gender);
+    return unClean(m.arabic ? b.ar : b.en);
+  };
+  auto writtenFor = [&](const char* column) { return written(src.texts.byColumn.at(column)); };
+  const int gender = m.gender;
+  return {
+      {"User_ID", number(m.id)},
+      {"Phone_UDID", text("demo-device-" + std::to_string(m.id))},
+      {"Phone_Model", text(pickOne(rng, kModels))},
+      {"Phone_Platform", text(rng.percent(60) ? "android" : "ios")},
+      {"User_Name", text(unClean(m.name))},
+      {"User_Notes", text(rng.percent(10) ? "" : written(src.texts.notes))},
+      {"User_Gender", number(gender)},
+      {"User_Religion", number(m.religion)},
+      {"User_Birth_Year", number(rng.percent(5) ? 0 : currentYear(now) - m.age)},
+      {"User_Height", number(rng.percent(5) ? 0
+                             : gender == 1  ? rng.between(165, 192)
+                                            : rng.between(152, 178))},
+      {"User_Weight", number(rng.percent(5) ? 0
+                             : gender == 1  ? rng.between(62, 105)
+                                            : rng.between(48, 85))},
+      {"User_Body_Type", number(code(rng, sizes, "User_Body_Types"))},
+      {"User_Hair_Color", number(code(rng, sizes, "User_Hair_Colors"))},
+      {"User_Hair_Length", number(code(rng, sizes, "User_Hair_Lengths"))},
+      {"User_Skin_Color", number(code(rng, sizes, "User_Skin_Colors"))},
+      {"User_Eye_Color", number(code(rng, sizes, "User_Eye_Colors"))},
+      {"User_Music", number(yesNo(rng))},
+      {"User_Movies", number(yesNo(rng))},
+      {"User_Books", number(yesNo(rng))},
+      {"User_Income", number(code(rng, sizes, "User_Incomes", 15))},
+      {"User_Marital_Status", number(code(rng, sizes, "User_Marital_Statuss", 3))},
+      {"User_Smoking", number(code(rng, sizes, "User_Smokings"))},
+      {"User_Education", number(code(rng, sizes, "User_Educations"))},
+      {"User_Other_Nat_Accepted", number(yesNo(rng))},
+      {"User_Polygammy_Accepted", number(yesNo(rng))},
+      {"User_Misyar_Accepted", number(rng.percent(25) ? 1 : 0)},
+      {"User_Allow_Messages", number(rng.percent(92) ? 1 : 0)},
+      {"User_Like_Pets", number(m.likesPets ? 1 : 0)},
+      {"User_Which_Pets", text(m.likesPets ? writtenFor("User_Which_Pets") : "")},
+      {"User_Country", number(m.residence)},
+      {"User_Citizenship", number(m.citizenship)},
+      {"User_Other_Citizenships", number(m.secondPassport)},
+      {"User_Fav_Color", number(code(rng, sizes, "User_Fav_Colors"))},
+      {"User_Own_Business", number(rng.percent(20) ? 1 : 0)},
+      {"User_Job", text(writtenFor("User_Job"))},
+      {"User_Car", number(yesNo(rng))},
+      {"User_House", number(yesNo(rng))},
+      {"User_Have_Kids", number(rng.percent(20) ? 1 : 0)},
+      {"User_Want_Kids", number(rng.percent(80) ? 1 : 0)},
+      {"User_Food_Type", text(writtenFor("User_Food_Type"))},
+      {"User_Walking", number(yesNo(rng))},
+      {"User_Sports", text(writtenFor("User_Sports"))},
+      {"User_Video_Games", text(writtenFor("User_Video_Games"))},
+      {"User_Hijab", number(m.hijab)},
+      {"User_Wants_Hijab", number(yesNo(rng))},
+      {"User_Hairy", number(gender == 1 ? yesNo(rng) : 0)},
+      {"User_Lower_Upper_Body", text(writtenFor("User_Lower_Upper_Body"))},
+      {"User_Belly", number(code(rng, sizes, "User_Bellys"))},
+      {"User_Travel", number(yesNo(rng))},
+      {"User_Tidy", number(code(rng, sizes, "User_Tidys"))},
+      {"User_Mota7arrer", number(code(rng, sizes, "User_Mota7arrers"))},
+      {"User_News", number(yesNo(rng))},
+      {"User_Diseases", text(writtenFor("User_Diseases"))},
+      {"User_Clothing", text(writtenFor("User_Clothing"))},
+      {"User_Hamooleh", text(writtenFor("User_Hamooleh"))},
+      {"User_Mathhab", text(m.religion == 1 ? writtenFor("User_Mathhab") : "")},
+      {"User_Tattoo", number(rng.percent(7) ? 1 : 0)},
+      {"User_Viewed", number(rng.between(0, 400))},
+      {"User_Liked", number(rng.between(0, 40))},
+      {"User_Reported", number(rng.percent(8) ? rng.between(1, 3) : 0)},
+      {"User_Blocked", number(rng.percent(8) ? rng.between(1, 2) : 0)},
+      {"User_VIP", number(rng.percent(8) ? 1 : 0)},
+      {"Opp_Gender_Search", number(rng.percent(70) ? 1 : 0)},
+      {"Opp_Gender_Allow", number(rng.percent(85) ? 1 : 0)},
+      {"Enable_Not", number(1)},
+      {"Not_Lang", number(m.arabic ? kArabic : kEnglish)},
+      {"Status", number(m.online ? 1 : 0)},
+      {"Last_Login", number(m.lastLogin)},
+      {"Join_Date", text(localDate(m.joined))},
+  };
+}
+
+// Now and then an e-mail address made of the member's name.
+void addEmail(Rng& rng, Row& row, const Drawn& m) {
+  if (!rng.percent(30)) return;
+  std::string mail = m.nameEn.empty() ? "member" : m.nameEn;
+  std::transform(mail.begin(), mail.end(), mail.begin(), [](unsigned char c) {
+    return c == ' ' ? '.' : static_cast<char>(std::tolower(c));
+  });
+  row.push_back({"User_Email", text(unClean(mail + std::to_string(m.id) + "@example.com"))});
+}
+
+// Some members never shared a position; the rest stand within about ten kilometres of their
+// city's centre.
+void addPosition(Rng& rng, Row& row, const City& city) {
+  if (rng.percent(8)) return;
+  double lat = city.lat + (rng.unit() - 0.5) * 0.16;
+  double lon = city.lon + (rng.unit() - 0.5) * 0.16;
+  std::string latText = fourDecimals(lat), lonText = fourDecimals(lon);
+  row.push_back({"User_GPS", text(latText)});
+  row.push_back({"User_GPS2", text(lonText)});
+  // Decimal texts: the numeric columns take them by conversion on both stores.
+  row.push_back({"User_Lat", text(latText)});
+  row.push_back({"User_Lon", text(lonText)});
+}
+
+// The Users_Info2 row: whom the member looks for.
+Row preferencesRow(Rng& rng, const Drawn& m) {
+  const int wanted = m.gender == 1 ? 2 : 1;
+  return {{"User_ID", number(m.id)},
+          {"User_Gender", number(wanted)},
+          {"User_Marital_Status", number(rng.percent(60) ? 1 : 0)},
+          {"User_Want_Kids", number(rng.percent(70) ? 1 : 0)},
+          {"User_Religion", number(m.religion)},
+          {"User_Smoking", number(rng.percent(50) ? 1 : 0)},
+          {"User_Hijab", number(wanted == 2 && rng.percent(50) ? 2 : 0)},
+          {"User_Other_Nat_Accepted", number(yesNo(rng))},
+          {"User_Height1", number(wanted == 2 ? 150 : 165)},
+          {"User_Height2", number(wanted == 2 ? 180 : 200)},
+          {"User_Weight1", number(wanted == 2 ? 45 : 60)},
+          {"User_Weight2", number(wanted == 2 ? 90 : 120)}};
+}
+
 }  // namespace
 
 std::vector<MemberInfo> fillMembers(Sink& sink, const DemoOptions& options, Rng& rng,
                                     long long now) {
-  const auto sizes = lookupSizes();
-  const auto texts = loadTexts();
-  const auto countries = countryIds();
+  const Sources src;
   PhotoPools photos(options.photoDir);
-  int cityWeights = 0;
-  for (const auto& c : kCities) cityWeights += c.weight;
-
   std::vector<MemberInfo> members;
   for (int i = 0; i < options.members; ++i) {
-    const long long id = kFirstMemberId + i;
-    const int gender = rng.percent(50) ? 1 : 2;
-    const bool arabic = rng.percent(60);
-    auto pickText = [&](const std::vector<Bilingual>& list) -> const std::string& {
-      const auto& b = pickFor(rng, list, gender);
-      return arabic ? b.ar : b.en;
-    };
-
-    const Bilingual& given = rng.pick(gender == 1 ? texts.male : texts.female);
-    const Bilingual& family = rng.pick(texts.family);
-    std::string nameEn = given.en + " " + family.en;
-    std::string name = rng.percent(4) ? "" : arabic ? given.ar + " " + family.ar : nameEn;
-
-    int roll = static_cast<int>(rng.between(1, cityWeights));
-    const City* city = &kCities[0];
-    for (const auto& c : kCities) {
-      if ((roll -= c.weight) <= 0) {
-        city = &c;
-        break;
-      }
-    }
-    const long long residence = countries.at(city->country);
-    const long long citizenship =
-        rng.percent(72) ? residence : countries.at(pickOne(rng, kOtherNationalities));
-    const long long secondPassport =
-        rng.percent(10) ? countries.at(pickOne(rng, kSecondPassports)) : 0;
-
-    const bool online = rng.percent(15);
-    const long long lastLogin =
-        online ? now - rng.between(0, 50) : now - rng.between(10 * 60, 30LL * 24 * 3600);
-    const long long joined = lastLogin - rng.between(3600, 540LL * 24 * 3600);
-    const int age = static_cast<int>(rng.between(21, 49));
-    const bool likesPets = rng.percent(40);
-    const long long religion = code(rng, sizes, "User_Religions", 5);
-    const long long hijab = gender == 2 ? code(rng, sizes, "User_Hijabs", 5) : 0;
-
-    Row row = {
-        {"User_ID", number(id)},
-        {"Phone_UDID", text("demo-device-" + std::to_string(id))},
-        {"Phone_Model", text(pickOne(rng, kModels))},
-        {"Phone_Platform", text(rng.percent(60) ? "android" : "ios")},
-        {"User_Name", text(unClean(name))},
-        {"User_Notes", text(rng.percent(10) ? "" : unClean(pickText(texts.notes)))},
-        {"User_Gender", number(gender)},
-        {"User_Religion", number(religion)},
-        {"User_Birth_Year", number(rng.percent(5) ? 0 : currentYear(now) - age)},
-        {"User_Height", number(rng.percent(5) ? 0
-                               : gender == 1  ? rng.between(165, 192)
-                                              : rng.between(152, 178))},
-        {"User_Weight", number(rng.percent(5) ? 0
-                               : gender == 1  ? rng.between(62, 105)
-                                              : rng.between(48, 85))},
-        {"User_Body_Type", number(code(rng, sizes, "User_Body_Types"))},
-        {"User_Hair_Color", number(code(rng, sizes, "User_Hair_Colors"))},
-        {"User_Hair_Length", number(code(rng, sizes, "User_Hair_Lengths"))},
-        {"User_Skin_Color", number(code(rng, sizes, "User_Skin_Colors"))},
-        {"User_Eye_Color", number(code(rng, sizes, "User_Eye_Colors"))},
-        {"User_Music", number(yesNo(rng))},
-        {"User_Movies", number(yesNo(rng))},
-        {"User_Books", number(yesNo(rng))},
-        {"User_Income", number(code(rng, sizes, "User_Incomes", 15))},
-        {"User_Marital_Status", number(code(rng, sizes, "User_Marital_Statuss", 3))},
-        {"User_Smoking", number(code(rng, sizes, "User_Smokings"))},
-        {"User_Education", number(code(rng, sizes, "User_Educations"))},
-        {"User_Other_Nat_Accepted", number(yesNo(rng))},
-        {"User_Polygammy_Accepted", number(yesNo(rng))},
-        {"User_Misyar_Accepted", number(rng.percent(25) ? 1 : 0)},
-        {"User_Allow_Messages", number(rng.percent(92) ? 1 : 0)},
-        {"User_Like_Pets", number(likesPets ? 1 : 0)},
-        {"User_Which_Pets",
-         text(likesPets ? unClean(pickText(texts.byColumn.at("User_Which_Pets"))) : "")},
-        {"User_Country", number(residence)},
-        {"User_Citizenship", number(citizenship)},
-        {"User_Other_Citizenships", number(secondPassport)},
-        {"User_Fav_Color", number(code(rng, sizes, "User_Fav_Colors"))},
-        {"User_Own_Business", number(rng.percent(20) ? 1 : 0)},
-        {"User_Job", text(unClean(pickText(texts.byColumn.at("User_Job"))))},
-        {"User_Car", number(yesNo(rng))},
-        {"User_House", number(yesNo(rng))},
-        {"User_Have_Kids", number(rng.percent(20) ? 1 : 0)},
-        {"User_Want_Kids", number(rng.percent(80) ? 1 : 0)},
-        {"User_Food_Type", text(unClean(pickText(texts.byColumn.at("User_Food_Type"))))},
-        {"User_Walking", number(yesNo(rng))},
-        {"User_Sports", text(unClean(pickText(texts.byColumn.at("User_Sports"))))},
-        {"User_Video_Games", text(unClean(pickText(texts.byColumn.at("User_Video_Games"))))},
-        {"User_Hijab", number(hijab)},
-        {"User_Wants_Hijab", number(yesNo(rng))},
-        {"User_Hairy", number(gender == 1 ? yesNo(rng) : 0)},
-        {"User_Lower_Upper_Body",
-         text(unClean(pickText(texts.byColumn.at("User_Lower_Upper_Body"))))},
-        {"User_Belly", number(code(rng, sizes, "User_Bellys"))},
-        {"User_Travel", number(yesNo(rng))},
-        {"User_Tidy", number(code(rng, sizes, "User_Tidys"))},
-        {"User_Mota7arrer", number(code(rng, sizes, "User_Mota7arrers"))},
-        {"User_News", number(yesNo(rng))},
-        {"User_Diseases", text(unClean(pickText(texts.byColumn.at("User_Diseases"))))},
-        {"User_Clothing", text(unClean(pickText(texts.byColumn.at("User_Clothing"))))},
-        {"User_Hamooleh", text(unClean(pickText(texts.byColumn.at("User_Hamooleh"))))},
-        {"User_Mathhab",
-         text(religion == 1 ? unClean(pickText(texts.byColumn.at("User_Mathhab"))) : "")},
-        {"User_Tattoo", number(rng.percent(7) ? 1 : 0)},
-        {"User_Viewed", number(rng.between(0, 400))},
-        {"User_Liked", number(rng.between(0, 40))},
-        {"User_Reported", number(rng.percent(8) ? rng.between(1, 3) : 0)},
-        {"User_Blocked", number(rng.percent(8) ? rng.between(1, 2) : 0)},
-        {"User_VIP", number(rng.percent(8) ? 1 : 0)},
-        {"Opp_Gender_Search", number(rng.percent(70) ? 1 : 0)},
-        {"Opp_Gender_Allow", number(rng.percent(85) ? 1 : 0)},
-        {"Enable_Not", number(1)},
-        {"Not_Lang", number(arabic ? kArabic : kEnglish)},
-        {"Status", number(online ? 1 : 0)},
-        {"Last_Login", number(lastLogin)},
-        {"Join_Date", text(localDate(joined))},
-    };
-    if (rng.percent(30)) {
-      std::string mail = nameEn.empty() ? "member" : nameEn;
-      std::transform(mail.begin(), mail.end(), mail.begin(), [](unsigned char c) {
-        return c == ' ' ? '.' : static_cast<char>(std::tolower(c));
-      });
-      row.push_back({"User_Email", text(unClean(mail + std::to_string(id) + "@example.com"))});
-    }
-    // Some members never shared a position; the rest stand within about ten kilometres of
-    // their city's centre.
-    if (!rng.percent(8)) {
-      double lat = city->lat + (rng.unit() - 0.5) * 0.16;
-      double lon = city->lon + (rng.unit() - 0.5) * 0.16;
-      std::string latText = fourDecimals(lat), lonText = fourDecimals(lon);
-      row.push_back({"User_GPS", text(latText)});
-      row.push_back({"User_GPS2", text(lonText)});
-      // Decimal texts: the numeric columns take them by conversion on both stores.
-      row.push_back({"User_Lat", text(latText)});
-      row.push_back({"User_Lon", text(lonText)});
-    }
+    const Drawn m = drawMember(rng, src, kFirstMemberId + i, now);
+    Row row = profileRow(rng, src, m, now);
+    addEmail(rng, row, m);
+    addPosition(rng, row, *m.city);
     sink.insert("Users_Info", row);
-
-    const int wanted = gender == 1 ? 2 : 1;
-    sink.insert("Users_Info2", {{"User_ID", number(id)},
-                                {"User_Gender", number(wanted)},
-                                {"User_Marital_Status", number(rng.percent(60) ? 1 : 0)},
-                                {"User_Want_Kids", number(rng.percent(70) ? 1 : 0)},
-                                {"User_Religion", number(religion)},
-                                {"User_Smoking", number(rng.percent(50) ? 1 : 0)},
-                                {"User_Hijab", number(wanted == 2 && rng.percent(50) ? 2 : 0)},
-                                {"User_Other_Nat_Accepted", number(yesNo(rng))},
-                                {"User_Height1", number(wanted == 2 ? 150 : 165)},
-                                {"User_Height2", number(wanted == 2 ? 180 : 200)},
-                                {"User_Weight1", number(wanted == 2 ? 45 : 60)},
-                                {"User_Weight2", number(wanted == 2 ? 90 : 120)}});
+    sink.insert("Users_Info2", preferencesRow(rng, m));
 
     // Most members have a photo; a few show the placeholder.
     if (!photos.empty() && !rng.percent(10)) {
       // Hijab and niqab (codes 2 and 3) both show the covered figure.
-      if (const std::string* bytes = photos.next(gender, hijab == 2 || hijab == 3)) {
-        sink.storeMedia('A', "upload", "client_" + std::to_string(id) + ".jpg", *bytes);
+      if (const std::string* bytes = photos.next(m.gender, m.hijab == 2 || m.hijab == 3)) {
+        sink.storeMedia('A', "upload", "client_" + std::to_string(m.id) + ".jpg", *bytes);
       }
     }
-    members.push_back({id, gender, nameEn});
+    members.push_back({m.id, m.gender, m.nameEn});
   }
   return members;
 }

@@ -81,7 +81,7 @@ class Parser {
       const char c = t.text[i];
       lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     }
-    return words.count(std::string_view(lower, t.text.size())) > 0;
+    return words.contains(std::string_view(lower, t.text.size()));
   }
   bool reservedAt(std::size_t at) const { return at < reserved_.size() && reserved_[at]; }
   // A bare or quoted name that is not a keyword.
@@ -114,44 +114,17 @@ class Parser {
     return true;
   }
 
+  // SELECT [TOP n] items FROM sources [WHERE cond] [GROUP BY exprs] [ORDER BY items].
   bool select(Select& s, int depth) {
     if (depth > kMaxDepth) return fail("nested too deeply");
-    if (!expectKeyword("select")) return false;
-    if (isKeyword("top")) {
-      ++pos_;
-      const bool paren = isOp("(");
-      if (paren) ++pos_;
-      const Token* t = peek();
-      if (!t || t->kind != TokenKind::Number) return fail("TOP needs a number");
-      s.top = t->text;
-      ++pos_;
-      if (paren && !expectOp(")")) return false;
-    }
-    do {
-      if (s.items.size() >= kMaxListItems) return fail("too many items");
-      SelectItem item;
-      if (!expr(item.expr, depth)) return false;
-      if (isKeyword("as")) {
-        ++pos_;
-        if (!name(item.alias)) return false;
-      } else if (isName()) {
-        item.alias = toks_[pos_++].text;
-      }
-      s.items.push_back(std::move(item));
-    } while (isOp(",") && ++pos_);
+    if (!expectKeyword("select") || !top(s)) return false;
+    if (!list(s.items, "too many items",
+              [&](SelectItem& item) { return expr(item.expr, depth) && alias(item.alias); }))
+      return false;
     if (!expectKeyword("from")) return false;
-    do {
-      if (s.sources.size() >= kMaxListItems) return fail("too many tables");
-      Source src;
-      if (!name(src.table)) return false;
-      if (isKeyword("as")) {
-        ++pos_;
-        if (!name(src.alias)) return false;
-      } else if (isName()) {
-        src.alias = toks_[pos_++].text;
-      }
-      s.sources.push_back(std::move(src));
-    } while (isOp(",") && ++pos_);
+    if (!list(s.sources, "too many tables",
+              [&](Source& src) { return name(src.table) && alias(src.alias); }))
+      return false;
     if (isKeyword("where")) {
       ++pos_;
       Expr c;
@@ -160,30 +133,63 @@ class Parser {
     }
     if (isKeyword("group")) {
       ++pos_;
-      if (!expectKeyword("by")) return false;
-      do {
-        if (s.groupBy.size() >= kMaxListItems) return fail("too many items");
-        Expr e;
-        if (!expr(e, depth)) return false;
-        s.groupBy.push_back(std::move(e));
-      } while (isOp(",") && ++pos_);
+      if (!expectKeyword("by") ||
+          !list(s.groupBy, "too many items", [&](Expr& e) { return expr(e, depth); }))
+        return false;
     }
     if (isKeyword("order")) {
       ++pos_;
-      if (!expectKeyword("by")) return false;
-      do {
-        if (s.orderBy.size() >= kMaxListItems) return fail("too many items");
-        OrderItem o;
-        if (!expr(o.expr, depth)) return false;
-        if (isKeyword("asc")) {
-          ++pos_;
-        } else if (isKeyword("desc")) {
-          ++pos_;
-          o.descending = true;
-        }
-        s.orderBy.push_back(std::move(o));
-      } while (isOp(",") && ++pos_);
+      if (!expectKeyword("by") || !list(s.orderBy, "too many items", [&](OrderItem& o) {
+            return expr(o.expr, depth) && direction(o);
+          }))
+        return false;
     }
+    return true;
+  }
+
+  // TOP n or TOP (n), if there.
+  bool top(Select& s) {
+    if (!isKeyword("top")) return true;
+    ++pos_;
+    const bool paren = isOp("(");
+    if (paren) ++pos_;
+    const Token* t = peek();
+    if (!t || t->kind != TokenKind::Number) return fail("TOP needs a number");
+    s.top = t->text;
+    ++pos_;
+    return !paren || expectOp(")");
+  }
+
+  // [AS] name after an item or a table, if there.
+  bool alias(std::string& out) {
+    if (isKeyword("as")) {
+      ++pos_;
+      return name(out);
+    }
+    if (isName()) out = toks_[pos_++].text;
+    return true;
+  }
+
+  // ASC or DESC after an order item, if there.
+  bool direction(OrderItem& o) {
+    if (isKeyword("asc")) {
+      ++pos_;
+    } else if (isKeyword("desc")) {
+      ++pos_;
+      o.descending = true;
+    }
+    return true;
+  }
+
+  // One or more comma-separated items, each read by `item`, at most kMaxListItems.
+  template <typename T, typename ReadItem>
+  bool list(std::vector<T>& out, const char* tooMany, ReadItem item) {
+    do {
+      if (out.size() >= kMaxListItems) return fail(tooMany);
+      T next;
+      if (!item(next)) return false;
+      out.push_back(std::move(next));
+    } while (isOp(",") && ++pos_);
     return true;
   }
 

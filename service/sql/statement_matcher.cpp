@@ -1,5 +1,6 @@
 #include "service/sql/statement_matcher.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -159,61 +160,50 @@ bool unifyFixedSets(const std::vector<Assignment>& tmpl, const std::vector<Assig
   return true;
 }
 
+// The value set in an allowlisted column, as a parameter of its kind; the reason when the
+// value is not of that kind.
+const char* pickValue(const AllowedColumn& col, const Expr& v, Param& p) {
+  switch (col.value) {
+    case ColumnValue::Code:
+    case ColumnValue::Flag:
+      if (v.kind != Expr::Kind::Number || !parseNumber(v.text, p.number) ||
+          (col.value == ColumnValue::Flag && p.number > 1))
+        return "value out of range";
+      return nullptr;
+    case ColumnValue::Bound:
+      if (v.kind != Expr::Kind::Number) return "value out of range";
+      if (!parseNumber(v.text, p.number)) p.number = kMaxNumber;
+      return nullptr;
+    case ColumnValue::Text:
+      if (v.kind != Expr::Kind::Text) return "value must be a text";
+      p.isText = true;
+      p.text = v.text;
+      return nullptr;
+    case ColumnValue::NumericText:
+      if (v.kind != Expr::Kind::Text || !numericText(v.text, p.number))
+        return "value must be a whole number";
+      return nullptr;
+  }
+  return "value out of range";
+}
+
 // SET list of a pick shape: distinct allowlisted columns with values of their kind. Builds
 // "col = :pN, ..." with the allowlist's spelling and binds pN.
 bool pickSets(const ShapeDef& def, const std::vector<Assignment>& sets, Bindings& b,
               std::vector<std::string>& columns, std::string* why) {
-  if (sets.empty() || sets.size() > def.maxPicks) {
-    if (why) *why = "wrong number of columns";
+  auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
     return false;
-  }
+  };
+  if (sets.empty() || sets.size() > def.maxPicks) return refuse("wrong number of columns");
   std::vector<const AllowedColumn*> seen;
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const AllowedColumn* col = findColumn(def.pick, sets[i].column);
-    if (!col) {
-      if (why) *why = "column not allowed";
-      return false;
-    }
-    for (const auto* s : seen) {
-      if (s == col) {
-        if (why) *why = "column set twice";
-        return false;
-      }
-    }
+    if (!col) return refuse("column not allowed");
+    if (std::find(seen.begin(), seen.end(), col) != seen.end()) return refuse("column set twice");
     seen.push_back(col);
-    const Expr& v = sets[i].value;
     Param p;
-    switch (col->value) {
-      case ColumnValue::Code:
-      case ColumnValue::Flag:
-        if (v.kind != Expr::Kind::Number || !parseNumber(v.text, p.number) ||
-            (col->value == ColumnValue::Flag && p.number > 1)) {
-          if (why) *why = "value out of range";
-          return false;
-        }
-        break;
-      case ColumnValue::Bound:
-        if (v.kind != Expr::Kind::Number) {
-          if (why) *why = "value out of range";
-          return false;
-        }
-        if (!parseNumber(v.text, p.number)) p.number = kMaxNumber;
-        break;
-      case ColumnValue::Text:
-        if (v.kind != Expr::Kind::Text) {
-          if (why) *why = "value must be a text";
-          return false;
-        }
-        p.isText = true;
-        p.text = v.text;
-        break;
-      case ColumnValue::NumericText:
-        if (v.kind != Expr::Kind::Text || !numericText(v.text, p.number)) {
-          if (why) *why = "value must be a whole number";
-          return false;
-        }
-        break;
-    }
+    if (const char* reason = pickValue(*col, sets[i].value, p)) return refuse(reason);
     b["p" + std::to_string(i + 1)] = p;
     columns.emplace_back(col->name);
   }

@@ -64,126 +64,149 @@ bool isValidUtf8(std::string_view s) {
   return true;
 }
 
+namespace {
+
+// One pass over a statement. next() takes the token (or white space) at the read position,
+// appends it and moves past it; on a refusal it keeps the reason and returns false.
+class Lexer {
+ public:
+  Lexer(std::string_view in, bool templates) : in_(in), templates_(templates) {}
+
+  std::optional<std::vector<Token>> run(std::string* whyNot) {
+    while (pos_ < in_.size()) {
+      if (!next()) return fail(whyNot, why_);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  bool next() {
+    const unsigned char c = at(pos_);
+    if (isSpace(c)) {
+      ++pos_;
+      return true;
+    }
+    if (isBadControl(c)) return refuse("control character");
+    if ((c == '-' && peekIs(pos_ + 1, '-')) || (c == '/' && peekIs(pos_ + 1, '*')))
+      return refuse("comment");
+    if (isWordStart(c)) return readWord();
+    if (isDigit(c)) return readNumber();
+    if (c == '\'') return readString();
+    if (c == '[') return readQuotedName(']');
+    if (c == '"') return readQuotedName('"');
+    if (templates_ && (c == '#' || c == '$')) return readPlaceholder(c);
+    return readOp(c);
+  }
+
+  bool readWord() {
+    const std::size_t end = skip(pos_, isWordChar);
+    push(TokenKind::Word, std::string(in_.substr(pos_, end - pos_)), end);
+    return true;
+  }
+
+  bool readNumber() {
+    const std::size_t end = skip(pos_, isDigit);
+    // "12abc", "1.5", "0x1f" and "1e9" are no numbers of ours.
+    if (end < in_.size() && (isWordChar(at(end)) || in_[end] == '.'))
+      return refuse("malformed number");
+    push(TokenKind::Number, std::string(in_.substr(pos_, end - pos_)), end);
+    return true;
+  }
+
+  // 'a''b' is one string; 'a' 'b' (two literals in a row) is refused by the parser.
+  bool readString() {
+    std::string text;
+    std::size_t end = 0;
+    if (!readQuoted('\'', false, text, end)) return refuse(why_ ? why_ : "unterminated string");
+    push(TokenKind::String, std::move(text), end);
+    return true;
+  }
+
+  // [name] or "name", the closing mark doubled inside; never across a line.
+  bool readQuotedName(char close) {
+    std::string text;
+    std::size_t end = 0;
+    if (!readQuoted(close, true, text, end)) return refuse(why_ ? why_ : "unterminated identifier");
+    if (text.empty()) return refuse("empty identifier");
+    out_.push_back({TokenKind::Word, std::move(text), true});
+    pos_ = end;
+    return true;
+  }
+
+  // The text after the opening mark at pos_ up to its unpaired `close`, a doubled `close`
+  // standing for one. False when it never closes (why_ unset) or holds a control byte (why_ set).
+  bool readQuoted(char close, bool singleLine, std::string& text, std::size_t& end) {
+    std::size_t j = pos_ + 1;
+    while (j < in_.size()) {
+      if (in_[j] == close) {
+        if (!peekIs(j + 1, close)) {
+          end = j + 1;
+          return true;
+        }
+        text.push_back(close);
+        j += 2;
+        continue;
+      }
+      if (isBadControl(at(j)) || (singleLine && (in_[j] == '\n' || in_[j] == '\r'))) {
+        why_ = "control character";
+        return false;
+      }
+      text.push_back(in_[j]);
+      ++j;
+    }
+    return false;
+  }
+
+  bool readPlaceholder(unsigned char sigil) {
+    const std::size_t end = skip(pos_ + 1, isWordChar);
+    if (end == pos_ + 1) return refuse("empty placeholder");
+    push(sigil == '#' ? TokenKind::NumberSlot : TokenKind::TextSlot,
+         std::string(in_.substr(pos_ + 1, end - pos_ - 1)), end);
+    return true;
+  }
+
+  bool readOp(unsigned char c) {
+    const auto two = in_.substr(pos_, 2);
+    if (two == "<>" || two == "<=" || two == ">=" || two == "!=") {
+      push(TokenKind::Op, two == "!=" ? std::string("<>") : std::string(two), pos_ + 2);
+      return true;
+    }
+    if (std::string_view("=<>(),.*;").find(static_cast<char>(c)) == std::string_view::npos)
+      return refuse("unexpected character");
+    push(TokenKind::Op, std::string(1, static_cast<char>(c)), pos_ + 1);
+    return true;
+  }
+
+  unsigned char at(std::size_t k) const { return static_cast<unsigned char>(in_[k]); }
+  bool peekIs(std::size_t k, char c) const { return k < in_.size() && in_[k] == c; }
+  std::size_t skip(std::size_t from, bool (*keep)(unsigned char)) const {
+    while (from < in_.size() && keep(at(from))) ++from;
+    return from;
+  }
+  void push(TokenKind kind, std::string text, std::size_t end) {
+    out_.push_back({kind, std::move(text)});
+    pos_ = end;
+  }
+  bool refuse(const char* reason) {
+    why_ = reason;
+    return false;
+  }
+
+  std::string_view in_;
+  bool templates_;
+  std::size_t pos_ = 0;
+  std::vector<Token> out_;
+  const char* why_ = nullptr;
+};
+
+}  // namespace
+
 std::optional<std::vector<Token>> tokenize(std::string_view in, std::string* whyNot,
                                            bool templates) {
   if (in.size() > kMaxStatementBytes) return fail(whyNot, "statement too long");
   if (in.find('\0') != std::string_view::npos) return fail(whyNot, "NUL byte");
   if (!isValidUtf8(in)) return fail(whyNot, "invalid UTF-8");
-  std::vector<Token> out;
-  std::size_t i = 0;
-  const std::size_t n = in.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    if (isSpace(c)) {
-      ++i;
-      continue;
-    }
-    if (isBadControl(c)) return fail(whyNot, "control character");
-    if (c == '-' && i + 1 < n && in[i + 1] == '-') return fail(whyNot, "comment");
-    if (c == '/' && i + 1 < n && in[i + 1] == '*') return fail(whyNot, "comment");
-    if (isWordStart(c)) {
-      std::size_t j = i;
-      while (j < n && isWordChar(static_cast<unsigned char>(in[j]))) ++j;
-      out.push_back({TokenKind::Word, std::string(in.substr(i, j - i))});
-      i = j;
-      continue;
-    }
-    if (isDigit(c)) {
-      std::size_t j = i;
-      while (j < n && isDigit(static_cast<unsigned char>(in[j]))) ++j;
-      // "12abc", "1.5", "0x1f" and "1e9" are no numbers of ours.
-      if (j < n && (isWordChar(static_cast<unsigned char>(in[j])) || in[j] == '.'))
-        return fail(whyNot, "malformed number");
-      out.push_back({TokenKind::Number, std::string(in.substr(i, j - i))});
-      i = j;
-      continue;
-    }
-    if (c == '\'') {
-      std::string text;
-      std::size_t j = i + 1;
-      bool closed = false;
-      while (j < n) {
-        const auto cc = static_cast<unsigned char>(in[j]);
-        if (cc == '\'') {
-          if (j + 1 < n && in[j + 1] == '\'') {
-            text.push_back('\'');
-            j += 2;
-            continue;
-          }
-          closed = true;
-          ++j;
-          break;
-        }
-        if (isBadControl(cc)) return fail(whyNot, "control character");
-        text.push_back(static_cast<char>(cc));
-        ++j;
-      }
-      if (!closed) return fail(whyNot, "unterminated string");
-      // 'a''b' is one string; 'a' 'b' (two literals in a row) is refused by the parser.
-      out.push_back({TokenKind::String, std::move(text)});
-      i = j;
-      continue;
-    }
-    if (c == '[' || c == '"') {
-      const char close = c == '[' ? ']' : '"';
-      std::string text;
-      std::size_t j = i + 1;
-      bool closed = false;
-      while (j < n) {
-        if (in[j] == close) {
-          if (j + 1 < n && in[j + 1] == close) {
-            text.push_back(close);
-            j += 2;
-            continue;
-          }
-          closed = true;
-          ++j;
-          break;
-        }
-        if (isBadControl(static_cast<unsigned char>(in[j])) || in[j] == '\n' || in[j] == '\r')
-          return fail(whyNot, "control character");
-        text.push_back(in[j]);
-        ++j;
-      }
-      if (!closed) return fail(whyNot, "unterminated identifier");
-      if (text.empty()) return fail(whyNot, "empty identifier");
-      out.push_back({TokenKind::Word, std::move(text), true});
-      i = j;
-      continue;
-    }
-    if (templates && (c == '#' || c == '$')) {
-      std::size_t j = i + 1;
-      while (j < n && isWordChar(static_cast<unsigned char>(in[j]))) ++j;
-      if (j == i + 1) return fail(whyNot, "empty placeholder");
-      out.push_back({c == '#' ? TokenKind::NumberSlot : TokenKind::TextSlot,
-                     std::string(in.substr(i + 1, j - i - 1))});
-      i = j;
-      continue;
-    }
-    const auto two = in.substr(i, 2);
-    if (two == "<>" || two == "<=" || two == ">=" || two == "!=") {
-      out.push_back({TokenKind::Op, two == "!=" ? std::string("<>") : std::string(two)});
-      i += 2;
-      continue;
-    }
-    switch (c) {
-      case '=':
-      case '<':
-      case '>':
-      case '(':
-      case ')':
-      case ',':
-      case '.':
-      case '*':
-      case ';':
-        out.push_back({TokenKind::Op, std::string(1, static_cast<char>(c))});
-        ++i;
-        continue;
-      default:
-        return fail(whyNot, "unexpected character");
-    }
-  }
-  return out;
+  return Lexer(in, templates).run(whyNot);
 }
 
 }  // namespace velk::service::sql

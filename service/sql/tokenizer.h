@@ -33,7 +33,7 @@ struct Token {
 
 // Longest statement accepted, in bytes; the app's longest is well under 4 KiB plus a member
 // text of at most a few KiB in codec form.
-inline constexpr std::size_t kMaxStatementBytes = 64 * 1024;
+inline constexpr std::size_t kMaxStatementBytes = std::size_t{64} * 1024;
 
 // Splits `input` into tokens. On failure returns nullopt and, when `whyNot` is given, a short
 // reason such as "comment" or "unexpected character".

@@ -38,7 +38,7 @@ class HttpServerTest : public ::testing::Test {
     ServerLimits limits;
     limits.idleTimeout = kTimeout;
     server_ = std::make_unique<HttpServer>(1, limits);
-    server_->setQuiet(true);
+    HttpServer::setQuiet(true);
     port_ = server_->listen(
         "127.0.0.1", 0,
         [](const HttpRequest&, ConnectionSlot&) { return textReply(200, "ok", "test"); },

@@ -189,7 +189,7 @@ std::string parseSet(const std::string& text, const std::string& baseDir,
     if (key == "column" && parseInt(value, column) && column >= 1) {
     } else if (key == "from" && !value.empty()) {
       if (value.front() != '/' && baseDir.empty()) return "from= needs the list's folder";
-      std::string file = value.front() == '/' ? value : baseDir + "/" + value;
+      std::string file = value.front() == '/' ? value : (baseDir + "/").append(value);
       if (std::string why = readColumn(file, column, values); !why.empty()) return why;
     } else if (key == "add" && !value.empty()) {
       std::istringstream items(value);

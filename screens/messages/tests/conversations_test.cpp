@@ -29,7 +29,7 @@ TEST(Conversations, UnreadRowsInReplyOrder) {
 TEST(Conversations, StoredRowsFromTheLogFolder) {
   SimPlatform sim;
   EXPECT_TRUE(storedConversations(sim.files).empty()) << "no folder yet";
-  mkDirChk(sim.files);
+  ensureMessagesFolder(sim.files);
   EXPECT_TRUE(storedConversations(sim.files).empty());
   for (const char* name : {"5.chat.velk", "9.chat.velk", "notes.txt", "9.chat.velk.tmp77_3"}) {
     sim.files.writeAtomic(Folder::Documents, chatLogPath(name), "[]");
@@ -51,7 +51,7 @@ TEST(Conversations, StoredRowsFromTheLogFolder) {
 // logs that have not grown since are listed after them by id as a number, not as text.
 TEST(Conversations, StoredRowsAreNamedAndNewestFirst) {
   SimPlatform sim;
-  mkDirChk(sim.files);
+  ensureMessagesFolder(sim.files);
   for (const char* id : {"1", "100", "2", "202"}) {
     sim.files.writeAtomic(Folder::Documents, chatLogPath(chatLogFileName(id)), "[]");
   }

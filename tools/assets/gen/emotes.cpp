@@ -113,7 +113,7 @@ void drawFrame(QPainter& p, const QRectF& cell, const QImage& emoji, double size
     for (int k = 0; k < 3; ++k) {
       double u = std::fmod(t + k / 3.0, 1.0);
       QColor c = theme::kOrange;
-      c.setAlphaF(1.0 - u);
+      c.setAlphaF(static_cast<float>(1.0 - u));
       p.setPen(Qt::NoPen);
       p.setBrush(c);
       double x = centre.x() + size * (k == 1 ? -0.55 : 0.55) * (0.8 + 0.2 * k);
@@ -142,8 +142,8 @@ QImage drawEmote(const AssetEntry& e, GenContext& ctx) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   PixelSize grid = frameGrid(e);
   for (int i = 0; i < e.frames; ++i) {
-    QRectF cell((i % grid.width) * e.frame.width, (i / grid.width) * e.frame.height, e.frame.width,
-                e.frame.height);
+    const int column = i % grid.width, row = i / grid.width;
+    QRectF cell(column * e.frame.width, row * e.frame.height, e.frame.width, e.frame.height);
     // Sampling off the step grid keeps symmetric motions from repeating a frame at a turn.
     drawFrame(p, cell, emoji, size, arg.motion, (i + 0.37) / e.frames);
   }

@@ -24,8 +24,9 @@ FigureColours themeFigureColours(FigureStyle style) {
   QColor body = style == FigureStyle::Male      ? theme::kBlue
                 : style == FigureStyle::Neutral ? theme::kSlate
                                                 : theme::kOrange;
-  QColor head = QColor::fromRgbF(body.redF() * 0.4 + 0.6, body.greenF() * 0.4 + 0.6,
-                                 body.blueF() * 0.4 + 0.6);
+  auto lighter = [](float c) { return static_cast<float>(c * 0.4 + 0.6); };
+  QColor head =
+      QColor::fromRgbF(lighter(body.redF()), lighter(body.greenF()), lighter(body.blueF()));
   return {body, head, body.darker(150)};
 }
 

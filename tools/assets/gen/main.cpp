@@ -166,7 +166,7 @@ int run(const QStringList& args) {
     std::fprintf(stderr, "velk_asset_gen: FAILED %s\n", qPrintable(f));
   std::printf("velk_asset_gen: %zu of %zu files written to %s in %.1f s\n",
               jobs.size() - failures.size(), jobs.size(), qPrintable(outDir),
-              clock.elapsed() / 1000.0);
+              static_cast<double>(clock.elapsed()) / 1000.0);
   if (!failures.empty()) return 1;
   if (!stamp.isEmpty() && only.isEmpty()) {
     QFile f(stamp);
@@ -198,5 +198,5 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(quietSvgWarnings);
   QGuiApplication app(argc, argv);
-  return velk::assets::run(app.arguments());
+  return velk::assets::run(QGuiApplication::arguments());
 }

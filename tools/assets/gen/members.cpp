@@ -30,7 +30,8 @@ QImage drawMember(const AssetEntry& e, GenContext&) {
   bool isNumber = !e.arg.empty() && e.arg.find_first_not_of("0123456789") == std::string::npos;
   if (!isNumber || e.arg.size() > 6) return {};
   int n = std::stoi(e.arg);
-  std::mt19937 rng(static_cast<unsigned>(n) * 2654435761u);
+  const unsigned seed = static_cast<unsigned>(n) * 2654435761u;  // wraps in 32 bits
+  std::mt19937 rng(seed);
   auto uni = [&](double lo, double hi) { return std::uniform_real_distribution(lo, hi)(rng); };
   QColor ground = pick(kGrounds, rng), accent = pick(kBodies, rng);
   double w = e.size.width, h = e.size.height;

@@ -11,13 +11,14 @@ namespace {
 QRectF cell(const AssetEntry& e, int index) {
   PixelSize grid = frameGrid(e);
   int col = index % grid.width, row = index / grid.width;
-  return QRectF(col * e.frame.width, row * e.frame.height, e.frame.width, e.frame.height);
+  const QRectF frame(col * e.frame.width, row * e.frame.height, e.frame.width, e.frame.height);
+  return frame;
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                          a.greenF() + (b.greenF() - a.greenF()) * t,
-                          a.blueF() + (b.blueF() - a.blueF()) * t);
+  auto channel = [t](float from, float to) { return static_cast<float>(from + (to - from) * t); };
+  return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
+                          channel(a.blueF(), b.blueF()));
 }
 
 }  // namespace

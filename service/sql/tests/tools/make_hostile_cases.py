@@ -6,9 +6,14 @@ the matcher: a payload that escapes its literal, carries bytes no statement may 
 changes the statement's structure must be refused; a payload that stays inside its quotes
 must be bound whole, as data. Run it again after adding shapes:
     python3 service/sql/tests/tools/make_hostile_cases.py
+With --check it writes nothing and fails when the committed files differ from what it would
+write (a test runs it so).
 """
+import filecmp
 import os
 import re
+import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'hostile_cases.txt')
@@ -389,6 +394,24 @@ def fragments():
     print('%d fragment cases written to %s' % (len(seen), os.path.normpath(FRAGMENTS_OUT)))
 
 
+def check():
+    """Generates both files into a temporary folder and compares them with the committed ones."""
+    global OUT, FRAGMENTS_OUT
+    committed = [OUT, FRAGMENTS_OUT]
+    with tempfile.TemporaryDirectory() as tmp:
+        OUT = os.path.join(tmp, os.path.basename(committed[0]))
+        FRAGMENTS_OUT = os.path.join(tmp, os.path.basename(committed[1]))
+        fragments()
+        main()
+        stale = [c for c, fresh in zip(committed, [OUT, FRAGMENTS_OUT])
+                 if not filecmp.cmp(c, fresh, shallow=False)]
+    for c in stale:
+        print('%s is not what the generator writes: run %s' % (os.path.normpath(c), __file__))
+    return 1 if stale else 0
+
+
 if __name__ == '__main__':
+    if sys.argv[1:] == ['--check']:
+        sys.exit(check())
     fragments()
     main()
