@@ -18,6 +18,7 @@
 #include "platform/qt/qt_system.h"
 #include "platform/qt/qt_text.h"
 #include "screens/registry.h"
+#include "shared/install_paths.h"
 #include "shared/settings.h"
 
 namespace {
@@ -60,8 +61,13 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationDisplayName("Velk");
   velk::quitOnTerminationSignals();
 
-  if (options.configPath.empty()) options.configPath = VELK_DEFAULT_CONFIG;
-  if (options.assetDir.empty()) options.assetDir = VELK_ASSET_DIR;
+  // An installed app reads its package's settings and assets; the build tree its own.
+  const std::string exe = velk::runningExecutable();
+  if (options.configPath.empty())
+    options.configPath =
+        velk::installedOr(velk::installedConfigFile(exe, "app/velk.ini"), VELK_DEFAULT_CONFIG);
+  if (options.assetDir.empty())
+    options.assetDir = velk::installedOr(velk::installedShareFile(exe, "assets"), VELK_ASSET_DIR);
   velk::loadBundledFontsWhenNeeded(options.assetDir);
   if (options.documentsDir.empty()) {
     options.documentsDir = standardDir(QStandardPaths::AppDataLocation, "documents");

@@ -30,12 +30,50 @@ bool ConnectionRegistry::shedOldestIdle() {
   return true;
 }
 
-bool BodyBudget::reserve(std::size_t n) {
+bool BodyBudget::reserve(std::size_t n, bool trusted) {
   const std::size_t room = n > largeFrom_ ? capacity_ / 4 * 3 : capacity_;
-  std::size_t used = used_.load(std::memory_order_relaxed);
-  do {
-    if (n > room || used > room - n) return false;
-  } while (!used_.compare_exchange_weak(used, used + n, std::memory_order_relaxed));
+  std::lock_guard lock(mutex_);
+  const std::size_t used = used_.load(std::memory_order_relaxed);
+  if (n > room || used > room - n) return false;
+  if (!trusted && (n > room / 2 || tokenless_ > room / 2 - n)) return false;
+  if (!trusted) tokenless_ += n;
+  used_.store(used + n, std::memory_order_relaxed);
+  if (used + n > peak_.load(std::memory_order_relaxed))
+    peak_.store(used + n, std::memory_order_relaxed);
+  return true;
+}
+
+void BodyBudget::release(std::size_t n, bool trusted) {
+  std::lock_guard lock(mutex_);
+  if (!trusted) tokenless_ -= n;
+  used_.fetch_sub(n, std::memory_order_relaxed);
+}
+
+BodyBudget::Holder BodyBudget::hold(std::weak_ptr<Sheddable> connection) {
+  std::lock_guard lock(mutex_);
+  return holders_.insert(holders_.end(), {std::move(connection), false});
+}
+
+void BodyBudget::unhold(Holder holder) {
+  std::lock_guard lock(mutex_);
+  holders_.erase(holder);
+}
+
+bool BodyBudget::shedOldestHolder() {
+  std::shared_ptr<Sheddable> victim;
+  {
+    std::lock_guard lock(mutex_);
+    // Entries stay until their connection unholds them; one asked already is skipped.
+    for (auto& [connection, asked] : holders_) {
+      if (asked) continue;
+      victim = connection.lock();
+      asked = true;
+      if (victim) break;
+    }
+  }
+  if (!victim) return false;
+  shed_.fetch_add(1, std::memory_order_relaxed);
+  victim->shedHeld();
   return true;
 }
 

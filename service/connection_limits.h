@@ -20,6 +20,9 @@ class Sheddable {
   // Called from any thread; closes the connection on its own thread, unless it has started
   // a request meanwhile.
   virtual void shed() = 0;
+  // Called from any thread; closes the connection on its own thread if it still holds a
+  // tokenless body that has not fully arrived.
+  virtual void shedHeld() {}
 };
 
 // Counts open connections against a bound and keeps the idle ones (between requests, no
@@ -56,21 +59,40 @@ class ConnectionRegistry {
   std::list<std::weak_ptr<Sheddable>> idle_;
 };
 
-// Bytes of request bodies buffered at once across all connections. Large bodies (uploads)
-// may fill three quarters of it, so that stalled uploads never shut out the small bodies of
-// the web service. Thread-safe.
+// Bytes of request bodies (and of files on their way out) buffered at once across all
+// connections. Large bodies (uploads) may fill three quarters of it, so that stalled uploads
+// never shut out the small bodies of the web service; requests without a valid sign-in token
+// may fill half of what their size may, so that the rest stays for members. Connections that
+// hold a reservation while their tokenless body is still arriving register as holders, and
+// are the first to be shed when a request does not fit. Thread-safe.
 class BodyBudget {
  public:
   BodyBudget(std::size_t bytes, std::size_t largeFrom) : capacity_(bytes), largeFrom_(largeFrom) {}
   // Takes n bytes; false (nothing taken) when they do not fit.
-  bool reserve(std::size_t n);
-  void release(std::size_t n) { used_.fetch_sub(n, std::memory_order_relaxed); }
+  bool reserve(std::size_t n, bool trusted = true);
+  void release(std::size_t n, bool trusted = true);
   std::size_t used() const { return used_.load(std::memory_order_relaxed); }
+  // The most ever used at once (for the metrics and the tests of the bound).
+  std::size_t peak() const { return peak_.load(std::memory_order_relaxed); }
+  std::size_t capacity() const { return capacity_; }
+
+  // Valid until unhold() is called with it; each holder calls it exactly once.
+  using Holder = std::list<std::pair<std::weak_ptr<Sheddable>, bool>>::iterator;
+  Holder hold(std::weak_ptr<Sheddable> connection);
+  void unhold(Holder holder);
+  // Asks the oldest tokenless holder to close (it releases its bytes on its own thread);
+  // false when there is none.
+  bool shedOldestHolder();
+  unsigned long long shed() const { return shed_.load(std::memory_order_relaxed); }
 
  private:
   const std::size_t capacity_;
   const std::size_t largeFrom_;
-  std::atomic<std::size_t> used_{0};
+  std::atomic<std::size_t> used_{0}, peak_{0};
+  std::atomic<unsigned long long> shed_{0};
+  std::mutex mutex_;  // the tokenless count and the holders
+  std::size_t tokenless_ = 0;
+  std::list<std::pair<std::weak_ptr<Sheddable>, bool>> holders_;  // connection, asked to go
 };
 
 // Raises the soft descriptor limit of the process to its hard limit (a common default soft

@@ -80,6 +80,10 @@ struct Shared {
   ConnectionRegistry* registry = nullptr;
   BodyBudget* budget = nullptr;
   std::chrono::steady_clock::duration idleTimeout{};
+  std::chrono::steady_clock::duration headerTimeout{};
+  std::chrono::steady_clock::duration bodyInterval{};
+  std::size_t bodyProgressBytes = 0;
+  const TrustCheck* trust = nullptr;
 };
 
 // The status line, the header fields and the blank line of a response, as Beast's serializer
@@ -103,7 +107,11 @@ void renderHead(const HttpResponse& r, std::string& out) {
 class Session : public Sheddable, public std::enable_shared_from_this<Session> {
  public:
   Session(Socket socket, std::shared_ptr<const Shared> shared)
-      : socket_(std::move(socket)), timer_(socket_.get_executor()), shared_(std::move(shared)) {
+      : socket_(std::move(socket)),
+        timer_(socket_.get_executor()),
+        progress_(socket_.get_executor()),
+        shared_(std::move(shared)) {
+    phaseLimit_ = std::min(shared_->headerTimeout, shared_->idleTimeout);
     shared_->registry->opened();
     beast::error_code ec;
     const auto remote = socket_.remote_endpoint(ec);
@@ -117,7 +125,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
 
   void run() {
     asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
-      self->armTimer(self->shared_->idleTimeout);
+      self->armTimer(self->phaseLimit_);
       self->read();
     });
   }
@@ -126,6 +134,16 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
       // Only while still waiting: a request that has started is answered.
       if (!self->idle_) return;
+      beast::error_code ignored;
+      self->socket_.shutdown(tcp::socket::shutdown_both, ignored);
+      self->socket_.close(ignored);
+    });
+  }
+
+  void shedHeld() override {
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
+      if (!self->holding_) return;
+      self->releaseBody();
       beast::error_code ignored;
       self->socket_.shutdown(tcp::socket::shutdown_both, ignored);
       self->socket_.close(ignored);
@@ -142,6 +160,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     // The request and its answer must be done within the timeout from here; the timer is
     // not re-armed per request but checks this moment when it fires.
     phaseStart_ = std::chrono::steady_clock::now();
+    if (requests_++ > 0) phaseLimit_ = shared_->idleTimeout;
     enterIdle();
     http::async_read_header(
         socket_, buffer_, *parser_,
@@ -159,7 +178,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   void onTimer() {
     if (closed_) return;
     const auto late = std::chrono::steady_clock::now() - phaseStart_;
-    if (late < shared_->idleTimeout) return armTimer(shared_->idleTimeout - late);
+    if (late < phaseLimit_) return armTimer(phaseLimit_ - late);
     // A client that sends or takes nothing in time: its pending operation ends aborted.
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
@@ -185,17 +204,67 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     // A body of unknown length (chunked) may grow up to its limit: it is counted at that.
     const std::size_t need =
         announced ? static_cast<std::size_t>(*announced) : (parser_->chunked() ? limit : 0);
-    if (need && !shared_->budget->reserve(need)) {
+    // From here the body and the answer have the rest of the idle timeout.
+    phaseLimit_ = shared_->idleTimeout;
+    trusted_ = !need || !*shared_->trust || (*shared_->trust)(parser_->get(), state_);
+    need_ = need;
+    parser_->body_limit(limit);
+    admitBody(0);
+  }
+
+  // Reserves the body's room; when it does not fit, the oldest tokenless holders are shed
+  // one by one (each frees its room on its own thread) and the reservation retried.
+  void admitBody(int attempt) {
+    if (need_ && !shared_->budget->reserve(need_, trusted_)) {
+      if (attempt < kShedAttempts && shared_->budget->shedOldestHolder()) {
+        retry_.expires_after(std::chrono::milliseconds(2));
+        retry_.async_wait([self = shared_from_this(), attempt](beast::error_code ec) {
+          if (!ec && !self->closed_) self->admitBody(attempt + 1);
+        });
+        return;
+      }
       auto h = textReply(503, "busy, try again\n", "refused: too many bodies in memory");
       h.response.set(http::field::retry_after, "1");
       h.response.keep_alive(false);
-      return respond(std::move(h), std::string(header.method_string()), "-");
+      const auto method = parser_->get().method_string();
+      return respond(std::move(h), std::string_view(method.data(), method.size()), "-");
     }
-    reserved_ = need;
-    parser_->body_limit(limit);
-    http::async_read(
-        socket_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+    reserved_ = need_;
+    if (reserved_ && !trusted_ && !parser_->is_done()) {
+      holder_ = shared_->budget->hold(weak_from_this());
+      holding_ = true;
+    }
+    bodyBytes_ = 0;
+    checkedBytes_ = 0;
+    readingBody_ = true;
+    armProgress();
+    readBody();
+  }
+
+  void readBody() {
+    if (parser_->is_done()) return onRead({});
+    http::async_read_some(socket_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                            self->bodyBytes_ += n;
+                            if (ec) return self->onRead(ec);
+                            self->readBody();
+                          });
+  }
+
+  // A body that stops arriving (a client holding its room) is closed.
+  void armProgress() {
+    progress_.expires_after(shared_->bodyInterval);
+    progress_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      auto self = weak.lock();
+      if (!self || ec || !self->readingBody_ || self->closed_) return;
+      if (self->bodyBytes_ - self->checkedBytes_ >= self->shared_->bodyProgressBytes) {
+        self->checkedBytes_ = self->bodyBytes_;
+        return self->armProgress();
+      }
+      beast::error_code ignored;
+      self->socket_.shutdown(tcp::socket::shutdown_both, ignored);
+      self->socket_.close(ignored);
+    });
   }
 
   void refuseRead(beast::error_code ec) {
@@ -210,6 +279,12 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   }
 
   void onRead(beast::error_code ec) {
+    readingBody_ = false;
+    progress_.cancel();
+    if (holding_) {
+      shared_->budget->unhold(holder_);
+      holding_ = false;
+    }
     if (closing(ec)) return close();
     if (ec) return refuseRead(ec);
     HttpRequest req = parser_->release();
@@ -265,6 +340,8 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     releaseBody();
     beast::error_code ignored;
     timer_.cancel();
+    progress_.cancel();
+    retry_.cancel();
     socket_.shutdown(tcp::socket::shutdown_send, ignored);
   }
 
@@ -279,12 +356,18 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     idle_ = false;
   }
   void releaseBody() {
-    if (reserved_) shared_->budget->release(reserved_);
+    if (holding_) shared_->budget->unhold(holder_);
+    holding_ = false;
+    if (reserved_) shared_->budget->release(reserved_, trusted_);
     reserved_ = 0;
   }
 
+  static constexpr int kShedAttempts = 64;
+
   Socket socket_;
   Timer timer_;
+  Timer progress_;
+  Timer retry_{socket_.get_executor()};
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<const Shared> shared_;
@@ -297,6 +380,14 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   bool closed_ = false;
   ConnectionRegistry::Handle idleHandle_{};
   std::size_t reserved_ = 0;
+  std::size_t need_ = 0;
+  bool trusted_ = true;
+  bool holding_ = false;
+  BodyBudget::Holder holder_{};
+  bool readingBody_ = false;
+  std::size_t bodyBytes_ = 0, checkedBytes_ = 0;
+  unsigned long long requests_ = 0;
+  std::chrono::steady_clock::duration phaseLimit_{};
 };
 
 class Listener : public std::enable_shared_from_this<Listener> {
@@ -381,7 +472,8 @@ struct HttpServer::Impl {
       : threads(n == 0 ? 1 : n),
         registry(connectionBound(limits.maxConnections, threads)),
         budget(limits.maxBufferedBodyBytes, limits.largeBodyBytes),
-        idleTimeout(limits.idleTimeout) {
+        idleTimeout(limits.idleTimeout),
+        limits(limits) {
     for (unsigned i = 0; i < threads; ++i) {
       pool.push_back(std::make_unique<asio::io_context>(1));
       guards.push_back(std::make_unique<Guard>(asio::make_work_guard(*pool.back())));
@@ -392,6 +484,8 @@ struct HttpServer::Impl {
   ConnectionRegistry registry;
   BodyBudget budget;
   std::chrono::milliseconds idleTimeout;
+  ServerLimits limits;
+  TrustCheck trust;
   std::vector<std::unique_ptr<asio::io_context>> pool;
   std::vector<std::unique_ptr<Guard>> guards;
   std::vector<std::shared_ptr<Listener>> listeners;
@@ -425,6 +519,10 @@ unsigned short HttpServer::listen(const std::string& address, unsigned short por
     shared->registry = &impl_->registry;
     shared->budget = &impl_->budget;
     shared->idleTimeout = impl_->idleTimeout;
+    shared->headerTimeout = impl_->limits.headerTimeout;
+    shared->bodyInterval = impl_->limits.bodyProgressInterval;
+    shared->bodyProgressBytes = impl_->limits.bodyProgressBytes;
+    shared->trust = &impl_->trust;
     auto l = std::make_shared<Listener>(impl_->pool, tcp::endpoint(addr, port), std::move(shared));
     impl_->listeners.push_back(l);
     return l->port();
@@ -469,6 +567,16 @@ void HttpServer::stop() {
 
 void HttpServer::onWorkerStart(std::function<void()> fn) {
   impl_->workerStart = std::move(fn);
+}
+
+void HttpServer::trustRequests(TrustCheck check) {
+  impl_->trust = std::move(check);
+}
+std::size_t HttpServer::bufferedBytes() const {
+  return impl_->budget.used();
+}
+std::size_t HttpServer::bufferedPeak() const {
+  return impl_->budget.peak();
 }
 
 void HttpServer::setQuiet(bool quiet) {

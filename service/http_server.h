@@ -61,7 +61,17 @@ struct ServerLimits {
   // From the moment a connection waits for a request: the request must have arrived and its
   // answer have been sent within this time, or the connection is closed.
   std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+  // The first request's header must have arrived within this time of the connection's start.
+  std::chrono::milliseconds headerTimeout = std::chrono::seconds(10);
+  // A body must keep arriving: at least bodyProgressBytes in every bodyProgressInterval (or
+  // all of it), or the connection is closed.
+  std::chrono::milliseconds bodyProgressInterval = std::chrono::seconds(10);
+  std::size_t bodyProgressBytes = 1024;
 };
+
+// Whether a request, seen at its header, carries a valid sign-in token: its body may then use
+// the room kept for members. Runs on a worker thread; must be thread-safe.
+using TrustCheck = std::function<bool(const HttpRequest& header, ConnectionSlot&)>;
 
 class HttpServer {
  public:
@@ -85,6 +95,12 @@ class HttpServer {
 
   // No log lines (benchmarks), from every server of the process.
   static void setQuiet(bool quiet);
+
+  // Before start(): how requests with a body are told apart (none: every body is trusted).
+  void trustRequests(TrustCheck check);
+  // Bytes of bodies in memory now, and the most at once since start.
+  std::size_t bufferedBytes() const;
+  std::size_t bufferedPeak() const;
 
   // Runs on each worker thread once, before it takes any connection (before start() returns
   // nothing is accepted): for what a worker needs of its own, such as its database connection,

@@ -9,6 +9,7 @@
 #include "service/connection_limits.h"
 #include "service/http_server.h"
 #include "service/service.h"
+#include "shared/install_paths.h"
 
 namespace {
 
@@ -18,14 +19,17 @@ void usage() {
                "  --config FILE       settings file ([service], [seals], [server])\n"
                "  --data DIR          database and media folder\n"
                "  --demo              create DIR if needed and fill a new database with demo data\n"
-               "  --demo-photos DIR   member photos for the demo (default: the build's assets)\n");
+               "  --demo-photos DIR   member photos for the demo (default: installed or built)\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace velk::service;
-  std::string configPath, dataDir, photoDir = VELK_DEMO_PHOTO_DIR;
+  // An installed program takes the photos its package brought; the build tree its own.
+  std::string configPath, dataDir,
+      photoDir = velk::installedOr(
+          velk::installedShareFile(velk::runningExecutable(), "demo/members"), VELK_DEMO_PHOTO_DIR);
   bool demo = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

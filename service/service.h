@@ -39,6 +39,8 @@ class Service {
   MediaStore& media();
   // The bound on open connections of all listeners together.
   std::size_t connectionLimit() const;
+  // The most bytes of bodies and outgoing files held in memory at once since start.
+  std::size_t bufferedPeak() const;
 
  private:
   struct Impl;

@@ -104,6 +104,10 @@ EMSCRIPTEN_KEEPALIVE void velk_web_sound_ended(int id, int completed) {
   if (web()) web()->audio().ended(id, completed != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void velk_web_recorded(int id, int ok) {
+  if (web()) web()->recorder().recorded(id, ok != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void velk_web_location(int id, int ok, double latitude, double longitude) {
   if (web()) web()->location().answered(id, {ok != 0, latitude, longitude});
 }

@@ -77,6 +77,12 @@ void velk_js_persist();
 // velk_web_sound_ended.
 void velk_js_sound_play(int id, const char* path, double pitch);
 void velk_js_sound_stop(int id);
+// The microphone: whether the browser has one to offer; a recording of at most limitMs into a
+// 16-bit mono WAV at `path` (written through a temporary file and a rename, nothing when no
+// sound came); its end comes to velk_web_recorded.
+bool velk_js_recorder_available();
+void velk_js_recorder_start(int id, const char* path, int limitMs);
+void velk_js_recorder_stop(int id);
 // Asks the browser for the position; the answer comes to velk_web_location.
 void velk_js_location(int id);
 // Opens the file chooser for an image; the chosen file (as JPEG) is written to destPath and

@@ -27,6 +27,30 @@ void WebAudio::ended(int handle, bool completed) {
   if (fn) fn(completed);
 }
 
+bool WebRecorder::start(const std::string& path, int limitMs, std::function<void(bool)> ended) {
+  if (current_ != 0 || !available()) return false;
+  current_ = next_++;
+  ended_ = std::move(ended);
+  velk_js_recorder_start(current_, path.c_str(), limitMs);
+  return true;
+}
+
+void WebRecorder::stop() {
+  if (current_ != 0) velk_js_recorder_stop(current_);
+}
+
+bool WebRecorder::available() const {
+  return velk_js_recorder_available();
+}
+
+void WebRecorder::recorded(int id, bool ok) {
+  if (id != current_) return;
+  current_ = 0;
+  std::function<void(bool)> fn = std::move(ended_);
+  ended_ = nullptr;
+  if (fn) fn(ok);
+}
+
 void WebPicker::pick(const std::string& destPath, bool camera, std::function<void(bool)> done) {
   if (done_) picked(open_, false);
   open_ = next_++;

@@ -2,8 +2,7 @@
 // Sounds, pickers, the position and push in the browser. Sounds play through Web Audio at
 // their pitch; the camera and the photo library are the browser's file chooser for an image
 // (the capture input on a phone), written to the app's file system as JPEG; the position is
-// navigator.geolocation (the browser asks the member). The microphone is not wired yet:
-// the recorder says it is unavailable, so screens tell the member instead of starting in vain.
+// navigator.geolocation and the microphone getUserMedia (the browser asks the member).
 // There is no push service in a browser tab, as on the desktop. Every completion runs from the
 // browser's event loop, once; pending ones are dropped when their object goes.
 #include <functional>
@@ -28,12 +27,20 @@ class WebAudio : public Audio {
   std::map<int, std::function<void(bool)>> playing_;
 };
 
+// The microphone through getUserMedia (the browser asks the member the first time); a refusal
+// or a recording without sound ends with ok=false and leaves no file.
 class WebRecorder : public Recorder {
  public:
-  bool start(const std::string&, int, std::function<void(bool)>) override { return false; }
-  void stop() override {}
-  bool recording() const override { return false; }
-  bool available() const override { return false; }
+  bool start(const std::string& path, int limitMs, std::function<void(bool)> ended) override;
+  void stop() override;
+  bool recording() const override { return current_ != 0; }
+  bool available() const override;
+  void recorded(int id, bool ok);
+
+ private:
+  int next_ = 1;
+  int current_ = 0;
+  std::function<void(bool)> ended_;
 };
 
 // One chooser at a time; a second pick while one is open cancels the first.

@@ -62,6 +62,7 @@ class WebPlatform {
   WebNativeUi& ui() { return *ui_; }
   WebHttp& http() { return *http_; }
   WebAudio& audio() { return *audio_; }
+  WebRecorder& recorder() { return *recorder_; }
   WebPicker& picker() { return picker_; }
   WebLocation& location() { return *location_; }
 

@@ -78,10 +78,12 @@ def requests_in(log_path):
 def replaced_token_poll(entries, i):
     """The unread counter polls on its own clock: a poll sent while the device signs in again
     (a language change walks through the sign-in) may reach the service after the new sign-in
-    has replaced the token it carries. It is refused and the next poll carries the new one."""
+    has replaced the token it carries, or after the account's deletion has revoked it. It is
+    refused and the next poll carries the new one (or none)."""
     e = entries[i]
     return (e["status"] == "401" and e["note"].startswith("GeneralSQL unread_count")
-            and any(p["path"].endswith("/getLoginData2") for p in entries[max(0, i - 3):i]))
+            and any(p["path"].endswith("/getLoginData2") or "delete_account" in p["note"]
+                    for p in entries[max(0, i - 3):i]))
 
 
 def check_all_accepted(entries, what):

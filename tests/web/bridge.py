@@ -19,13 +19,31 @@ class ControlBridge:
         self.closed = False
         threading.Thread(target=self._accept, daemon=True).start()
 
+    # A file to answer the page's file choosers with (the camera, the photo library), or None
+    # to leave them to the test.
+    pick_file = None
+
+    def answer_choosers(self):
+        if not self.pick_file:
+            return
+        opened = [e for e in self.browser.events if e.get("method") == "Page.fileChooserOpened"]
+        for e in opened:
+            self.browser.events.remove(e)
+            self.browser.call("DOM.setFileInputFiles", files=[self.pick_file],
+                              backendNodeId=e["params"]["backendNodeId"])
+
     def handle(self, request):
         """One request (a dict) to its reply (a dict)."""
         with self.lock:
+            self.answer_choosers()
             if request.get("op") == "screenshot":
                 self.browser.screenshot(request.get("path", "shot.png"))
                 return {"ok": True}
-            text = self.browser.evaluate("velkControl(%s)" % json.dumps(json.dumps(request)))
+            # Where the test answers file choosers, a tap is the member's own action, as a
+            # finger's would be: the page may open a chooser only then.
+            gesture = bool(self.pick_file) and request.get("op") == "tap"
+            text = self.browser.evaluate("velkControl(%s)" % json.dumps(json.dumps(request)),
+                                         gesture=gesture)
             return json.loads(text)
 
     def _accept(self):

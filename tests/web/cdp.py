@@ -26,7 +26,7 @@ class CdpError(Exception):
 class WebSocket:
     """A client websocket (RFC 6455) for text frames: enough for DevTools."""
 
-    def __init__(self, url, timeout=30):
+    def __init__(self, url, timeout=120):
         m = re.match(r"ws://([^:/]+):(\d+)(/.*)", url)
         self.sock = socket.create_connection((m.group(1), int(m.group(2))), timeout=timeout)
         key = base64.b64encode(os.urandom(16)).decode()
@@ -107,7 +107,9 @@ class Browser:
              "--disable-background-networking", "--disable-component-update",
              "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1",
              "--user-data-dir=" + self.profile, "--window-size=412,915",
-             "--use-fake-ui-for-media-stream", "--use-fake-device-for-media-stream"]
+             "--use-fake-ui-for-media-stream", "--use-fake-device-for-media-stream",
+             # A link the app opens must not take the tab away from the test.
+             "--block-new-web-contents"]
             + list(extra_flags) + ["about:blank"],
             stdout=self.log, stderr=subprocess.STDOUT)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -123,6 +125,7 @@ class Browser:
         self.ws = WebSocket(page["webSocketDebuggerUrl"])
         self.next_id = 0
         self.events = []
+        self.extra_flags = list(extra_flags)
 
     def call(self, method, **params):
         self.next_id += 1
@@ -148,10 +151,11 @@ class Browser:
         self.call("Runtime.enable")
         self.call("Page.navigate", url=url)
 
-    def evaluate(self, expression, timeout_ms=30000):
-        """The value of `expression` (a promise is awaited); CdpError when it throws."""
+    def evaluate(self, expression, timeout_ms=30000, gesture=False):
+        """The value of `expression` (a promise is awaited); CdpError when it throws. `gesture`:
+        run it as the member's own action, which a page needs to open a file chooser."""
         result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True,
-                           returnByValue=True, timeout=timeout_ms)
+                           returnByValue=True, timeout=timeout_ms, userGesture=gesture)
         if "exceptionDetails" in result:
             raise CdpError("the page threw: %s" % json.dumps(result["exceptionDetails"])[:800])
         return result.get("result", {}).get("value")

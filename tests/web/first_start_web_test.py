@@ -83,7 +83,7 @@ class WebRun(real.Run):
                                       language=language, gender=gender, timeout=30, log=say)
                 check(seen[-1:] == ["home"] and not set(seen) - FIRST,
                       "%s: first start went %s" % (language, " -> ".join(seen)))
-                texts = [o.get("text", "") for o in walker.Control(port).tree()
+                texts = [o.get("text", "") for o in walker.Control(port, timeout=60).tree()
                          if o.get("kind") == "text"]
                 number = re.compile(r"(?<![0-9])%s(?![0-9])" % re.escape(count))
                 check(any(number.search(t) for t in texts),

@@ -59,7 +59,7 @@ class HomeProfileWebRun(web.WebRun, ProfileRun):
         os.makedirs(shots, exist_ok=True)
         walker.walk(port, os.path.join(shots, "walk"), language="gb", gender="male", timeout=30,
                     log=lambda m: print("walk: " + m))
-        c = walker.Control(port)
+        c = walker.Control(port, timeout=60)
         try:
             self.member = real.registered_id(real.requests_in(self.service_log))
             self.clear_way(c)

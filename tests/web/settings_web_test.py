@@ -50,7 +50,7 @@ class SettingsWebRun(web.WebRun):
         os.makedirs(shots, exist_ok=True)
         walker.walk(port, os.path.join(shots, "walk"), language="sa", gender="male", timeout=30,
                     log=lambda m: print("walk: " + m))
-        s = Session(walker.Control(port))
+        s = Session(walker.Control(port, timeout=60))
         try:
             s.clear_way()
             before = s.home_genders()

@@ -115,6 +115,11 @@ mergeInto(LibraryManager.library, {
     VelkPage.sound.play(id, UTF8ToString(path), pitch);
   },
   velk_js_sound_stop: function (id) { VelkPage.sound.stop(id); },
+  velk_js_recorder_available: function () { return VelkPage.recorder.available(); },
+  velk_js_recorder_start: function (id, path, limitMs) {
+    VelkPage.recorder.start(id, UTF8ToString(path), limitMs);
+  },
+  velk_js_recorder_stop: function (id) { VelkPage.recorder.stop(id); },
   velk_js_location: function (id) { VelkPage.device.locate(id); },
   velk_js_pick_image: function (id, destPath, camera) {
     VelkPage.pickers.pick(id, UTF8ToString(destPath), !!camera);

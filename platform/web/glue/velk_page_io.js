@@ -241,6 +241,85 @@
     return s;
   })();
 
+  // --- the microphone: 16-bit mono PCM at the device's rate, into a WAV file ---
+  page.recorder = (function () {
+    var r = { now: null };
+    r.available = function () {
+      return !!(navigator.mediaDevices && navigator.mediaDevices.getUserMedia) &&
+        !!(window.AudioContext || window.webkitAudioContext);
+    };
+    function wav(chunks, samples, rate) {
+      var out = new DataView(new ArrayBuffer(44 + samples * 2));
+      var text = function (at, s) {
+        for (var i = 0; i < s.length; i++) out.setUint8(at + i, s.charCodeAt(i));
+      };
+      text(0, 'RIFF'); out.setUint32(4, 36 + samples * 2, true); text(8, 'WAVE');
+      text(12, 'fmt '); out.setUint32(16, 16, true); out.setUint16(20, 1, true);
+      out.setUint16(22, 1, true); out.setUint32(24, rate, true); out.setUint32(28, rate * 2, true);
+      out.setUint16(32, 2, true); out.setUint16(34, 16, true);
+      text(36, 'data'); out.setUint32(40, samples * 2, true);
+      var at = 44;
+      chunks.forEach(function (c) {
+        for (var i = 0; i < c.length; i++, at += 2) out.setInt16(at, c[i], true);
+      });
+      return new Uint8Array(out.buffer);
+    }
+    function finish(rec) {
+      if (rec.done) return;
+      rec.done = true;
+      if (r.now === rec) r.now = null;
+      clearTimeout(rec.timer);
+      if (rec.node) rec.node.disconnect();
+      if (rec.stream) rec.stream.getTracks().forEach(function (t) { t.stop(); });
+      if (rec.ctx) rec.ctx.close();
+      var ok = false;
+      if (rec.samples > 0) {
+        try {
+          FS.writeFile(rec.path + '.part', wav(rec.chunks, rec.samples, rec.rate));
+          FS.rename(rec.path + '.part', rec.path);
+          page.storage.persistSoon();
+          ok = true;
+        } catch (e) { console.warn('velk: the voice note was not written: ' + e); }
+      }
+      setTimeout(function () { Module._velk_web_recorded(rec.id, ok ? 1 : 0); });
+    }
+    r.start = function (id, path, limitMs) {
+      var rec = { id: id, path: path, chunks: [], samples: 0, rate: 0, limit: Infinity };
+      r.now = rec;
+      rec.timer = setTimeout(function () { finish(rec); }, limitMs);
+      navigator.mediaDevices.getUserMedia({ audio: { channelCount: 1 } }).then(function (stream) {
+        rec.stream = stream;
+        if (rec.done) { finish(rec); stream.getTracks().forEach(function (t) { t.stop(); }); return; }
+        var ctx = new (window.AudioContext || window.webkitAudioContext)();
+        rec.ctx = ctx;
+        rec.rate = ctx.sampleRate;
+        rec.limit = Math.floor(ctx.sampleRate * limitMs / 1000);
+        var source = ctx.createMediaStreamSource(stream);
+        var node = ctx.createScriptProcessor(4096, 1, 1);
+        rec.node = node;
+        node.onaudioprocess = function (e) {
+          if (rec.done) return;
+          var input = e.inputBuffer.getChannelData(0);
+          var n = Math.min(input.length, rec.limit - rec.samples);
+          var pcm = new Int16Array(n);
+          for (var i = 0; i < n; i++) {
+            var v = Math.max(-1, Math.min(1, input[i]));
+            pcm[i] = v < 0 ? v * 32768 : v * 32767;
+          }
+          rec.chunks.push(pcm);
+          rec.samples += n;
+          if (rec.samples >= rec.limit) finish(rec);
+        };
+        source.connect(node);
+        node.connect(ctx.destination);
+      }).catch(function () { finish(rec); });
+    };
+    r.stop = function (id) {
+      if (r.now && r.now.id === id) finish(r.now);
+    };
+    return r;
+  })();
+
   // --- pickers: the browser's chooser; the image is stored as a JPEG ---
   page.pickers = {
     pick: function (id, destPath, camera) {
