@@ -7,18 +7,18 @@
 #include <thread>
 #include <vector>
 
-#include "service/demo_sink.h"
-#include "service/http_server.h"
-#include "service/media_access.h"
-#include "service/position_index.h"
-#include "service/request_limits.h"
-#include "service/schema_upgrades.h"
-#include "service/sign_in_tokens.h"
+#include "service/auth/sign_in_tokens.h"
+#include "service/auth/upload_owners.h"
+#include "service/http/http_server.h"
+#include "service/http/request_limits.h"
+#include "service/http/web_app.h"
+#include "service/media/media_access.h"
+#include "service/members/position_index.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
+#include "service/store/demo_sink.h"
+#include "service/store/schema_upgrades.h"
 #include "service/text_util.h"
-#include "service/upload_owners.h"
-#include "service/web_app.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -341,9 +341,21 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   limits.maxBufferedBodyBytes = static_cast<std::size_t>(
       s.getInt("server", "maxBufferedBytes", std::max(64LL << 20, 4 * uploadLimit), 1, 1LL << 40));
   limits.largeBodyBytes = kWebBodyLimit;
+  limits.headerTimeout = std::chrono::seconds(s.getInt("server", "headerSeconds", 10, 1, 3600));
+  limits.bodyProgressInterval =
+      std::chrono::seconds(s.getInt("server", "bodyProgressSeconds", 10, 1, 3600));
+  limits.bodyProgressBytes =
+      static_cast<std::size_t>(s.getInt("server", "bodyProgressBytes", 1024, 0, 1LL << 30));
   I.server = std::make_unique<HttpServer>(
       static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
   HttpServer::setQuiet(I.config.quiet);
+  // A body from a member (a live token) may use the room that tokenless holders cannot take.
+  I.server->trustRequests([this](const HttpRequest& req, ConnectionSlot& slot) {
+    if (req.find(http::field::authorization) == req.end()) return false;
+    return impl_->web->gate()
+        .admit({ActingMember::Implied, 0}, impl_->authOf(req, slot))
+        .member.has_value();
+  });
   // Each worker opens its database connection before the first client is accepted, so that
   // a flood of clients can never take the descriptors it needs.
   I.server->onWorkerStart([store = I.store.get()] {
@@ -413,6 +425,9 @@ void Service::stop() {
 unsigned short Service::port(char role) const {
   const auto it = impl_->ports.find(role);
   return it == impl_->ports.end() ? 0 : it->second;
+}
+std::size_t Service::bufferedPeak() const {
+  return impl_->server->bufferedPeak();
 }
 std::size_t Service::connectionLimit() const {
   return impl_->server->connectionLimit();

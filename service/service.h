@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "service/media_store.h"
+#include "service/media/media_store.h"
 #include "service/settings.h"
-#include "service/store.h"
+#include "service/store/store.h"
 
 namespace velk::service {
 
@@ -39,6 +39,8 @@ class Service {
   MediaStore& media();
   // The bound on open connections of all listeners together.
   std::size_t connectionLimit() const;
+  // The most bytes of bodies and outgoing files held in memory at once since start.
+  std::size_t bufferedPeak() const;
 
  private:
   struct Impl;

@@ -86,38 +86,74 @@ TEST_P(LimitsTest, WebServiceBodiesAboveTheirOwnLimitAreRefusedBeforeTheyAreRead
   EXPECT_EQ(u.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 415", 0), 0u);
 }
 
-TEST_P(LimitsTest, StalledUploadsAreBoundedAndNeverShutOutTheWebService) {
+TEST_P(LimitsTest, HeldTokenlessBodiesAreShedForMembers) {
+  addMember(1);
+  const std::string token = signIn(1);
   auto config = this->config();
   config.settings.set("server", "maxBufferedBytes", "1048576");
   config.settings.set("server", "maxUploadBytes", "200000");
   Service limited(config);
   limited.start();
-  // Uploads that announce 150,000 bytes and send none: at most three quarters of a MiB are
-  // set aside for them (five), the rest is refused with 503.
-  std::vector<RawClient> stalled;
-  int refused = 0;
+  // Tokenless clients announce uploads and statements and send none of their bodies.
+  std::vector<RawClient> held;
   for (int i = 0; i < 30; ++i) {
-    stalled.emplace_back(limited.port('A'));
-    ASSERT_TRUE(stalled.back().send(uploadHeader(150000)));
+    held.emplace_back(limited.port('A'));
+    ASSERT_TRUE(held.back().send(uploadHeader(150000)));
   }
-  for (auto& c : stalled)
-    if (c.receive(std::chrono::milliseconds(300)).rfind("HTTP/1.1 503", 0) == 0) ++refused;
-  EXPECT_EQ(refused, 30 - 5);
-  // Members polling meanwhile are answered.
+  for (int i = 0; i < 268; ++i) {
+    held.emplace_back(limited.port('W'));
+    ASSERT_TRUE(held.back().send(
+        "POST /webservice1.asmx/GeneralSQL HTTP/1.1\r\nHost: x\r\nContent-Length: 60000\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A member's upload, the member's poll, a sign-in and a visitor's lookup are all answered.
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(149996, 'j');
+  const auto upload = httpRequest(limited.port('A'), "POST", "/upload.php/", jpeg,
+                                  {{"filename", "1_a.jpg"}, {"Authorization", "Bearer " + token}});
+  EXPECT_EQ(upload.status, 200) << upload.body;
+  const std::string pollBody =
+      "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and "
+      "User_ID=1" +
+      seal("sealSelectUser");
+  EXPECT_EQ(httpRequest(limited.port('W'), "POST", "/webservice1.asmx/GeneralSQL", pollBody,
+                        {{"Authorization", "Bearer " + token}})
+                .status,
+            200);
+  EXPECT_EQ(httpRequest(limited.port('W'), "POST", "/webservice1.asmx/getLoginData2",
+                        "Phone_UDIDs=device-2@_#_@m@_#_@p@_#_@" + seal("sealLogin"))
+                .status,
+            200);
   RawClient poll(limited.port('W'));
   ASSERT_TRUE(poll.send(unreadRequest(seal("sealSelectUser"))));
   EXPECT_EQ(poll.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0), 0u);
-  // Once the stalled clients are gone their room is free again.
-  stalled.clear();
-  bool stored = false;
-  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(149996, 'j');
-  for (int attempt = 0; attempt < 50 && !stored; ++attempt) {
-    RawClient u(limited.port('A'));
-    ASSERT_TRUE(u.send(uploadHeader(jpeg.size()) + jpeg));
-    stored = u.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0) == 0;
-    if (!stored) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_LE(limited.bufferedPeak(), 1048576u);
+  limited.stop();
+}
+
+TEST_P(LimitsTest, HeadersAndBodiesMustKeepArriving) {
+  addMember(1);
+  const std::string token = signIn(1);
+  auto config = this->config();
+  config.settings.set("server", "headerSeconds", "1");
+  config.settings.set("server", "bodyProgressSeconds", "1");
+  Service limited(config);
+  limited.start();
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"half a header", "POST /upload.php/ HTTP/1.1\r\nHost: x\r\n"},
+      {"a member's body that stops",
+       "POST /upload.php/ HTTP/1.1\r\nHost: x\r\nfilename: 1_b.jpg\r\nAuthorization: Bearer " +
+           token + "\r\nContent-Length: 60000\r\n\r\n\xFF\xD8\xFF"},
+  };
+  for (const auto& c : cases) {
+    RawClient client(limited.port('A'));
+    ASSERT_TRUE(client.send(c.bytes));
+    bool closed = false;
+    client.receiveUntilClosed(std::chrono::seconds(6), closed);
+    EXPECT_TRUE(closed) << c.what;
   }
-  EXPECT_TRUE(stored);
   limited.stop();
 }
 
