@@ -6,8 +6,8 @@
 
 #include <pthread.h>
 
-#include "service/connection_limits.h"
-#include "service/http_server.h"
+#include "service/http/connection_limits.h"
+#include "service/http/http_server.h"
 #include "service/service.h"
 #include "shared/install_paths.h"
 

@@ -7,18 +7,18 @@
 #include <thread>
 #include <vector>
 
-#include "service/demo_sink.h"
-#include "service/http_server.h"
-#include "service/media_access.h"
-#include "service/position_index.h"
-#include "service/request_limits.h"
-#include "service/schema_upgrades.h"
-#include "service/sign_in_tokens.h"
+#include "service/auth/sign_in_tokens.h"
+#include "service/auth/upload_owners.h"
+#include "service/http/http_server.h"
+#include "service/http/request_limits.h"
+#include "service/http/web_app.h"
+#include "service/media/media_access.h"
+#include "service/members/position_index.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
+#include "service/store/demo_sink.h"
+#include "service/store/schema_upgrades.h"
 #include "service/text_util.h"
-#include "service/upload_owners.h"
-#include "service/web_app.h"
 #include "service/web_service.h"
 
 namespace velk::service {

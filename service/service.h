@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "service/media_store.h"
+#include "service/media/media_store.h"
 #include "service/settings.h"
-#include "service/store.h"
+#include "service/store/store.h"
 
 namespace velk::service {
 

@@ -1,7 +1,7 @@
 #include "service/web_service.h"
 
-#include "service/methods.h"
-#include "service/upload_owners.h"
+#include "service/auth/upload_owners.h"
+#include "service/methods/methods.h"
 
 namespace velk::service {
 namespace {

@@ -3,7 +3,7 @@
 // seal; a wrong seal is answered 403 before anything is read or changed. Statements sent to
 // GeneralSQL / generalUpdate1 / generalUpdate2 run only when they match an allowed shape, as
 // the service's own parameterised query; anything else is 400 with a short text. Requests that
-// act for a member are then held against the request's sign-in token (service/token_gate.h).
+// act for a member are then held against the request's sign-in token (service/auth/token_gate.h).
 #pragma once
 
 #include <functional>
@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "service/http_server.h"
-#include "service/request_limits.h"
-#include "service/sign_in_tokens.h"
-#include "service/store.h"
-#include "service/token_gate.h"
+#include "service/auth/sign_in_tokens.h"
+#include "service/auth/token_gate.h"
+#include "service/http/http_server.h"
+#include "service/http/request_limits.h"
+#include "service/store/store.h"
 
 namespace velk::service {
 

@@ -186,7 +186,7 @@ field() { sed -n "s/.*[ ]$1=\([0-9.]*\).*/\1/p" <<<" $2"; }
 
 # --- Data: the seeded databases, cached by the seeder's source -------------------------------
 stamp=$(cat "$here/bench/service/seed_members.cpp" "$here/service/sql/schema.sql" \
-        "$here/service/position_index.cpp" | sha1sum | cut -c1-12)
+        "$here/service/members/position_index.cpp" | sha1sum | cut -c1-12)
 sqlite_data() {  # sqlite_data SIZE -> a data folder holding a copy of the cached database
   local f=$cache/sqlite-$1-$stamp
   if [ ! -f "$f/velk.sqlite3" ]; then

@@ -68,9 +68,6 @@ TEST(ProfileStatements, NationalityByItsSelector) {
   EXPECT_EQ(nationalityList(),
             "Select Country_ID, Country_NameE, Country_Symbol from Countries where "
             "Country_ID<241 order by Order_By, Country_NameE");
-  EXPECT_EQ(nationalityList(true),
-            "Select Country_ID, Country_NameE, Country_NameA, Country_Symbol from Countries where "
-            "Country_ID<241 order by Order_By, Country_NameE");
   EXPECT_EQ(*nationalitySave("1", "4", "12"),
             "Update Users_Info set User_Country=12 where User_ID=4");
   EXPECT_EQ(*nationalitySave("2", "4", "12"),

@@ -116,10 +116,9 @@ std::optional<std::string> preferencesSelect(const std::string& userId) {
   return "Select Top 1 " + cols + " from Users_Info2 where User_ID=" + *id;
 }
 
-std::string nationalityList(bool arabicNames) {
-  return std::string("Select Country_ID, Country_NameE, ") +
-         (arabicNames ? "Country_NameA, " : "") +
-         "Country_Symbol from Countries where Country_ID<241 order by Order_By, Country_NameE";
+std::string nationalityList() {
+  return "Select Country_ID, Country_NameE, Country_Symbol from Countries where Country_ID<241 "
+         "order by Order_By, Country_NameE";
 }
 
 std::string nationalityColumn(const std::string& editedNationality) {

@@ -45,9 +45,9 @@ std::optional<std::string> preferencesSelect(const std::string& userId);
 // The 25 columns of that select, in order.
 const std::vector<std::string>& preferenceColumns();
 
-// Nationality picker: the countries on offer (the language entries from 241 up left out), with
-// their Arabic names too when `arabicNames` (a right-to-left language shows those).
-std::string nationalityList(bool arabicNames = false);
+// Nationality picker: the countries on offer (the language entries from 241 up left out). The
+// same statement in every language: the app finds Arabic names in its own table by symbol.
+std::string nationalityList();
 // Nationality picker: `editedNationality` 1, 2 or 3 picks the column; anything else gives nullopt.
 std::optional<std::string> nationalitySave(const std::string& editedNationality,
                                            const std::string& userId, const std::string& countryId);

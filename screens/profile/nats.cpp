@@ -5,6 +5,7 @@
 #include "core/wire/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/components/member_list.h"
+#include "screens/profile/country_names.h"
 #include "screens/profile/profile_controls.h"
 
 namespace velk {
@@ -75,16 +76,17 @@ void NatsScreen::create(Group& view) {
 
 void NatsScreen::requestCountries() {
   // A reply that does not decode leaves the list empty.
-  select(statements::nationalityList(state_.rightToLeftLayout()), Seal::SelectUser,
+  select(statements::nationalityList(), Seal::SelectUser,
          [this](const Json& rows) { buildList(rows); }, {}, {.retry = Retry::After10s});
 }
 
 void NatsScreen::buildList(const Json& rows) {
-  // The Arabic name in a right-to-left language, the English one otherwise or when it is missing.
+  // A right-to-left language shows the Arabic name from the app's own table (the service's list
+  // carries English names only); the English name stands in where the table has none.
   const bool arabic = state_.rightToLeftLayout();
-  const auto shownName = [arabic](const Json& row) {
-    std::string name = arabic ? rowString(row, "Country_NameA") : "";
-    return name.empty() ? rowString(row, "Country_NameE") : name;
+  const auto shownName = [arabic](const Json& row, const std::string& symbol) {
+    const std::string_view name = arabic ? arabicCountryName(symbol) : std::string_view();
+    return name.empty() ? rowString(row, "Country_NameE") : std::string(name);
   };
   Group& content = list_->content();
   const double width = list_->width();
@@ -106,7 +108,7 @@ void NatsScreen::buildList(const Json& rows) {
       return true;
     });
     newLabel(content, state_,
-             {.text = shownName(row),
+             {.text = shownName(row, symbol),
               .x = width / 2,
               .y = y + 65,
               .font = state_.fontFamily,

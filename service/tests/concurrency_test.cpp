@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "service/member_state.h"
+#include "service/members/member_state.h"
 #include "service/tests/pg_server.h"
 #include "service/tests/service_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "service/http_server.h"
+#include "service/http/http_server.h"
 #include "service/tests/http_client.h"
 
 namespace velk::service {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "service/sign_in_tokens.h"
+#include "service/auth/sign_in_tokens.h"
 #include "service/tests/service_fixture.h"
 
 namespace velk::service::test {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <random>
 
-#include "service/member_nearest.h"
+#include "service/members/member_nearest.h"
 #include "service/tests/service_fixture.h"
 
 namespace velk::service::test {

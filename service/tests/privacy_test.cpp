@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "service/sign_in_tokens.h"
+#include "service/auth/sign_in_tokens.h"
 #include "service/sql/shapes.h"
 #include "service/tests/request_table.h"
 #include "service/tests/service_fixture.h"

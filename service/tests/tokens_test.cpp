@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "service/sign_in_tokens.h"
+#include "service/auth/sign_in_tokens.h"
+#include "service/auth/token_gate.h"
 #include "service/sql/columns.h"
 #include "service/tests/request_table.h"
 #include "service/tests/service_fixture.h"
-#include "service/token_gate.h"
 
 namespace velk::service::test {
 namespace {

@@ -1,13 +1,13 @@
 // The small parsers the service relies on for outside input.
 #include <gtest/gtest.h>
 
-#include "service/acting_member.h"
-#include "service/media_store.h"
+#include "service/auth/acting_member.h"
+#include "service/auth/sign_in_tokens.h"
+#include "service/auth/token_gate.h"
+#include "service/media/media_store.h"
 #include "service/settings.h"
-#include "service/sign_in_tokens.h"
-#include "service/store.h"
+#include "service/store/store.h"
 #include "service/text_util.h"
-#include "service/token_gate.h"
 
 namespace velk::service {
 namespace {

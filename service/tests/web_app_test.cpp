@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "service/web_app.h"
+#include "service/http/web_app.h"
 
 namespace velk::service {
 namespace {

@@ -470,22 +470,37 @@ TEST_F(OwnProfile, NationalitySaveWritesTheAttributeThatThePickerWasOpenedFor) {
   }
 }
 
-// In Arabic the list asks for the Arabic names too and shows them; a country without one shows
-// its English name. In English the list is asked for and shown as before.
-TEST_F(OwnProfile, NationalityNamesFollowTheLanguage) {
+// The list is asked for with the same statement, byte for byte, in every language. In Arabic
+// each country shows the Arabic name of the app's own table, found by its symbol whatever the
+// symbol's case; a symbol the table lacks shows the English name, and an Arabic name the service
+// may send anyway is not used. In English the English names show.
+TEST_F(OwnProfile, NationalityNamesFollowTheLanguageWithOneStatement) {
   service.serve("from Countries",
-                R"([{"Country_ID":10,"Country_NameE":"Jordan","Country_NameA":"الأردن",)"
-                R"("Country_Symbol":"JO"},{"Country_ID":12,"Country_NameE":"Egypt",)"
-                R"("Country_NameA":"","Country_Symbol":"EG"}])");
-  state().editedNationality = "1";
-  for (const char* langId : {kLangEnglish, kLangRightToLeft}) {
-    const bool arabic = std::string(langId) == kLangRightToLeft;
-    state().languageId = langId;
+                R"([{"Country_ID":10,"Country_NameE":"Jordan","Country_Symbol":"JO"},)"
+                R"({"Country_ID":12,"Country_NameE":"Egypt","Country_Symbol":"eg"},)"
+                R"({"Country_ID":14,"Country_NameE":"Nowhere","Country_NameA":"لا مكان",)"
+                R"("Country_Symbol":"zz"},)"
+                R"({"Country_ID":16,"Country_NameE":"Unnamed","Country_Symbol":""}])");
+  struct Case {
+    const char* languageId;
+    std::map<std::string, std::string> shown;
+  } cases[] = {
+      {kLangEnglish, {{"10", "Jordan"}, {"12", "Egypt"}, {"14", "Nowhere"}, {"16", "Unnamed"}}},
+      {kLangRightToLeft, {{"10", "الأردن"}, {"12", "مصر"}, {"14", "Nowhere"}, {"16", "Unnamed"}}},
+  };
+  for (const Case& c : cases) {
+    state().editedNationality = "1";
+    state().languageId = c.languageId;
+    const std::size_t before = sim.http.requestsTo("/GeneralSQL").size();
     open("nats");
-    const std::string body = sim.http.requestsTo("/GeneralSQL").back().body;
-    EXPECT_EQ(body.find("Country_NameA") != std::string::npos, arabic) << body;
-    EXPECT_EQ(shownText("nats.name10"), arabic ? "الأردن" : "Jordan");
-    EXPECT_EQ(shownText("nats.name12"), "Egypt");
+    const auto sent = sim.http.requestsTo("/GeneralSQL");
+    ASSERT_EQ(sent.size(), before + 1) << c.languageId;
+    EXPECT_EQ(sent.back().body,
+              "QueryValueS1=Select Country_ID, Country_NameE, Country_Symbol from Countries where "
+              "Country_ID<241 order by Order_By, Country_NameEUs4Nm9KtY1h")  // sealSelectUser
+        << c.languageId;
+    for (const auto& [id, name] : c.shown)
+      EXPECT_EQ(shownText("nats.name" + id), name) << c.languageId << " " << id;
   }
 }
 

@@ -1,0 +1,40 @@
+// GeneralSQL, generalUpdate1 and generalUpdate2: statements from the app run only as the
+// service's own parameterised query of the allowed shape they match.
+#include "service/methods/methods.h"
+
+#include "service/sql/match_cache.h"
+
+namespace velk::service {
+
+Handled runStatement(WebService& ws, StatementChannel channel, std::string_view statement,
+                     const StatementHooks& hooks) {
+  const auto ch = channel == StatementChannel::Select    ? sql::Channel::Select
+                  : channel == StatementChannel::Update1 ? sql::Channel::Update1
+                                                         : sql::Channel::Update2;
+  std::string why;
+  auto m = sql::matchCached(ch, statement, &why);
+  if (!m) return badRequest("statement not allowed: " + why);
+  if (!hooks.sealOk(m->seal)) return textReply(403, "wrong seal\n", "refused: wrong seal");
+  if (hooks.admit) {
+    if (auto refusal = hooks.admit(*m)) {
+      refusal->logNote = m->shape + " " + refusal->logNote;
+      return std::move(*refusal);
+    }
+  }
+  sql::fillNow(*m, ws.now());
+  std::vector<SqlValue> params;
+  params.reserve(m->params.size());
+  for (const auto& p : m->params) {
+    if (p.isText)
+      params.emplace_back(p.text);
+    else
+      params.emplace_back(p.number);
+  }
+  auto rows = ws.store().exec(m->query, params);
+  if (m->returnsRows) return jsonReply(rows, m->shape);
+  Row status = {{"Changed", ws.store().changes()}};
+  if (hooks.after) hooks.after(*m, status);
+  return jsonReply(Rows::array({status}), m->shape);
+}
+
+}  // namespace velk::service
