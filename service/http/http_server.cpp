@@ -649,10 +649,6 @@ void HttpServer::setQuiet(bool quiet) {
   quietLog = quiet;
 }
 
-OpenFile::~OpenFile() {
-  if (fd >= 0) ::close(fd);
-}
-
 Handled textReply(unsigned status, std::string body, std::string note,
                   const std::string& contentType) {
   Handled h;

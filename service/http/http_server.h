@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "service/media/open_file.h"
+
 namespace velk::service {
 
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
@@ -22,17 +24,6 @@ using HttpResponse = boost::beast::http::response<boost::beast::http::string_bod
 // method or the reason of a refusal). The note must never hold a seal or member text.
 // The check cannot see through Beast's response, whose move may allocate; nothing of ours
 // throws there.
-// A file a response streams from disk after its header, in bounded chunks counted in the
-// buffered bytes (a download is never held whole). Owns the descriptor.
-struct OpenFile {
-  int fd = -1;
-  std::size_t size = 0;
-  OpenFile(int f, std::size_t n) : fd(f), size(n) {}
-  ~OpenFile();
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-};
-
 // NOLINTNEXTLINE(bugprone-exception-escape)
 struct Handled {
   HttpResponse response;

@@ -151,6 +151,10 @@ std::optional<std::string> MediaStore::get(char host, std::string_view folder,
   return ss.str();
 }
 
+OpenFile::~OpenFile() {
+  if (fd >= 0) ::close(fd);
+}
+
 std::shared_ptr<const OpenFile> MediaStore::open(char host, std::string_view folder,
                                                  std::string_view name) const {
   if (!isSafeMediaName(name) || !isSafeMediaName(folder)) return nullptr;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "service/http_server.h"
+#include "service/media/open_file.h"
 
 namespace velk::service {
 
