@@ -83,6 +83,9 @@ std::string WebPlatform::control(const std::string& request) {
 
 void WebPlatform::paint() {
   painter_.paintCanvas(*stage_);
+  // Tells the stage the canvas is current, so that later changes to what cannot be seen ask
+  // for no frame here either.
+  stage_->framePainted();
 }
 
 void WebPlatform::resized() {

@@ -77,6 +77,9 @@ void SideMenu::build(Group& view) {
       iconObject = newImage(*row, "images/general/" + std::to_string(entries[i].n) + ".png");
     }
     iconObject->setPosition(115, y);
+    iconObject->setId("home.menu.icon" + std::to_string(entry));
+    // The sign-out icon's arrow points out along the reading direction; the others are pictures.
+    if (entries[i].n == 8) iconObject->setTurnsWithMirror(true);
     TextOptions t;
     t.text = entries[i].text;
     t.x = 470;

@@ -36,6 +36,12 @@ class ChatHost {
 namespace messages {
 // The captions of the chat.
 inline constexpr int kCaptionScreen = 9;
+// Labels of new emotes and voice notes, numbers of our own; the English text while the table
+// has none.
+inline constexpr int kNewEmotePhrase = 101;
+inline constexpr int kNewAudioPhrase = 102;
+inline constexpr const char* kNewEmoteText = "New emote tap to play";
+inline constexpr const char* kNewAudioText = "New audio tap to play";
 // The thread view lies between these: its top below the header, its bottom above the bar.
 inline constexpr double kThreadTop = 470;
 inline constexpr double kInputBarHeight = 360;

@@ -4,6 +4,7 @@
 
 #include "screens/common/blink.h"
 #include "screens/common/widgets.h"
+#include "screens/messages/chat_host.h"
 #include "screens/messages/emote_table.h"
 #include "screens/messages/thread_rows.h"
 
@@ -47,10 +48,11 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
   pointer->setTurnsWithMirror(true);  // points at the emote, wherever the mirror put it
   blink(ctx_.stage.transitions(), *pointer, kPointerBlinkMs);
   if (isNew) {
-    newText(*group, {.text = "New emote tap to play",
+    newText(*group, {.text = state.captionOr(messages::kCaptionScreen, messages::kNewEmotePhrase,
+                                             messages::kNewEmoteText),
                      .x = x + 420,
                      .y = kThumbWidth / 2,
-                     .font = state.latinFont,
+                     .font = state.fontFamily,
                      .fontSize = 40,
                      .color = Color{1, 0, 0, 1}});
   }

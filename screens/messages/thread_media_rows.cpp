@@ -5,6 +5,7 @@
 
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
+#include "screens/messages/chat_host.h"
 #include "screens/messages/media_names.h"
 #include "screens/messages/send_rules.h"
 #include "screens/messages/thread_rows.h"
@@ -108,10 +109,11 @@ void ThreadView::fetchVoiceRow(const MessageRow& row) {
       kPlayIcon + kDateGap + kRowGap,
       [this](Group& into) {
         const AppState& state = ctx_.state;
-        newText(into, {.text = "New audio tap to play",
+        newText(into, {.text = state.captionOr(messages::kCaptionScreen, messages::kNewAudioPhrase,
+                                               messages::kNewAudioText),
                        .x = 520,
                        .y = kPlayIcon / 2,
-                       .font = state.latinFont,
+                       .font = state.fontFamily,
                        .fontSize = 40,
                        .color = Color{1, 0, 0, 1}})
             ->setId("messages.newAudio");

@@ -141,6 +141,13 @@ def start_installed(root, work, uid, gid):
         os.chmod(config, 0o644)
         prefix = ["setpriv", "--reuid=%d" % uid, "--regid=%d" % gid, "--clear-groups",
                   "--inh-caps=-all", "--bounding-set=-all", "--no-new-privs"]
+        # As ProtectSystem=strict leaves it: everything read-only but the data folder, where
+        # the machine allows a mount namespace.
+        read_only = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                     'mount --bind "$0" "$0" && mount -o remount,bind,ro / && exec "$@"', data]
+        if run(read_only + ["true"]).returncode == 0:
+            prefix = read_only + prefix
+            print("     the root is read-only for it, but for the data folder")
     log_path = os.path.join(work, "service.log")
     log = open(log_path, "w")
     program = os.path.join(root, "usr/bin/velk-service")

@@ -124,6 +124,23 @@ TEST_F(Home, ArabicShowsTheMirrorImageOfTheListCardsAndMenu) {
   EXPECT_FALSE(byId("home.menu.overlay") && shown("home.menu.overlay"));
 }
 
+// The sign-out arrow turns with a right-to-left menu; the pictures of the other entries read as
+// drawn in both directions.
+TEST_P(HomeDirection, OnlyTheSignOutArrowTurnsWithTheMenu) {
+  const bool rightToLeft = GetParam();
+  startAtHome();
+  state().languageId = rightToLeft ? kLangRightToLeft : kLangEnglish;
+  sim.scenes.gotoScene("home");
+  sim.clock.advance(600);
+  ASSERT_TRUE(tapId("home.menu"));
+  sim.clock.advance(1000);
+  for (int entry = 2; entry <= 7; ++entry) {
+    const DisplayObject* icon = byId("home.menu.icon" + std::to_string(entry));
+    ASSERT_TRUE(icon && shown("home.menu.icon" + std::to_string(entry))) << entry;
+    EXPECT_EQ(icon->canvasTransform().a < 0, rightToLeft && entry == 7) << entry;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HomeDirection, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Arabic" : "English";

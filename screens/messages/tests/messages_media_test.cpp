@@ -268,7 +268,7 @@ TEST_F(MessagesMediaTest, ReceivedMediaAreDownloadedUnderPlainNamesOnlyAndDrawnW
   }
   EXPECT_EQ(downloads, (std::vector<std::string>{"http://127.0.0.1:18082/upload/v1.wav",
                                                  "http://127.0.0.1:18083/upload/p1.jpg"}));
-  EXPECT_TRUE(sim.find("New audio tap to play"));
+  EXPECT_TRUE(sim.find("9/102")) << "the new voice note's label, a caption of our own";
   EXPECT_TRUE(shown("messages.voice.v1.wav"));
   EXPECT_TRUE(shown("messages.photo.p1.jpg"));
   EXPECT_FALSE(byId("messages.photo.a/b.jpg"));

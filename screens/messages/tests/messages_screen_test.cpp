@@ -249,6 +249,20 @@ TEST_F(MessagesScreenTest, InvitationIsStoredMarkedReadAndOpensOnlyAfterTheAppro
             std::vector<std::string>{"https://meet.velk.app/room/r/ro%27om%207"});
 }
 
+// Before any captions have loaded the labels of a new emote and a new voice note read in English.
+TEST_F(MessagesScreenTest, NewEmoteAndVoiceLabelsFallBackToEnglishWithoutCaptions) {
+  state().captions.reset();
+  service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
+  service.serve(kThreadFetch, R"([{"ID":61,"the_Msg":"3","Sender_ID":12,"User_ID":42,)"
+                              R"("Msg_Type":4},{"ID":70,"the_Msg":"v1.wav","Sender_ID":12,)"
+                              R"("User_ID":42,"Sent_Date":"d","Msg_Type":3}])");
+  open();
+  ASSERT_TRUE(tapId("messages.row.12"));
+  sim.clock.advance(1200);
+  EXPECT_TRUE(sim.find("New emote tap to play"));
+  EXPECT_TRUE(sim.find("New audio tap to play"));
+}
+
 TEST_F(MessagesScreenTest, EmotePickedIsSentPlayedAtOnceAndBringsTheThreadBack) {
   service.serve(kUnreadList, R"([{"Sender_ID":12,"User_Name":"A","TheCount":1}])");
   service.serve(kThreadFetch, R"([{"ID":60,"the_Msg":"x","Sender_ID":12,"User_ID":42,)"
@@ -260,7 +274,7 @@ TEST_F(MessagesScreenTest, EmotePickedIsSentPlayedAtOnceAndBringsTheThreadBack) 
   sim.clock.advance(1200);
   EXPECT_FALSE(byId("messages.emote.x")) << "an emote that is no number is not drawn";
   EXPECT_TRUE(shown("messages.emote.3"));
-  EXPECT_TRUE(sim.find("New emote tap to play"));
+  EXPECT_TRUE(sim.find("9/101")) << "the new emote's label, a caption of our own";
 
   ASSERT_TRUE(tapId("messages.emoteButton"));
   EXPECT_FALSE(shown("messages.thread"));

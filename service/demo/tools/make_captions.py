@@ -367,6 +367,9 @@ put(9, 98, ("You are invited to a video call. Join now?",
 put(9, 99, ("All conversations", "كل المحادثات"))
 put(9, 100, ("This device has no microphone, so voice notes cannot be recorded here.",
              "لا يوجد ميكروفون في هذا الجهاز، لذا لا يمكن تسجيل رسائل صوتية هنا."))
+# Numbers of our own: the labels of a new emote and of a new voice note in a thread.
+put(9, 101, ("New emote tap to play", "رمز تعبيري جديد، اضغط للتشغيل"))
+put(9, 102, ("New audio tap to play", "رسالة صوتية جديدة، اضغط للاستماع"))
 
 # 11 favourites: the home screen's card and page texts under the same numbers
 put(11, 1, ("My favourites", "المفضلة"))
