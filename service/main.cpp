@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     int sig = 0;
     sigwait(&stopSignals, &sig);
     logLine("velk-service: stopping");
-    service.stop();
+    service.drain();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velk-service: %s\n", e.what());
     return 1;

@@ -1,6 +1,7 @@
 #include "service/service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -106,6 +107,19 @@ struct Service::Impl {
   std::map<char, unsigned short> ports;
   std::unique_ptr<WebApp> app;
   std::unique_ptr<CrossOrigin> crossOrigin;
+  std::atomic<bool> draining{false};
+  long long drainSeconds = 10;
+
+  // For a load balancer: 200 only while the store answers and the service is not stopping.
+  Handled health() {
+    if (draining.load()) return textReply(503, "draining\n", "health: draining");
+    try {
+      store->exec("SELECT 1 AS \"x\"", {});
+    } catch (const std::exception&) {
+      return textReply(503, "store not answering\n", "health: store not answering");
+    }
+    return textReply(200, "ok\n", "health: ok");
+  }
 
   // Every request: the cross-origin rules around the routes.
   Handled route(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
@@ -120,6 +134,7 @@ struct Service::Impl {
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
     // The browser app lives on the web service's port.
     if (WebApp::owns(target) && routes.front().host == 'W') return app->serve(req, target);
+    if (target == "/healthz" && routes.front().host == 'W') return health();
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -321,6 +336,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   I.limits = std::make_unique<RequestLimits>(s);
   wo.limits = I.limits.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
+  I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
   const std::string proxies = s.get("server", "trustedProxies", "");
   for (const auto part : splitAll(proxies, ",")) {
@@ -418,6 +434,10 @@ Service::~Service() {
 
 void Service::start() {
   impl_->server->start();
+}
+void Service::drain() {
+  impl_->draining = true;
+  impl_->server->drain(std::chrono::seconds(impl_->drainSeconds));
 }
 void Service::stop() {
   if (impl_ && impl_->server) impl_->server->stop();

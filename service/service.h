@@ -32,6 +32,9 @@ class Service {
 
   void start();
   void stop();
+  // The orderly stop (SIGTERM): /healthz answers 503, no new connections are accepted, the
+  // requests under way finish within [server] drainSeconds, then stop().
+  void drain();
 
   // The bound port of the web service ('W') or media host 'A', 'B', 'C'.
   unsigned short port(char role) const;

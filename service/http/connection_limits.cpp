@@ -30,6 +30,11 @@ bool ConnectionRegistry::shedOldestIdle() {
   return true;
 }
 
+std::size_t ConnectionRegistry::idleCount() {
+  std::lock_guard lock(mutex_);
+  return idle_.size();
+}
+
 bool BodyBudget::reserve(std::size_t n, bool trusted) {
   const std::size_t room = n > largeFrom_ ? capacity_ / 4 * 3 : capacity_;
   std::lock_guard lock(mutex_);

@@ -49,6 +49,9 @@ class ConnectionRegistry {
   Handle idle(std::weak_ptr<Sheddable> connection);
   void busy(Handle handle);
 
+  // Connections between requests (waiting for the next one).
+  std::size_t idleCount();
+
   // Asks the oldest idle connection to close; false when none is idle.
   bool shedOldestIdle();
 

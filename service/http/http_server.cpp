@@ -631,6 +631,16 @@ void HttpServer::stop() {
   impl_->listeners.clear();
 }
 
+void HttpServer::drain(std::chrono::milliseconds within) {
+  for (auto& l : impl_->listeners) l->close();
+  const auto until = std::chrono::steady_clock::now() + within;
+  // In flight: open connections that are not waiting for their next request.
+  while (impl_->registry.open() > impl_->registry.idleCount() &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  stop();
+}
+
 void HttpServer::onWorkerStart(std::function<void()> fn) {
   impl_->workerStart = std::move(fn);
 }

@@ -95,6 +95,8 @@ class HttpServer {
   void start();
   // Stops accepting and ends every connection; returns once the workers have finished.
   void stop();
+  // Stops accepting, lets the requests under way finish (for at most `within`), then stop()s.
+  void drain(std::chrono::milliseconds within);
 
   // No log lines (benchmarks), from every server of the process.
   static void setQuiet(bool quiet);

@@ -182,6 +182,40 @@ TEST_P(LimitsTest, SlowReadersOfMediaHoldAChunkEachNotTheFile) {
   EXPECT_TRUE(whole.body == big) << whole.body.size();
 }
 
+using DrainTest = ServiceTest;
+
+TEST_P(DrainTest, HealthAnswersUntilTheDrainAndRequestsUnderWayFinish) {
+  auto config = this->config();
+  config.settings.set("server", "drainSeconds", "20");
+  Service draining(config);
+  draining.start();
+  RawClient keptAlive(draining.port('W'));
+  const std::string health = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_TRUE(keptAlive.send(health));
+  EXPECT_EQ(keptAlive.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0), 0u);
+  // A request under way: its header and half its body have arrived.
+  const std::string body = unreadRequest(seal("sealSelectUser"));
+  RawClient inFlight(draining.port('W'));
+  ASSERT_TRUE(inFlight.send(body.substr(0, body.size() - 10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::thread stopper([&] { draining.drain(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(keptAlive.send(health));
+  EXPECT_EQ(keptAlive.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 503", 0), 0u);
+  RawClient late(draining.port('W'));
+  EXPECT_FALSE(late.connected() && late.send(health) &&
+               late.receive(std::chrono::milliseconds(300)).rfind("HTTP/1.1", 0) == 0);
+  // The request under way is answered, and the drain ends with it, well before its bound.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(inFlight.send(body.substr(body.size() - 10)));
+  EXPECT_EQ(inFlight.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0), 0u);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, DrainTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);
+
 INSTANTIATE_TEST_SUITE_P(Stores, LimitsTest, ::testing::Values(StoreKind::Sqlite), storeName);
 
 }  // namespace
