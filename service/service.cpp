@@ -11,11 +11,13 @@
 #include "service/auth/sign_in_tokens.h"
 #include "service/auth/upload_owners.h"
 #include "service/demo_sink.h"
+#include "service/http/address_ranges.h"
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
 #include "service/http/web_app.h"
 #include "service/media/media_access.h"
 #include "service/members/position_index.h"
+#include "service/metrics/metrics.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
 #include "service/store/schema_upgrades.h"
@@ -37,6 +39,15 @@ constexpr long long kDefaultUploadQuota = 200LL << 20;
 // Misses of an address on the media hosts: a member list of photo-less members at once, then
 // two a second.
 constexpr long long kDefaultMissBurst = 120, kDefaultMissesPerSecond = 2;
+
+// Who may read GET /metrics by default: this machine only.
+constexpr const char* kDefaultMetricsFrom = "127.0.0.0/8, ::1";
+
+// The label of what a request asked for (the web service names its own methods).
+Handled named(Handled h, std::string_view name) {
+  h.name = name;
+  return h;
+}
 
 const char* const kSealNames[] = {"sealService",    "sealUpdate",       "sealUpdate2",
                                   "sealLogin",      "sealSelectGlobal", "sealSelectCaptions",
@@ -92,6 +103,16 @@ std::size_t bodyLimitFor(const std::vector<Route>& routes, std::string_view full
   return 0;
 }
 
+void countUpload(char host, std::size_t bytes) {
+  static auto& stored = metrics::counters("velk_uploaded_bytes_total",
+                                          "Bytes of uploads stored, by media host", {"host"});
+  static auto& uploads =
+      metrics::counters("velk_uploads_total", "Uploads stored, by media host", {"host"});
+  const std::string_view label(&host, 1);
+  stored.with({label}).add(bytes);
+  uploads.with({label}).add();
+}
+
 }  // namespace
 
 struct Service::Impl {
@@ -108,6 +129,7 @@ struct Service::Impl {
   std::unique_ptr<WebApp> app;
   std::unique_ptr<CrossOrigin> crossOrigin;
   std::atomic<bool> draining{false};
+  AddressRanges metricsFrom;
   long long drainSeconds = 10;
 
   // For a load balancer: 200 only while the store answers and the service is not stopping.
@@ -133,8 +155,10 @@ struct Service::Impl {
     std::string target(req.target());
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
     // The browser app lives on the web service's port.
-    if (WebApp::owns(target) && routes.front().host == 'W') return app->serve(req, target);
-    if (target == "/healthz" && routes.front().host == 'W') return health();
+    const bool webPort = routes.front().host == 'W';
+    if (WebApp::owns(target) && webPort) return named(app->serve(req, target), "app");
+    if (target == "/healthz" && webPort) return named(health(), "healthz");
+    if (target == "/metrics" && webPort) return named(metricsText(req, slot), "metrics");
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -145,7 +169,7 @@ struct Service::Impl {
       if (r.kind == Route::Post && stripSlash(target) == stripSlash(r.path)) {
         if (req.method() != http::verb::post)
           return textReply(405, "POST only\n", "refused: not a POST");
-        return upload(r.host, req, slot);
+        return named(upload(r.host, req, slot), "upload");
       }
     }
     for (const auto& r : routes) {
@@ -153,10 +177,22 @@ struct Service::Impl {
       if (r.kind == Route::Get && target.rfind(prefix, 0) == 0) {
         if (req.method() != http::verb::get && req.method() != http::verb::head)
           return textReply(405, "GET only\n", "refused: not a GET");
-        return download(r.host, r.folder, target.substr(prefix.size()), req, slot);
+        return named(download(r.host, r.folder, target.substr(prefix.size()), req, slot),
+                     "download");
       }
     }
     return textReply(404, "not found\n", "refused: no such path");
+  }
+
+  // The process's metrics, for the addresses of [server] metricsFrom only (behind a trusted
+  // proxy, the client it names): they tell how busy the service is and how it is refused.
+  Handled metricsText(const HttpRequest& req, const ConnectionSlot& slot) const {
+    if (!metricsFrom.contains(clientAddress(req, slot)))
+      return textReply(403, "metrics are not served to this address\n",
+                       "refused: metrics from elsewhere");
+    if (req.method() != http::verb::get && req.method() != http::verb::head)
+      return textReply(405, "GET only\n", "refused: not a GET");
+    return textReply(200, metrics::render(), "metrics", std::string(metrics::kContentType));
   }
 
   RequestAuth authOf(const HttpRequest& req, ConnectionSlot& slot) const {
@@ -194,6 +230,7 @@ struct Service::Impl {
     }
     if (!media->put(host, "upload", name, req.body()))
       return textReply(500, "could not store the file\n", "failed: write " + name);
+    countUpload(host, req.body().size());
     return textReply(
         200, "ok\n",
         std::string("stored ") + host + " " + name + (admission.tokenless ? " tokenless" : ""));
@@ -210,14 +247,19 @@ struct Service::Impl {
                                              : "address " + clientAddress(req, slot);
     const long long now = config.clock();
     if (const auto wait = misses->refusal(key, now)) {
+      countRateLimited("media_misses");
       Handled h = textReply(429, "too many misses, try again later\n", "refused: media misses");
       h.response.set(http::field::retry_after, std::to_string(*wait));
       return h;
     }
     Handled h = serve(host, folder, name, admission);
     if (const auto status = h.response.result_int();
-        status == 401 || status == 403 || status == 404)
+        status == 401 || status == 403 || status == 404) {
+      static auto& counted = metrics::counter(
+          "velk_media_misses_total", "Downloads answered 401, 403 or 404 (the throttled misses)");
+      counted.add();
       misses->miss(key, now);
+    }
     return h;
   }
 
@@ -366,6 +408,15 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   I.server = std::make_unique<HttpServer>(
       static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
   HttpServer::setQuiet(I.config.quiet);
+  const std::string logFormat = s.get("server", "logFormat", "text");
+  if (logFormat != "text" && logFormat != "json")
+    throw std::runtime_error("[server] logFormat must be text or json, not " + logFormat);
+  HttpServer::setJsonLog(logFormat == "json");
+  std::string rangesError;
+  auto ranges =
+      AddressRanges::parse(s.get("server", "metricsFrom", kDefaultMetricsFrom), &rangesError);
+  if (!ranges) throw std::runtime_error("[server] metricsFrom: " + rangesError);
+  I.metricsFrom = std::move(*ranges);
   // A body from a member (a live token) may use the room that tokenless holders cannot take.
   I.server->trustRequests([this](const HttpRequest& req, ConnectionSlot& slot) {
     if (req.find(http::field::authorization) == req.end()) return false;

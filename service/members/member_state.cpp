@@ -5,6 +5,8 @@
 #include <random>
 #include <thread>
 
+#include "service/metrics/metrics.h"
+
 namespace velk::service {
 namespace {
 constexpr int kAttempts = 20;
@@ -63,6 +65,10 @@ void inTransaction(Store& store, const std::function<void()>& fn) {
     } catch (const StoreError&) {
       if (attempt >= kAttempts) throw;
       retries.fetch_add(1, std::memory_order_relaxed);
+      static auto& counted = metrics::counter(
+          "velk_store_retries_total",
+          "Read-then-write transactions run again after a conflict with another writer");
+      counted.add();
       // Conflicting writers back off for a short, growing and random time so that they do not
       // meet again at once.
       std::uniform_int_distribution<int> pause(0, 500 * attempt);
