@@ -103,13 +103,16 @@ std::size_t bodyLimitFor(const std::vector<Route>& routes, std::string_view full
   return 0;
 }
 
+metrics::Counter& mediaMisses = metrics::counter(
+    "velk_media_misses_total", "Downloads answered 401, 403 or 404 (what the throttle counts)");
+
+auto& uploadedBytes = metrics::counters("velk_uploaded_bytes_total",
+                                        "Bytes of uploads stored, by media host", {"host"});
+auto& uploads = metrics::counters("velk_uploads_total", "Uploads stored, by media host", {"host"});
+
 void countUpload(char host, std::size_t bytes) {
-  static auto& stored = metrics::counters("velk_uploaded_bytes_total",
-                                          "Bytes of uploads stored, by media host", {"host"});
-  static auto& uploads =
-      metrics::counters("velk_uploads_total", "Uploads stored, by media host", {"host"});
   const std::string_view label(&host, 1);
-  stored.with({label}).add(bytes);
+  uploadedBytes.with({label}).add(bytes);
   uploads.with({label}).add();
 }
 
@@ -255,9 +258,7 @@ struct Service::Impl {
     Handled h = serve(host, folder, name, admission);
     if (const auto status = h.response.result_int();
         status == 401 || status == 403 || status == 404) {
-      static auto& counted = metrics::counter(
-          "velk_media_misses_total", "Downloads answered 401, 403 or 404 (the throttled misses)");
-      counted.add();
+      mediaMisses.add();
       misses->miss(key, now);
     }
     return h;

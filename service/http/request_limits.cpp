@@ -40,11 +40,13 @@ std::unique_ptr<MissThrottle> bucketsOf(const Settings& s, const Defaults& d) {
 
 }  // namespace
 
+namespace {
+metrics::Family<metrics::Counter>& rateLimited = metrics::counters(
+    "velk_rate_limit_refusals_total", "Requests answered 429 by a rate limit, by limit", {"limit"});
+}  // namespace
+
 void countRateLimited(std::string_view limit) {
-  static auto& refused =
-      metrics::counters("velk_rate_limit_refusals_total",
-                        "Requests answered 429 by a rate limit, by limit", {"limit"});
-  refused.with({limit}).add();
+  rateLimited.with({limit}).add();
 }
 
 const char* limitedName(Limited what) {
@@ -60,6 +62,10 @@ const char* limitedName(Limited what) {
 }
 
 RequestLimits::RequestLimits(const Settings& settings) {
+  // Every limit shows in the metrics from the start, at 0 until it first holds.
+  for (const auto what : {Limited::NewDevice, Limited::Message, Limited::Upload})
+    rateLimited.with({limitedName(what)});
+  rateLimited.with({"media_misses"});
   for (int i = 0; i < 3; ++i)
     buckets_[i] = {bucketsOf(settings, kMember[i]), bucketsOf(settings, kAddress[i])};
 }

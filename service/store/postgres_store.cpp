@@ -10,11 +10,15 @@
 
 namespace velk::service {
 
+namespace {
+// Registered at start, so that the metrics show it before the first error.
+metrics::Counter& storeErrors = metrics::counter(
+    "velk_store_errors_total",
+    "Failed statements, transactions and connections of the store (conflicts included)");
+}  // namespace
+
 StoreError::StoreError(const std::string& what) : std::runtime_error(what) {
-  static auto& errors = metrics::counter(
-      "velk_store_errors_total",
-      "Failed statements, transactions and connections of the store (conflicts included)");
-  errors.add();
+  storeErrors.add();
 }
 
 std::string toDollarPlaceholders(const std::string& sql) {
