@@ -141,7 +141,7 @@ Handled WebService::handleMethod(const std::string& name,
   auto admission = gate_.admit(*acting, auth);
   if (admission.refusal) return std::move(*admission.refusal);
   const auto acted = [member = admission.member.value_or(0)](Handled h) {
-    h.member = member;
+    if (member) h.member = member;
     return h;
   };
   if (auto refusal = overLimit(name, value, admission, auth)) return acted(std::move(*refusal));
