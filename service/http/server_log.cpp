@@ -43,7 +43,7 @@ thread_local std::string pendingLog;
 void appendTime(std::string& out) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-  const std::time_t second = static_cast<std::time_t>(ms / 1000);
+  const auto second = static_cast<std::time_t>(ms / 1000);
   thread_local std::time_t cachedSecond = -1;
   thread_local char cached[80];
   if (second != cachedSecond) {
@@ -130,9 +130,9 @@ std::string requestLine(std::string_view method, std::string_view target, const 
     if (h.member) line.append(" member=").append(std::to_string(h.member));
     return line;
   }
-  line += "{\"time\":\"";
+  line += R"({"time":")";
   appendTime(line);
-  line += "\",\"http\":";
+  line += R"(","http":)";
   appendJsonString(line, method);
   line += ",\"path\":";
   appendJsonString(line, target);
@@ -174,9 +174,9 @@ void logLine(const std::string& line) {
   // One write(2) per line: lines from several threads never interleave and no lock is held.
   std::string out;
   if (jsonLog.load(std::memory_order_relaxed)) {
-    std::string object = "{\"time\":\"";
+    std::string object = R"({"time":")";
     appendTime(object);
-    object += "\",\"message\":";
+    object += R"(","message":)";
     appendJsonString(object, line);
     object += '}';
     appendLine(out, object);

@@ -40,7 +40,7 @@ auto& refused = metrics::counters(
 
 void countAnswered(const Handled& h, unsigned status, double seconds) {
   char code[8];
-  const auto end = std::to_chars(code, code + sizeof code, status).ptr;
+  auto* const end = std::to_chars(code, code + sizeof code, status).ptr;
   const std::string_view name = h.name.empty() ? std::string_view("other") : h.name;
   requests.with({name, h.shape, std::string_view(code, static_cast<std::size_t>(end - code))})
       .add();
