@@ -10,6 +10,7 @@
 
 #include "service/auth/sign_in_tokens.h"
 #include "service/auth/upload_owners.h"
+#include "service/demo_sink.h"
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
 #include "service/http/web_app.h"
@@ -17,7 +18,6 @@
 #include "service/members/position_index.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
-#include "service/store/demo_sink.h"
 #include "service/store/schema_upgrades.h"
 #include "service/text_util.h"
 #include "service/web_service.h"
