@@ -121,6 +121,7 @@ void countUpload(char host, std::size_t bytes) {
 struct Service::Impl {
   ServiceConfig config;
   std::unique_ptr<Store> store;
+  std::unique_ptr<Notifications> notifications;
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
   std::unique_ptr<MissThrottle> misses;
@@ -352,6 +353,9 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
 
   bool fresh = false;
   I.store = openConfiguredStore(s, I.config.dataDir, &fresh);
+  // What the other processes on the database change and this one keeps in memory.
+  I.notifications = std::make_unique<Notifications>(
+      I.store->name() == "postgresql" ? s.get("server", "postgresConninfo", "") : std::string());
   const auto uploadLimit = s.getInt("server", "maxUploadBytes", kDefaultUploadLimit, 1, 1LL << 32);
   I.media = std::make_unique<MediaStore>(I.config.dataDir + "/media",
                                          static_cast<std::size_t>(uploadLimit));
@@ -378,6 +382,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.tokensRequired = tokens == "required";
   I.limits = std::make_unique<RequestLimits>(s);
   wo.limits = I.limits.get();
+  wo.notifications = I.notifications.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
   I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
@@ -485,6 +490,8 @@ Service::~Service() {
 }
 
 void Service::start() {
+  // Listening before the first request, so that no revocation committed after it is missed.
+  impl_->notifications->start();
   impl_->server->start();
 }
 void Service::drain() {
@@ -493,6 +500,7 @@ void Service::drain() {
 }
 void Service::stop() {
   if (impl_ && impl_->server) impl_->server->stop();
+  if (impl_ && impl_->notifications) impl_->notifications->stop();
 }
 
 unsigned short Service::port(char role) const {
@@ -504,6 +512,9 @@ std::size_t Service::bufferedPeak() const {
 }
 std::size_t Service::connectionLimit() const {
   return impl_->server->connectionLimit();
+}
+Notifications& Service::notifications() {
+  return *impl_->notifications;
 }
 Store& Service::store() {
   return *impl_->store;
