@@ -42,7 +42,7 @@ struct Bench : bench::OffscreenApp {
                       {"User_VIP", i % 5 == 0 ? 1 : 0},
                       {"User_Allow_Messages", 1}});
     }
-    entries = memberListFromRows(rows, NameDecoding::ReClean2);
+    entries = wire::memberListFromRows(rows, wire::NameDecoding::ReClean2);
     app->state().photoRefreshCount = 2;  // no refresh downloads in the loop
   }
 
@@ -90,7 +90,7 @@ void BM_OpenProfilePageAndPaint(benchmark::State& state) {
   auto open = [&] {
     fillViewedMember(b.app->state().viewed, row, b.app->state().captions,
                      {3, ProfilePhrases::homeAndFavourites(), 2026, true});
-    page.show(b.sim.stage.root(), {0, 440, 1080, 1430}, "100", "1");
+    page.show(b.sim.stage.root(), {0, 440, 1080, 1430}, "100", Gender::Male);
     b.paint();
   };
   open();
