@@ -46,7 +46,9 @@ WebService::WebService(Store& store, WebServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       tokens_(store),
-      gate_(tokens_, options_.tokensRequired) {}
+      gate_(tokens_, options_.tokensRequired) {
+  if (options_.notifications) tokens_.listen(*options_.notifications);
+}
 
 bool WebService::sealMatches(const std::string& sealName, std::string_view seal) const {
   const auto it = options_.seals.find(sealName);

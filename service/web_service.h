@@ -15,6 +15,7 @@
 #include "service/auth/token_gate.h"
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
+#include "service/store/notifications.h"
 #include "service/store/store.h"
 
 namespace velk::service {
@@ -29,6 +30,9 @@ struct WebServiceOptions {
   bool tokensRequired = true;
   // New-device sign-ins and messages per address and member; null: unlimited. Not owned.
   RequestLimits* limits = nullptr;
+  // What the other service processes on the database change (revoked tokens); null: nothing
+  // (one process). Subscribed to before it starts. Not owned.
+  Notifications* notifications = nullptr;
 };
 
 class WebService {
