@@ -298,6 +298,11 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
     req.body().clear();
     req.body().shrink_to_fit();
     releaseBody();
+    // Prepared bytes fit an HTTP/1.1 keep-alive request only; anything else gets the response.
+    if (h.prepared && (req.version() != 11 || !req.keep_alive())) {
+      h.response = h.prepared->response;
+      h.prepared.reset();
+    }
     h.response.version(req.version());
     h.response.keep_alive(req.keep_alive() && h.response.keep_alive());
     const auto method = req.method_string();
@@ -323,6 +328,16 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
       line.reserve(method.size() + target.size() + h.logNote.size() + 32);
       line.append(method).append(" ").append(target).append(" ").append(h.logNote).append(tail);
       queueLogLine(socket_.get_executor(), line);
+    }
+    if (h.prepared) {
+      prepared_ = std::move(h.prepared);
+      asio::async_write(socket_, asio::buffer(prepared_->wire),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                          self->prepared_.reset();
+                          if (ec) return self->close();
+                          self->read();
+                        });
+      return;
     }
     h.response.prepare_payload();
     if (h.file) h.response.content_length(h.file->size);
@@ -435,6 +450,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<const Shared> shared_;
   HttpResponse response_;
+  std::shared_ptr<const PreparedReply> prepared_;
   std::string head_;
   ConnectionSlot state_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
@@ -657,6 +673,17 @@ std::size_t HttpServer::bufferedPeak() const {
 
 void HttpServer::setQuiet(bool quiet) {
   quietLog = quiet;
+}
+
+std::shared_ptr<const PreparedReply> prepareReply(HttpResponse response) {
+  auto p = std::make_shared<PreparedReply>();
+  response.version(11);
+  response.keep_alive(true);
+  response.prepare_payload();
+  renderHead(response, p->wire);
+  p->wire += response.body();
+  p->response = std::move(response);
+  return p;
 }
 
 Handled textReply(unsigned status, std::string body, std::string note,
