@@ -2,9 +2,13 @@
 // Typed records the screens read: what the service tells about languages and support contacts,
 // in our own names and types. Each is filled from a reply in one place (core/wire/records.h);
 // no screen reads a reply key for these.
+#include <optional>
 #include <string>
 
 namespace velk {
+
+// A member's gender as the service codes it: 1 male, 2 female, 0 not stated.
+enum class Gender { Missing, Unstated, Male, Female, Other };
 
 // One language the member can choose.
 struct Language {
@@ -20,6 +24,43 @@ struct SupportContacts {
   std::string webLink;
   std::string phone;  // with a leading "+" instead of the "00" the service stores
   std::string email;
+};
+
+// One member of a member list (the home list, the favourites list), as its card shows it.
+struct MemberListEntry {
+  std::string id;     // decimal digits: rows without such an id are not listed
+  std::string name;   // decoded for the list it belongs to
+  std::string notes;  // decoded
+  Gender gender = Gender::Missing;
+  std::optional<double> birthYear;
+  std::optional<double> heightCm;
+  std::optional<double> weightKg;
+  std::string maritalStatusText;  // the lookup text, as received
+  std::string countryFlag;        // lower-cased flag symbol
+  std::string citizenshipFlag;    // lower-cased flag symbol
+  int hijabCode = 0;              // the lookup code; 0 when missing or not a whole number
+  std::string hijabText;          // the lookup text, as received
+  bool vip = false;
+  bool allowsMessages = true;    // only an explicit 0 refuses them
+  bool allowsSameGender = true;  // only an explicit 0 refuses members of the own gender
+  std::optional<double> minutesSinceLogin;
+  std::optional<double> distanceMetres;
+};
+
+// What a message holds.
+enum class MessageKind { Text, Photo, VoiceRaised, VoiceNote, Emote, Invitation, Other };
+
+// One message of a thread: fetched from the service or read back from a chat log.
+struct MessageRow {
+  std::string id;       // the service's message id; "0" for the member's own echo rows
+  std::string content;  // text in codec form, a media file name, an emote or a room link
+  std::string senderId;
+  std::string recipientId;
+  std::string sentDate;                  // as the service (or the echo) writes it
+  std::optional<MessageKind> givenKind;  // absent in rows the quick message writes
+
+  // A row without a kind is text.
+  MessageKind kind() const { return givenKind.value_or(MessageKind::Text); }
 };
 
 }  // namespace velk

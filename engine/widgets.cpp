@@ -29,8 +29,7 @@ ImageButton::ImageButton(AssetRef defaultImage, AssetRef overImage, const Button
 }
 
 void ImageButton::setLabel(const std::string& label) {
-  o_.label = label;
-  changed();
+  changing([&] { o_.label = label; });
 }
 
 void ImageButton::setLabelColor(const Color& normal, const Color& over) {
@@ -46,9 +45,10 @@ void ImageButton::setPressed(bool pressed) {
 }
 
 void ImageButton::setSize(double w, double h) {
-  w_ = w;
-  h_ = h;
-  changed();
+  changing([&] {
+    w_ = w;
+    h_ = h;
+  });
 }
 
 bool ImageButton::handleTap() {

@@ -1,4 +1,5 @@
 // velk-service --config FILE --data DIR [--demo] [--demo-photos DIR]
+// velk-service --config FILE --data DIR backup DEST | restore SOURCE
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "service/http/connection_limits.h"
 #include "service/http/http_server.h"
 #include "service/service.h"
+#include "service/store/backup.h"
 #include "shared/install_paths.h"
 
 namespace {
@@ -16,10 +18,15 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: velk-service --config FILE --data DIR [--demo] [--demo-photos DIR]\n"
+               "       velk-service --config FILE --data DIR backup DEST\n"
+               "       velk-service --config FILE --data DIR restore SOURCE\n"
                "  --config FILE       settings file ([service], [seals], [server])\n"
                "  --data DIR          database and media folder\n"
                "  --demo              create DIR if needed and fill a new database with demo data\n"
-               "  --demo-photos DIR   member photos for the demo (default: installed or built)\n");
+               "  --demo-photos DIR   member photos for the demo (default: installed or built)\n"
+               "  backup DEST         write a consistent copy of the store to DEST (while the\n"
+               "                      service runs)\n"
+               "  restore SOURCE      load a copy into the store, which must still be empty\n");
 }
 
 }  // namespace
@@ -31,6 +38,7 @@ int main(int argc, char** argv) {
       photoDir = velk::installedOr(
           velk::installedShareFile(velk::runningExecutable(), "demo/members"), VELK_DEMO_PHOTO_DIR);
   bool demo = false;
+  std::string command, commandFile;  // backup DEST, restore SOURCE
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--config" && i + 1 < argc) {
@@ -41,6 +49,9 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--demo-photos" && i + 1 < argc) {
       photoDir = argv[++i];
+    } else if ((a == "backup" || a == "restore") && command.empty() && i + 1 < argc) {
+      command = a;
+      commandFile = argv[++i];
     } else {
       usage();
       return 2;
@@ -55,6 +66,19 @@ int main(int argc, char** argv) {
   if (!settings) {
     std::fprintf(stderr, "velk-service: %s\n", settingsError.c_str());
     return 1;
+  }
+  if (!command.empty()) {
+    try {
+      if (command == "backup") {
+        backupStore(*settings, dataDir, commandFile);
+      } else {
+        restoreStore(*settings, dataDir, commandFile);
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "velk-service: %s failed: %s\n", command.c_str(), e.what());
+      return 1;
+    }
+    return 0;
   }
 
   // Block the stop signals in every thread; the main thread waits for them below.

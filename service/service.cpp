@@ -10,6 +10,7 @@
 
 #include "service/auth/sign_in_tokens.h"
 #include "service/auth/upload_owners.h"
+#include "service/demo_sink.h"
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
 #include "service/http/web_app.h"
@@ -17,7 +18,6 @@
 #include "service/members/position_index.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
-#include "service/store/demo_sink.h"
 #include "service/store/schema_upgrades.h"
 #include "service/text_util.h"
 #include "service/web_service.h"
@@ -97,6 +97,7 @@ std::size_t bodyLimitFor(const std::vector<Route>& routes, std::string_view full
 struct Service::Impl {
   ServiceConfig config;
   std::unique_ptr<Store> store;
+  std::unique_ptr<Notifications> notifications;
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
   std::unique_ptr<MissThrottle> misses;
@@ -314,6 +315,9 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
 
   bool fresh = false;
   I.store = openConfiguredStore(s, I.config.dataDir, &fresh);
+  // What the other processes on the database change and this one keeps in memory.
+  I.notifications = std::make_unique<Notifications>(
+      I.store->name() == "postgresql" ? s.get("server", "postgresConninfo", "") : std::string());
   const auto uploadLimit = s.getInt("server", "maxUploadBytes", kDefaultUploadLimit, 1, 1LL << 32);
   I.media = std::make_unique<MediaStore>(I.config.dataDir + "/media",
                                          static_cast<std::size_t>(uploadLimit));
@@ -340,6 +344,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.tokensRequired = tokens == "required";
   I.limits = std::make_unique<RequestLimits>(s);
   wo.limits = I.limits.get();
+  wo.notifications = I.notifications.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
   I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
@@ -438,6 +443,8 @@ Service::~Service() {
 }
 
 void Service::start() {
+  // Listening before the first request, so that no revocation committed after it is missed.
+  impl_->notifications->start();
   impl_->server->start();
 }
 void Service::drain() {
@@ -446,6 +453,7 @@ void Service::drain() {
 }
 void Service::stop() {
   if (impl_ && impl_->server) impl_->server->stop();
+  if (impl_ && impl_->notifications) impl_->notifications->stop();
 }
 
 unsigned short Service::port(char role) const {
@@ -457,6 +465,9 @@ std::size_t Service::bufferedPeak() const {
 }
 std::size_t Service::connectionLimit() const {
   return impl_->server->connectionLimit();
+}
+Notifications& Service::notifications() {
+  return *impl_->notifications;
 }
 Store& Service::store() {
   return *impl_->store;

@@ -53,7 +53,9 @@ WebService::WebService(Store& store, WebServiceOptions options)
             "SELECT COUNT(*) AS \"MsgCount\" FROM User_Messages WHERE Status = 1 AND User_ID = ?1",
             {member});
         return rows.at(0).at("MsgCount").get<long long>();
-      }) {}
+      }) {
+  if (options_.notifications) tokens_.listen(*options_.notifications);
+}
 
 bool WebService::sealMatches(const std::string& sealName, std::string_view seal) const {
   const auto it = options_.seals.find(sealName);

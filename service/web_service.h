@@ -16,6 +16,7 @@
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
 #include "service/members/unread_counts.h"
+#include "service/store/notifications.h"
 #include "service/store/store.h"
 
 namespace velk::service {
@@ -30,6 +31,9 @@ struct WebServiceOptions {
   bool tokensRequired = true;
   // New-device sign-ins and messages per address and member; null: unlimited. Not owned.
   RequestLimits* limits = nullptr;
+  // What the other service processes on the database change (revoked tokens); null: nothing
+  // (one process). Subscribed to before it starts. Not owned.
+  Notifications* notifications = nullptr;
 };
 
 class WebService {

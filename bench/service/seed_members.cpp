@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "service/demo_sink.h"
 #include "service/service.h"
-#include "service/store/demo_sink.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "service/members/position_index.h"
+#include "service/store/sqlite_nearest.h"
 #include "service/store/store.h"
 
 namespace velk::service {

@@ -87,6 +87,22 @@ class CliTest : public ::testing::Test {
     }
     return 0;
   }
+  // Runs the program to its end (its stderr in command.log) and returns its exit code.
+  int runToEnd(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const std::string log = dir_ + "/command.log";
+      if (!freopen(log.c_str(), "w", stderr)) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(VELK_SERVICE_BINARY)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(VELK_SERVICE_BINARY, argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
   std::string dir_;
   pid_t pid_ = -1;
   int exitStatus_ = 0;
@@ -113,6 +129,16 @@ TEST_F(CliTest, DemoFolderServesTheFirstMemberAndStopsCleanly) {
                   {{"Authorization", "Bearer " + rows[0]["C_Token"].get<std::string>()}});
   ASSERT_EQ(unread.status, 200);
   EXPECT_GT(nlohmann::json::parse(unread.body)[0]["MsgCount"].get<long long>(), 0);
+  // A copy while it runs, restored into a new folder (only into a new one).
+  const std::string config = dir_ + "/velk.ini", copy = dir_ + "/copy.sqlite3";
+  EXPECT_EQ(runToEnd({"--config", config, "--data", dir_ + "/data", "backup", copy}), 0)
+      << readFile(dir_ + "/command.log");
+  fs::create_directories(dir_ + "/restored");
+  EXPECT_EQ(runToEnd({"--config", config, "--data", dir_ + "/restored", "restore", copy}), 0)
+      << readFile(dir_ + "/command.log");
+  EXPECT_EQ(runToEnd({"--config", config, "--data", dir_ + "/restored", "restore", copy}), 1);
+  EXPECT_NE(readFile(dir_ + "/command.log").find("holds data already"), std::string::npos);
+  EXPECT_EQ(fs::status(copy).permissions() & fs::perms::others_read, fs::perms::none);
 
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
   int status = 0;
@@ -125,6 +151,15 @@ TEST_F(CliTest, DemoFolderServesTheFirstMemberAndStopsCleanly) {
   EXPECT_NE(log.find("GeneralSQL unread_count 200"), std::string::npos);
   EXPECT_EQ(log.find("LOGlog00004"), std::string::npos);  // never a seal
   EXPECT_EQ(log.find("USRusr00007"), std::string::npos);
+
+  // The restored folder knows the member (the first run's log must not be read for its port).
+  fs::remove(dir_ + "/service.log");
+  const auto again = start({"--config", config, "--data", dir_ + "/restored"});
+  ASSERT_NE(again, 0) << readFile(dir_ + "/service.log");
+  const auto relogin = httpRequest(again, "POST", "/webservice1.asmx/getLoginData2",
+                                   "Phone_UDIDs=first-device@_#_@m@_#_@android@_#_@1LOGlog00004");
+  ASSERT_EQ(relogin.status, 200);
+  EXPECT_EQ(nlohmann::json::parse(relogin.body)[0]["C_User_ID"].get<long long>(), id);
 }
 
 // CPU seconds the process has used.

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "service/demo_sink.h"
 #include "service/service.h"
-#include "service/store/demo_sink.h"
 #include "service/tests/pg_server.h"
 #include "service/tests/service_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "service/store/demo_sink.h"
+#include "service/demo_sink.h"
 
 #include <algorithm>
 #include <cctype>
