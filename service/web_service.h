@@ -15,9 +15,9 @@
 #include "service/auth/token_gate.h"
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
-#include "service/members/unread_counts.h"
 #include "service/store/notifications.h"
 #include "service/store/store.h"
+#include "service/unread_counts.h"
 
 namespace velk::service {
 

@@ -1,4 +1,4 @@
-#include "service/members/unread_counts.h"
+#include "service/unread_counts.h"
 
 namespace velk::service {
 
