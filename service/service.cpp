@@ -92,6 +92,23 @@ std::size_t bodyLimitFor(const std::vector<Route>& routes, std::string_view full
   return 0;
 }
 
+// [server] serve: the roles of this process ('W' for "web", 'A', 'B', 'C'), from names
+// separated by spaces or commas.
+std::string servedRoles(const std::string& setting) {
+  std::string roles;
+  for (auto part : splitAll(setting, " ")) {
+    for (auto name : splitAll(part, ",")) {
+      if (name.empty()) continue;
+      const char role = name == "web" ? 'W' : name.size() == 1 ? name[0] : '?';
+      if (std::string("WABC").find(role) == std::string::npos)
+        throw std::runtime_error("[server] serve names web, A, B or C, not " + std::string(name));
+      roles += role;
+    }
+  }
+  if (roles.empty()) throw std::runtime_error("[server] serve names no role");
+  return roles;
+}
+
 }  // namespace
 
 struct Service::Impl {
@@ -110,6 +127,9 @@ struct Service::Impl {
   std::unique_ptr<CrossOrigin> crossOrigin;
   std::atomic<bool> draining{false};
   long long drainSeconds = 10;
+  // How long a stop keeps accepting while /healthz answers 503, so that a load balancer's
+  // health check takes the process out before its port closes.
+  long long drainNoticeMillis = 0;
 
   // For a load balancer: 200 only while the store answers and the service is not stopping.
   Handled health() {
@@ -140,7 +160,8 @@ struct Service::Impl {
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
     // The browser app lives on the web service's port.
     if (WebApp::owns(target) && routes.front().host == 'W') return app->serve(req, target);
-    if (target == "/healthz" && routes.front().host == 'W') return health();
+    // On every port: a load balancer checks each web service and media host process.
+    if (target == "/healthz") return health();
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -347,6 +368,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.notifications = I.notifications.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
   I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
+  I.drainNoticeMillis = s.getInt("server", "drainNoticeMillis", 0, 0, 600000);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
   const std::string proxies = s.get("server", "trustedProxies", "");
   for (const auto part : splitAll(proxies, ",")) {
@@ -397,7 +419,9 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   // One listener per port; a port of 0 (tests) gets one listener per role.
   std::map<std::string, std::pair<unsigned short, std::vector<Route>>> listeners;
   std::map<char, std::string> roleKey;
+  const auto served = servedRoles(s.get("server", "serve", "web A B C"));
   for (const auto& p : kPlacements) {
+    if (served.find(p.role) == std::string::npos) continue;
     const auto url = s.get("service", p.setting);
     if (!url) throw std::runtime_error(std::string("[service] ") + p.setting + " is not set");
     auto ep = parseHttpUrl(*url);
@@ -449,6 +473,7 @@ void Service::start() {
 }
 void Service::drain() {
   impl_->draining = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(impl_->drainNoticeMillis));
   impl_->server->drain(std::chrono::seconds(impl_->drainSeconds));
 }
 void Service::stop() {

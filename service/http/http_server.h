@@ -108,6 +108,9 @@ class HttpServer {
   // Stops accepting and ends every connection; returns once the workers have finished.
   void stop();
   // Stops accepting, lets the requests under way finish (for at most `within`), then stop()s.
+  // A connection accepted before but whose first request has not arrived yet counts as under
+  // way (a load balancer sends its request right after connecting); idle keep-alive
+  // connections are closed.
   void drain(std::chrono::milliseconds within);
 
   // No log lines (benchmarks), from every server of the process.

@@ -94,6 +94,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point phaseStart_ = started_;
   bool idle_ = false;
+  bool heardFirst_ = false;  // the first request's header has arrived (or failed)
   bool closed_ = false;
   ConnectionRegistry::Handle idleHandle_{};
   std::size_t reserved_ = 0;
