@@ -146,6 +146,11 @@ struct Service::Impl {
   Handled route(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
     if (auto answer = crossOrigin->preflight(req)) return std::move(*answer);
     Handled h = routeTo(routes, req, slot);
+    // The prepared bytes carry no cross-origin fields.
+    if (h.prepared && req.find(http::field::origin) != req.end()) {
+      h.response = h.prepared->response;
+      h.prepared.reset();
+    }
     crossOrigin->decorate(req, h.response);
     return h;
   }

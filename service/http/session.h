@@ -88,6 +88,7 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<const Shared> shared_;
   HttpResponse response_;
+  std::shared_ptr<const PreparedReply> prepared_;
   std::string head_;
   ConnectionSlot state_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

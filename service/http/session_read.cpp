@@ -204,6 +204,11 @@ void Session::onRead(beast::error_code ec) {
   req.body().clear();
   req.body().shrink_to_fit();
   releaseBody();
+  // Prepared bytes fit an HTTP/1.1 keep-alive request only; anything else gets the response.
+  if (h.prepared && (req.version() != 11 || !req.keep_alive())) {
+    h.response = h.prepared->response;
+    h.prepared.reset();
+  }
   h.response.version(req.version());
   h.response.keep_alive(req.keep_alive() && h.response.keep_alive());
   const auto method = req.method_string();
