@@ -2,6 +2,7 @@
 // Typed records the screens read: what the service tells about languages and support contacts,
 // in our own names and types. Each is filled from a reply in one place (core/wire/records.h);
 // no screen reads a reply key for these.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,24 @@ struct MessageRow {
 
   // A row without a kind is text.
   MessageKind kind() const { return givenKind.value_or(MessageKind::Text); }
+};
+
+// The service's announcement: a text with an optional link, an image, or a sound.
+struct Announcement {
+  enum class Kind { Text, Image, Sound, RaisedSound, Other };
+  std::int64_t id = 0;  // greater than 0
+  Kind kind = Kind::Other;
+  std::string title;    // decoded
+  std::string content;  // decoded
+  std::string url;      // decoded: a link (text) or a file name on the media host
+  double pitch() const { return kind == Kind::RaisedSound ? 1.6 : 1.0; }
+};
+
+// A member with messages the signed-in member has not read yet.
+struct UnreadConversation {
+  std::string memberId;  // as the reply gives it
+  std::string name;      // decoded
+  long long unreadCount = 0;
 };
 
 }  // namespace velk

@@ -116,6 +116,23 @@ void countUpload(char host, std::size_t bytes) {
   uploads.with({label}).add();
 }
 
+// [server] serve: the roles of this process ('W' for "web", 'A', 'B', 'C'), from names
+// separated by spaces or commas.
+std::string servedRoles(const std::string& setting) {
+  std::string roles;
+  for (auto part : splitAll(setting, " ")) {
+    for (auto name : splitAll(part, ",")) {
+      if (name.empty()) continue;
+      const char role = name == "web" ? 'W' : name.size() == 1 ? name[0] : '?';
+      if (std::string("WABC").find(role) == std::string::npos)
+        throw std::runtime_error("[server] serve names web, A, B or C, not " + std::string(name));
+      roles += role;
+    }
+  }
+  if (roles.empty()) throw std::runtime_error("[server] serve names no role");
+  return roles;
+}
+
 }  // namespace
 
 struct Service::Impl {
@@ -134,7 +151,12 @@ struct Service::Impl {
   std::unique_ptr<CrossOrigin> crossOrigin;
   std::atomic<bool> draining{false};
   AddressRanges metricsFrom;
+  // A process of media hosts only ([server] serve) has its metrics on the hosts' ports.
+  bool servesWeb = true;
   long long drainSeconds = 10;
+  // How long a stop keeps accepting while /healthz answers 503, so that a load balancer's
+  // health check takes the process out before its port closes.
+  long long drainNoticeMillis = 0;
 
   // For a load balancer: 200 only while the store answers and the service is not stopping.
   Handled health() {
@@ -151,6 +173,11 @@ struct Service::Impl {
   Handled route(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
     if (auto answer = crossOrigin->preflight(req)) return std::move(*answer);
     Handled h = routeTo(routes, req, slot);
+    // The prepared bytes carry no cross-origin fields.
+    if (h.prepared && req.find(http::field::origin) != req.end()) {
+      h.response = h.prepared->response;
+      h.prepared.reset();
+    }
     crossOrigin->decorate(req, h.response);
     return h;
   }
@@ -161,8 +188,10 @@ struct Service::Impl {
     // The browser app lives on the web service's port.
     const bool webPort = routes.front().host == 'W';
     if (WebApp::owns(target) && webPort) return named(app->serve(req, target), "app");
-    if (target == "/healthz" && webPort) return named(health(), "healthz");
-    if (target == "/metrics" && webPort) return named(metricsText(req, slot), "metrics");
+    // On every port: a load balancer checks each web service and media host process.
+    if (target == "/healthz") return named(health(), "healthz");
+    if (target == "/metrics" && (webPort || !servesWeb))
+      return named(metricsText(req, slot), "metrics");
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -351,8 +380,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   if (!fs::is_directory(I.config.dataDir))
     throw std::runtime_error("data folder " + I.config.dataDir + " does not exist");
 
-  bool fresh = false;
-  I.store = openConfiguredStore(s, I.config.dataDir, &fresh);
+  I.store = openConfiguredStore(s, I.config.dataDir, nullptr);
   // What the other processes on the database change and this one keeps in memory.
   I.notifications = std::make_unique<Notifications>(
       I.store->name() == "postgresql" ? s.get("server", "postgresConninfo", "") : std::string());
@@ -364,13 +392,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   if (const auto n = I.media->removeStaleTemporaries(std::chrono::minutes(1)); n && !I.config.quiet)
     logLine("velk-service: removed " + std::to_string(n) + " unfinished upload files");
   // A database that is new, or that an interrupted first start left without any content, gets
-  // the demo content (it is written in one transaction: all of it or nothing).
-  const auto empty = [&](const char* table) {
-    return I.store->exec(std::string("SELECT 1 AS \"x\" FROM ") + table + " LIMIT 1", {}).empty();
-  };
-  if (I.config.demo && (fresh || (empty("Users_Info") && empty("Countries"))))
-    fillDemoData(*I.store, *I.media, I.config.demoPhotoDir, I.config.demoMembers);
-
+  // the demo content (it is written in one transaction: all of it or nothing; of services
+  // starting together on one database, the first).
+  if (I.config.demo)
+    fillDemoData(*I.store, *I.media, I.config.demoPhotoDir, I.config.demoMembers, true);
   WebServiceOptions wo;
   for (const auto* name : kSealNames) {
     if (auto v = s.get("seals", name)) wo.seals[name] = *v;
@@ -385,6 +410,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.notifications = I.notifications.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
   I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
+  I.drainNoticeMillis = s.getInt("server", "drainNoticeMillis", 0, 0, 600000);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
   const std::string proxies = s.get("server", "trustedProxies", "");
   for (const auto part : splitAll(proxies, ",")) {
@@ -444,7 +470,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   // One listener per port; a port of 0 (tests) gets one listener per role.
   std::map<std::string, std::pair<unsigned short, std::vector<Route>>> listeners;
   std::map<char, std::string> roleKey;
+  const auto served = servedRoles(s.get("server", "serve", "web A B C"));
+  I.servesWeb = served.find('W') != std::string::npos;
   for (const auto& p : kPlacements) {
+    if (served.find(p.role) == std::string::npos) continue;
     const auto url = s.get("service", p.setting);
     if (!url) throw std::runtime_error(std::string("[service] ") + p.setting + " is not set");
     auto ep = parseHttpUrl(*url);
@@ -496,6 +525,7 @@ void Service::start() {
 }
 void Service::drain() {
   impl_->draining = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(impl_->drainNoticeMillis));
   impl_->server->drain(std::chrono::seconds(impl_->drainSeconds));
 }
 void Service::stop() {

@@ -2,6 +2,7 @@
 
 #include "service/auth/upload_owners.h"
 #include "service/methods/methods.h"
+#include "service/sql/match_cache.h"
 
 namespace velk::service {
 namespace {
@@ -52,7 +53,13 @@ WebService::WebService(Store& store, WebServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       tokens_(store),
-      gate_(tokens_, options_.tokensRequired) {
+      gate_(tokens_, options_.tokensRequired),
+      unread_([&store](long long member) {
+        const auto rows = store.exec(
+            "SELECT COUNT(*) AS \"MsgCount\" FROM User_Messages WHERE Status = 1 AND User_ID = ?1",
+            {member});
+        return rows.at(0).at("MsgCount").get<long long>();
+      }) {
   if (options_.notifications) tokens_.listen(*options_.notifications);
 }
 
@@ -97,6 +104,8 @@ Handled WebService::handle(std::string_view method, std::string_view body,
     h.logNote = name + " " + h.logNote;
     return named(std::move(h), entry->name);
   }
+  if (entry->channel == StatementChannel::Select)
+    if (auto h = answerPoll(value, seal, auth)) return std::move(*h);
   bool sealChecked = false, sealGood = false;
   Admission admission;
   StatementHooks hooks;
@@ -125,6 +134,7 @@ Handled WebService::handle(std::string_view method, std::string_view body,
     // A deleted account keeps no live token; a reactivated one gets a new token in place of
     // the one that asked for it.
     if (m.shape == "delete_account") tokens_.revokeMember(m.member);
+    if (m.shape == "mark_read") unread_.changed(m.member);
     if (m.shape == "reactivation" && admission.member)
       status[kTokenReplyKey] = tokens_.reissue(admission.token, now());
   };
@@ -133,6 +143,22 @@ Handled WebService::handle(std::string_view method, std::string_view body,
   h.logNote = name + " " + h.logNote + (admission.tokenless ? " tokenless" : "");
   h.member = admission.member.value_or(0);
   return named(std::move(h), entry->name);
+}
+
+std::optional<Handled> WebService::answerPoll(std::string_view statement, std::string_view seal,
+                                              const RequestAuth& auth) {
+  const sql::Match* m = sql::matchCachedRef(sql::Channel::Select, statement, nullptr);
+  if (!m || m->shape != "unread_count" || !sealMatches(m->seal, seal)) return std::nullopt;
+  const auto admission = gate_.admit({ActingMember::Named, m->member}, auth);
+  if (admission.refusal || !admission.member) return std::nullopt;
+  Handled h;
+  h.response.result(200);
+  h.prepared = unread_.get(m->member).reply;
+  h.logNote = "GeneralSQL unread_count";
+  h.name = "GeneralSQL";
+  h.shape = m->shape;
+  h.member = *admission.member;
+  return h;
 }
 
 Handled WebService::handleMethod(const std::string& name,
