@@ -131,6 +131,7 @@ def main():
     parser.add_argument("--config", required=True)
     parser.add_argument("--walker", required=True)
     parser.add_argument("--page", required=True)
+    parser.add_argument("--fonts", default="", help="the fonts the page is published with")
     parser.add_argument("--shots", default=None)
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
