@@ -337,8 +337,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   if (!fs::is_directory(I.config.dataDir))
     throw std::runtime_error("data folder " + I.config.dataDir + " does not exist");
 
-  bool fresh = false;
-  I.store = openConfiguredStore(s, I.config.dataDir, &fresh);
+  I.store = openConfiguredStore(s, I.config.dataDir, nullptr);
   // What the other processes on the database change and this one keeps in memory.
   I.notifications = std::make_unique<Notifications>(
       I.store->name() == "postgresql" ? s.get("server", "postgresConninfo", "") : std::string());
@@ -350,13 +349,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   if (const auto n = I.media->removeStaleTemporaries(std::chrono::minutes(1)); n && !I.config.quiet)
     logLine("velk-service: removed " + std::to_string(n) + " unfinished upload files");
   // A database that is new, or that an interrupted first start left without any content, gets
-  // the demo content (it is written in one transaction: all of it or nothing).
-  const auto empty = [&](const char* table) {
-    return I.store->exec(std::string("SELECT 1 AS \"x\" FROM ") + table + " LIMIT 1", {}).empty();
-  };
-  if (I.config.demo && (fresh || (empty("Users_Info") && empty("Countries"))))
-    fillDemoData(*I.store, *I.media, I.config.demoPhotoDir, I.config.demoMembers);
-
+  // the demo content (it is written in one transaction: all of it or nothing; of services
+  // starting together on one database, the first).
+  if (I.config.demo)
+    fillDemoData(*I.store, *I.media, I.config.demoPhotoDir, I.config.demoMembers, true);
   WebServiceOptions wo;
   for (const auto* name : kSealNames) {
     if (auto v = s.get("seals", name)) wo.seals[name] = *v;
