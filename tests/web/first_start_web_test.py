@@ -126,7 +126,7 @@ def main():
     parser.add_argument("--shots", default=None)
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.page, "velk.wasm")):
+    if not os.path.exists(os.path.join(args.page, "index.html")):
         print("SKIPPED: no browser app at %s (./velk build web)" % args.page)
         return 77
     if not (shutil.which("chromium") or shutil.which("chromium-browser")):
