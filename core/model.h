@@ -2,6 +2,7 @@
 // Typed records the screens read: what the service tells about languages and support contacts,
 // in our own names and types. Each is filled from a reply in one place (core/wire/records.h);
 // no screen reads a reply key for these.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,42 @@ struct MessageRow {
 
   // A row without a kind is text.
   MessageKind kind() const { return givenKind.value_or(MessageKind::Text); }
+};
+
+// The service's announcement: a text with an optional link, an image, or a sound.
+struct Announcement {
+  enum class Kind { Text, Image, Sound, RaisedSound, Other };
+  std::int64_t id = 0;  // greater than 0
+  Kind kind = Kind::Other;
+  std::string title;    // decoded
+  std::string content;  // decoded
+  std::string url;      // decoded: a link (text) or a file name on the media host
+  double pitch() const { return kind == Kind::RaisedSound ? 1.6 : 1.0; }
+};
+
+// A member with messages the signed-in member has not read yet.
+struct UnreadConversation {
+  std::string memberId;  // as the reply gives it
+  std::string name;      // decoded
+  long long unreadCount = 0;
+};
+
+// Who this device is to the service, and the account details that stay in memory only.
+struct Session {
+  std::string deviceId;
+  std::string deviceModel;
+  std::string platform;  // lower case ("android", "ios", "win", "simulator")
+  std::string email;     // as the sign-in reply holds it (codec form)
+  std::string password;  // as typed on the profile hub; never stored on the device
+};
+
+// What a sign-in reply says besides the member's record (core/members.h).
+struct SignInOutcome {
+  std::string memberId;         // decimal digits: the reply names a member
+  std::string token;            // "" when the service hands out none
+  std::string email;            // codec form
+  bool clearCaches = false;     // the service asks the device to clear its caches
+  bool accountDeleted = false;  // the account was deleted and may be reactivated
 };
 
 }  // namespace velk

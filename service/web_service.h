@@ -17,6 +17,7 @@
 #include "service/http/request_limits.h"
 #include "service/store/notifications.h"
 #include "service/store/store.h"
+#include "service/unread_counts.h"
 
 namespace velk::service {
 
@@ -50,18 +51,25 @@ class WebService {
 
   SignInTokens& tokens() { return tokens_; }
   TokenGate& gate() { return gate_; }
+  // The members' unread counts that the poll answers from; writes that change a count tell it.
+  UnreadCounts& unread() { return unread_; }
 
  private:
   // The 429 reply when a sign-in from a new device or a message is over its limit.
   std::optional<Handled> overLimit(const std::string& name, std::string_view value,
                                    const Admission& admission, const RequestAuth& auth);
   bool sealMatches(const std::string& sealName, std::string_view seal) const;
+  // The unread poll of a member with a live token, answered from memory; nullopt for any
+  // other statement and for a refusal or a tokenless poll (answered by the general path).
+  std::optional<Handled> answerPoll(std::string_view statement, std::string_view seal,
+                                    const RequestAuth& auth);
   Handled handleMethod(const std::string& name, Handled (*fn)(WebService&, std::string_view),
                        std::string_view value, const RequestAuth& auth);
   Store& store_;
   WebServiceOptions options_;
   SignInTokens tokens_;
   TokenGate gate_;
+  UnreadCounts unread_;
 };
 
 // Reply helpers shared by the methods. jsonReply writes quotes, backslashes and brackets

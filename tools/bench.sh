@@ -25,7 +25,10 @@
 # BEFORE (another velk-service binary, measured beside this one in every figure), BEFORE_APP
 # (another build of the app, for the idle figures), PARTS ("poll list codec idle web": which of
 # the figures to take), IDLE_SECONDS (30, the idle window per screen), WEB_PAGE (the browser
-# app, build-web/app).
+# app, build-web/app), SERVER_CORE and GEN_CORES (the one-core server's core and the
+# generator's cores, e.g. 12 and 13,14 on a machine whose last cores are kept for
+# measurements; default: core 0 and the top cores), LAYOUTS ("one all": the poll on one server
+# core, then on every server core).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$here/build}
@@ -66,6 +69,20 @@ fi
 gen_set="$server_cores-$(( cores - 1 ))"
 all_set="0-$(( server_cores - 1 ))"
 one_set="0"
+if [ -n "${SERVER_CORE:-}${GEN_CORES:-}" ]; then
+  [ -n "${SERVER_CORE:-}" ] && [ -n "${GEN_CORES:-}" ] ||
+    { echo "bench: SERVER_CORE and GEN_CORES go together" >&2; exit 1; }
+  one_set=$SERVER_CORE
+  gen_set=$GEN_CORES
+fi
+layouts=${LAYOUTS:-"one all"}
+# The generator's cores one by one: their number, and the two the open loop's processes take.
+read -r gen_cores first_gen second_gen < <(python3 -c 'import sys
+cores = []
+for p in sys.argv[1].split(","):
+    a, _, b = p.partition("-")
+    cores += range(int(a), int(b or a) + 1)
+print(len(cores), cores[0], cores[1 % len(cores)])' "$gen_set")
 
 work=$(mktemp -d /tmp/velk-bench-XXXXXX)
 chmod 755 "$work"  # the PostgreSQL server (its own user) puts its socket below it
@@ -266,7 +283,7 @@ start_server() {  # start_server NAME CORES THREADS: sets cur_pid cur_port
   esac
 }
 path=/webservice1.asmx/GeneralSQL
-for layout in one all; do
+for layout in $layouts; do
   if [ $layout = one ]; then set_=$one_set; n=1; else set_=$all_set; n=$server_cores; fi
   for r in $(seq 1 "$rounds"); do
     for s in "${servers[@]}"; do
@@ -287,7 +304,6 @@ done
 ngx_max=$(python3 -c "import statistics,sys; v=[float(l.split('=')[1]) for l in open('$results') if l.startswith('poll_one_nginx_rate=')]; print(int(statistics.median(v)))")
 fixed=$(( ngx_max * 6 / 10 ))
 record open_rate "$fixed"
-first_gen=$server_cores; second_gen=$(( server_cores + 1 ))
 for s in "${servers[@]}"; do
   start_server "$s" "$one_set" 1
   half=$(( fixed / 2 ))

@@ -3,6 +3,7 @@
 #include "core/chat_log.h"
 #include "core/wire/local_files.h"
 #include "core/wire/message_rows.h"
+#include "core/wire/replies.h"
 #include "core/wire/sql.h"
 
 namespace velk {
@@ -17,8 +18,7 @@ QuickMessageCaptions QuickMessageCaptions::favourites() {
 
 QuickMessageReply readQuickMessageReply(const Json& rows, const QuickMessageCaptions& c) {
   using Outcome = QuickMessageReply::Outcome;
-  const Json* row = firstRow(rows);
-  auto code = row ? rowNumber(*row, "F1") : std::nullopt;
+  auto code = wire::resultCode(rows);
   if (!code) return {};
   if (*code == 1) return {Outcome::Accepted, c.accepted};
   if (*code == 2) return {Outcome::Refused, c.refused2};

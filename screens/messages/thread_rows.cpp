@@ -66,11 +66,6 @@ std::optional<std::string> highestFetchedId(const std::vector<MessageRow>& rows)
   return best;
 }
 
-bool fetchCarriesRows(const Json& rows) {
-  const Json* first = firstRow(rows);
-  return first && rowText(*first, "ID").has_value();
-}
-
 double dateCentreX(double iconX, double dateWidth, double viewWidth) {
   constexpr double kMargin = 20;
   const double low = kMargin + dateWidth / 2, high = viewWidth - kMargin - dateWidth / 2;

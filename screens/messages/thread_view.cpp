@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/wire/message_rows.h"
+#include "core/wire/replies.h"
 #include "core/wire/statements_messages.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
@@ -261,7 +262,7 @@ void ThreadView::fetch() {
 void ThreadView::onFetchRows(const std::string& member, const Json& rows, const std::string& text) {
   fetchUnderWay_ = false;
   // A reply for a thread that has been left stays unread on the service and comes again.
-  if (messages::fetchCarriesRows(rows) && open_ && member == otherId_) {
+  if (wire::carriesMessageRows(rows) && open_ && member == otherId_) {
     std::vector<MessageRow> fetched;
     for (const Json& row : rows) {
       if (row.is_object()) fetched.push_back(wire::messageRowFromJson(row));

@@ -2,6 +2,7 @@
 // the turn of the poll cycle.
 #include "screens/messages/thread_rows.h"
 #include "core/wire/message_rows.h"
+#include "core/wire/replies.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,10 @@ TEST(ThreadRows, HighestIdComparesAsNumbers) {
 }
 
 TEST(ThreadRows, FetchRepliesWithoutRows) {
-  EXPECT_TRUE(fetchCarriesRows(Json::parse(R"([{"ID":40}])")));
-  EXPECT_TRUE(fetchCarriesRows(Json::parse(R"([{"ID":"40"},{"x":1}])")));
+  EXPECT_TRUE(wire::carriesMessageRows(Json::parse(R"([{"ID":40}])")));
+  EXPECT_TRUE(wire::carriesMessageRows(Json::parse(R"([{"ID":"40"},{"x":1}])")));
   for (const char* none : {"[]", R"([{"the_Msg":"x"}])", "[1]", R"([{"ID":null}])"}) {
-    EXPECT_FALSE(fetchCarriesRows(Json::parse(none))) << none;
+    EXPECT_FALSE(wire::carriesMessageRows(Json::parse(none))) << none;
   }
 }
 
