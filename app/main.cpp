@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     if (firstFrameSeen || scenes.currentName() != "intro") return;
     firstFrameSeen = true;
     if (printStartup) {
-      std::fprintf(stderr, "first frame after %.0f ms\n", velk::msSinceProcessStart());
+      std::fprintf(stderr, "first frame after %.1f ms\n", velk::msSinceProcessStart());
     }
   });
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -36,10 +37,23 @@ double bootClockMs() {
   return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+// The moment a launcher (the idle benchmark) started the process, in ms of CLOCK_BOOTTIME, from
+// VELK_LAUNCHED_AT_MS; -1 when unset or not plausible. Finer than the kernel's clock ticks.
+double launchedAtMs() {
+  const char* text = std::getenv("VELK_LAUNCHED_AT_MS");
+  if (!text || !*text) return -1;
+  char* end = nullptr;
+  const double at = std::strtod(text, &end);
+  const double now = bootClockMs();
+  if (end == text || *end != '\0' || at > now || at < now - 60000) return -1;
+  return at;
+}
+
 }  // namespace
 
 double msSinceProcessStart() {
-  static const double started = processStartMs();
+  static const double launched = launchedAtMs();
+  static const double started = launched >= 0 ? launched : processStartMs();
   static const auto fallback = std::chrono::steady_clock::now();
   if (started >= 0) return bootClockMs() - started;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fallback)

@@ -24,6 +24,8 @@ endif()
 
 if(TARGET velk AND TARGET velk_assets)
   install(TARGETS velk RUNTIME DESTINATION bin COMPONENT app)
+  # Opened when the app first plays or records a sound (platform/qt/qt_lazy_media.h).
+  install(TARGETS velk_qt_media LIBRARY DESTINATION lib/velk COMPONENT app)
   install(FILES ${CMAKE_SOURCE_DIR}/config/velk.ini DESTINATION /etc/velk/app COMPONENT app)
   install(DIRECTORY ${VELK_ASSET_DIR}/ DESTINATION share/velk/assets COMPONENT app
           PATTERN demo EXCLUDE PATTERN .generated EXCLUDE)

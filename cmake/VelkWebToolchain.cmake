@@ -49,6 +49,8 @@ endforeach()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Where the page is put together, and the glue it is made of.
+# Where the page is put together (the build's plain names in the stage, the published page in
+# app), and the glue it is made of.
 set(VELK_WEB_APP_DIR ${CMAKE_BINARY_DIR}/app)
+set(VELK_WEB_STAGE_DIR ${CMAKE_BINARY_DIR}/page)
 set(VELK_WEB_GLUE_DIR ${CMAKE_SOURCE_DIR}/platform/web/glue)

@@ -5,6 +5,7 @@
 
 #include "core/conversation_index.h"
 #include "core/wire/local_files.h"
+#include "core/wire/message_rows.h"
 
 namespace velk {
 namespace {
@@ -69,28 +70,6 @@ bool allDigits(std::string_view text) {
 
 }  // namespace
 
-MessageKind MessageRow::kind() const {
-  if (!Msg_Type || *Msg_Type == "1") return MessageKind::Text;
-  const std::string& code = *Msg_Type;
-  if (code == "2") return MessageKind::Photo;
-  if (code == "3") return MessageKind::VoiceRaised;
-  if (code == "4") return MessageKind::Emote;
-  if (code == "5") return MessageKind::VoiceNote;
-  if (code == "6") return MessageKind::Invitation;
-  return MessageKind::Other;
-}
-
-MessageRow MessageRow::fromJson(const Json& row) {
-  MessageRow out;
-  out.ID = rowString(row, "ID");
-  out.the_Msg = rowString(row, "the_Msg");
-  out.Sender_ID = rowString(row, "Sender_ID");
-  out.User_ID = rowString(row, "User_ID");
-  out.Sent_Date = rowString(row, "Sent_Date");
-  out.Msg_Type = rowText(row, "Msg_Type");
-  return out;
-}
-
 std::string chatLogFileName(const std::string& memberId) {
   return memberId + kChatLogSuffix;
 }
@@ -120,7 +99,7 @@ ChatLog readChatLog(const Files& files, const std::string& fileName) {
   log.state = ChatLog::State::Rows;
   log.rows.reserve(rows->size());
   for (const Json& row : *rows) {
-    if (row.is_object()) log.rows.push_back(MessageRow::fromJson(row));
+    if (row.is_object()) log.rows.push_back(wire::messageRowFromJson(row));
   }
   return log;
 }
@@ -258,7 +237,7 @@ std::optional<MessageRow> ChatLogRows::row(std::size_t index) const {
   // own.
   Json row = Json::parse(at, at + span.length, nullptr, false);
   if (!row.is_object()) return std::nullopt;
-  return MessageRow::fromJson(row);
+  return wire::messageRowFromJson(row);
 }
 
 bool appendToChatLog(Files& files, const std::string& fileName, std::string_view newRows) {
@@ -305,21 +284,6 @@ bool appendToChatLog(Files& files, const std::string& fileName, std::string_view
 void removeChatLog(Files& files, const std::string& fileName) {
   files.remove(Folder::Documents, chatLogPath(fileName));
   forgetRowSpans(files, fileName);
-}
-
-std::string ownRowText(const std::string& content, const std::string& senderId,
-                       const std::string& recipientId, const std::string& sentDate,
-                       const std::optional<std::string>& kind) {
-  OrderedJson row = OrderedJson::object();
-  row["ID"] = "0";
-  row["the_Msg"] = content;
-  row["Sender_ID"] = senderId;
-  row["User_ID"] = recipientId;
-  row["Sent_Date"] = sentDate;
-  if (kind) row["Msg_Type"] = *kind;
-  // Replacement instead of throwing: a text from the platform that is not valid UTF-8 must
-  // still give a row that decodes.
-  return OrderedJson::array({row}).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 std::string posixDateTime(const LocalDateTime& at) {

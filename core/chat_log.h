@@ -15,6 +15,7 @@
 
 #include "core/chat_log_index.h"
 #include "core/json_scan.h"
+#include "core/model.h"
 #include "core/wire/rows.h"
 #include "platform/api/clock.h"
 #include "platform/api/files.h"
@@ -22,25 +23,6 @@
 namespace velk {
 
 inline constexpr const char* kChatLogSuffix = ".chat.velk";
-
-// Message kinds (`Msg_Type`).
-enum class MessageKind { Text, Photo, VoiceRaised, VoiceNote, Emote, Invitation, Other };
-
-// One message as the server returns it and the log stores it. Numbers in a reply are read as
-// their decimal text.
-struct MessageRow {
-  std::string ID;
-  std::string the_Msg;
-  std::string Sender_ID;
-  std::string User_ID;
-  std::string Sent_Date;
-  std::optional<std::string> Msg_Type;  // absent in rows the quick message writes
-
-  // Code 1 or no code is text; 2 photo; 3 voice note played raised; 5 voice note; 4 emote;
-  // 6 invitation; anything else Other.
-  MessageKind kind() const;
-  static MessageRow fromJson(const Json& row);
-};
 
 // "<memberId>.chat.velk".
 std::string chatLogFileName(const std::string& memberId);
@@ -135,13 +117,6 @@ bool appendToChatLog(Files& files, const std::string& fileName, std::string_view
 
 // Deletes a log (a deleted conversation, a block, a log that does not decode) and its index.
 void removeChatLog(Files& files, const std::string& fileName);
-
-// The array of one row that the app writes for a message it sent: the members ID ("0"),
-// the_Msg, Sender_ID, User_ID, Sent_Date and Msg_Type in this order, every value a JSON string,
-// no spaces between the tokens. Without a kind the Msg_Type member is left out.
-std::string ownRowText(const std::string& content, const std::string& senderId,
-                       const std::string& recipientId, const std::string& sentDate,
-                       const std::optional<std::string>& kind);
 
 // A sending time in the "%c" form of the POSIX locale, "Mon Mar  9 14:05:30 2026": English
 // abbreviations and a space-padded day whatever the device's language.

@@ -40,70 +40,61 @@ DisplayObject::~DisplayObject() {
   if (stage_) stage_->transitions().cancel(*this);
 }
 
-void DisplayObject::changed() {
-  // Once the whole canvas is to be repainted, more changes cost nothing to tell: no test.
-  if (stage_ && (stage_->damagesWholeCanvas() || canBeSeen())) stage_->markChanged();
-}
-
-bool DisplayObject::seenBeforeChange() const {
-  return stage_ && (stage_->damagesWholeCanvas() || canBeSeen());
-}
-
-namespace {
-
-// Kinds whose pixels stay inside their box (give or take the edge's antialiasing, a stroke of
-// a few units, a letter's overhang): a change to one of them repaints that box alone. Groups
-// and lines repaint the whole canvas.
-bool paintsInsideBox(Kind kind) {
-  return kind != Kind::Group && kind != Kind::Scroll && kind != Kind::Line;
-}
-
-}  // namespace
-
 CanvasRect DisplayObject::paintedBounds() const {
-  constexpr double kMargin = 12;  // canvas units around the box
-  CanvasRect r = visibleBounds();
-  if (isEmpty(r)) return {r.x, r.y, 0, 0};
-  r = {r.x - kMargin, r.y - kMargin, r.w + 2 * kMargin, r.h + 2 * kMargin};
-  if (const auto* shape = dynamic_cast<const Shape*>(this)) {
-    const double s = shape->strokeWidth();
-    r = {r.x - s, r.y - s, r.w + 2 * s, r.h + 2 * s};
+  if (const auto* group = dynamic_cast<const Group*>(this)) {
+    // What its children paint; a scroll view paints its background besides.
+    CanvasRect r = kind_ == Kind::Scroll ? ownPaintedBounds() : CanvasRect{};
+    for (std::size_t i = 0; i < group->numChildren(); ++i) {
+      const DisplayObject& c = *group->child(i);
+      if (!c.isVisible() || c.alpha() <= 0) continue;
+      r = unite(r, c.paintedBounds());
+      if (r.w >= Stage::kCanvasWidth && r.h >= Stage::kCanvasHeight) break;  // all of it
+    }
+    return r;
   }
-  return r;
+  return ownPaintedBounds();
+}
+
+CanvasRect DisplayObject::ownPaintedBounds() const {
+  // Canvas units around the box for antialiased edges and letters' overhang, and the stroke
+  // (drawn centred on the outline); widened before the cut, so that a line along an axis, whose
+  // box has no height, still covers the pixels it paints.
+  constexpr double kMargin = 12;
+  double m = kMargin;
+  if (const auto* shape = dynamic_cast<const Shape*>(this)) m += shape->strokeWidth();
+  const CanvasRect b = transformBox(canvasTransform(), paintedLocalBox());
+  CanvasRect r = intersect({b.x - m, b.y - m, b.w + 2 * m, b.h + 2 * m}, Stage::canvasRect());
+  for (const Group* p = parent_; p && !isEmpty(r); p = p->parent()) {
+    if (p->clipsChildren()) r = intersect(r, transformBox(p->canvasTransform(), p->localBox()));
+  }
+  return isEmpty(r) ? CanvasRect{} : r;
 }
 
 DisplayObject::Damage DisplayObject::damageBefore() const {
   if (!stage_) return {};
   if (stage_->damagesWholeCanvas()) return {true, false, {}};
-  if (!paintsInsideBox(kind_) || !canBeSeen()) return {seenBeforeChange(), false, {}};
+  if (!canBeSeen()) return {};
   return {true, true, paintedBounds()};
 }
 
 void DisplayObject::changedFrom(const Damage& before) {
   if (!stage_) return;
-  if (before.seen && before.boxed && canBeSeen()) {
-    stage_->markChanged(unite(before.box, paintedBounds()));
-  } else if (before.seen && before.boxed) {
-    stage_->markChanged(before.box);  // hidden now: what it covered is drawn again
-  } else {
-    changedFrom(before.seen);
-  }
-}
-
-void DisplayObject::changedInPlace() {
-  if (!stage_) return;
-  if (!stage_->damagesWholeCanvas() && paintsInsideBox(kind_)) {
-    if (canBeSeen()) stage_->markChanged(paintedBounds());
+  if (before.seen && !before.boxed) {
+    stage_->markChanged();  // the whole canvas is to be painted already
     return;
   }
-  changed();
+  CanvasRect area = before.box;
+  if (canBeSeen()) area = unite(area, paintedBounds());
+  // Unseen before and after (or nothing painted either way): no repaint.
+  if (before.seen || !isEmpty(area)) stage_->markChanged(area);
 }
 
-void DisplayObject::changedFrom(bool wasSeen) {
-  if (wasSeen && stage_) {
+void DisplayObject::changed() {
+  if (!stage_) return;
+  if (stage_->damagesWholeCanvas()) {
     stage_->markChanged();
-  } else {
-    changed();
+  } else if (canBeSeen()) {
+    stage_->markChanged(paintedBounds());
   }
 }
 
@@ -168,9 +159,10 @@ void DisplayObject::setPosition(double x, double y) {
   moved();
 }
 void DisplayObject::setAnchor(double ax, double ay) {
-  anchorX_ = ax;
-  anchorY_ = ay;
-  changed();
+  changing([&] {
+    anchorX_ = ax;
+    anchorY_ = ay;
+  });
 }
 void DisplayObject::setXScale(double s) {
   const Damage before = damageBefore();
@@ -199,9 +191,7 @@ void DisplayObject::setAlpha(double alpha) {
   changedFrom(before);
 }
 void DisplayObject::setVisible(bool visible) {
-  const bool wasSeen = seenBeforeChange();
-  visible_ = visible;
-  changedFrom(wasSeen);
+  changing([&] { visible_ = visible; });
 }
 
 CanvasRect DisplayObject::anchoredBox(double w, double h) const {
@@ -228,8 +218,7 @@ bool keepsPixels(Kind kind) {
 }  // namespace
 
 void DisplayObject::setTurnsWithMirror(bool turns) {
-  turnsWithMirror_ = turns;
-  changed();
+  changing([&] { turnsWithMirror_ = turns; });
 }
 
 bool DisplayObject::mirrored() const {
@@ -319,14 +308,11 @@ bool DisplayObject::handleTap() {
 
 void DisplayObject::removeSelf() {
   if (!parent_) return;
-  const bool wasSeen = seenBeforeChange();
+  // The parent repaints what the object covered.
   std::unique_ptr<DisplayObject> self = parent_->detach(this);
   if (!self) return;
   kill();
-  if (Stage* s = stage_) {
-    if (wasSeen) s->markChanged();
-    s->retire(std::move(self));
-  }
+  if (Stage* s = stage_) s->retire(std::move(self));
   // Without a stage there is no event loop to defer to, and no tap can be running: free now.
 }
 

@@ -142,33 +142,44 @@ class DisplayObject {
   DisplayObject(Kind kind, double x, double y) : kind_(kind), x_(x), y_(y) {}
   // Box of `w` x `h` placed by the anchor.
   CanvasRect anchoredBox(double w, double h) const;
-  // Tells the stage that what it shows has changed (a repaint is due), unless the object cannot
-  // be seen (canBeSeen()).
+  // Tells the stage that what the object shows inside the place it covers has changed (a colour,
+  // a frame, a pressed face): that place is repainted, unless the object cannot be seen
+  // (canBeSeen()). A change that moves, resizes, shows or hides the object goes through
+  // changing() instead, so that what it covered before is repainted too.
   void changed();
   // What canvasBounds() and containsPoint() give for the object's own box, whatever a subclass
   // (a group: the union of its children) makes of them.
   CanvasRect ownCanvasBounds() const;
   bool ownBoxContains(Point canvasPoint) const;
-  // The same after a change that may have made the object seen or unseen; `wasSeen` is what
-  // seenBeforeChange() said before it.
-  void changedFrom(bool wasSeen);
-  // canBeSeen() when the answer matters (the whole canvas is not to be repainted yet), true
-  // otherwise.
-  bool seenBeforeChange() const;
-  // Where a change of position, scale, rotation or alpha repaints: what the object covered before
-  // (damageBefore, taken first) and what it covers after (changedFrom). Kinds whose pixels may
-  // reach outside their box, and groups, repaint the whole canvas.
+  // Runs `change` (which may move, resize, show or hide the object, or change what it holds) and
+  // repaints what the object covered before and what it covers after; nothing when it could be
+  // seen neither before nor after.
+  template <class Change>
+  void changing(Change&& change) {
+    const Damage before = damageBefore();
+    change();
+    changedFrom(before);
+  }
+  // The same in two steps: damageBefore() taken first, changedFrom() after the change.
   struct Damage {
     bool seen = false;   // could be seen before the change
-    bool boxed = false;  // `box` holds what it covered
+    bool boxed = false;  // `box` holds what it covered (else the whole canvas is due anyway)
     CanvasRect box;
   };
   Damage damageBefore() const;
   void changedFrom(const Damage& before);
-  // A change of what the object shows inside its box, which stays where it is (a sprite's frame).
-  void changedInPlace();
-  // visibleBounds() with a margin for antialiased edges, strokes and letters' overhang.
+
+ public:
+  // Where the object paints on the canvas, cut by the scroll views around it: its box with a
+  // margin for antialiased edges, strokes and letters' overhang; for a group the union of what
+  // its shown children paint (a scroll view adds its background). Empty when nothing shows.
   CanvasRect paintedBounds() const;
+
+ protected:
+  CanvasRect ownPaintedBounds() const;
+  // What the object paints in local coordinates: its box, unless something it draws reaches
+  // out of it (a button's label wider than the button).
+  virtual CanvasRect paintedLocalBox() const { return localBox(); }
   // Groups and lines place their origin at (x, y) whatever the anchor.
   virtual bool usesAnchor() const { return true; }
   // Runs after x or y changed (a scroll view's content tells its view that it scrolled).

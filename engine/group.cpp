@@ -24,9 +24,10 @@ int Group::indexOf(const DisplayObject* object) const {
 
 void Group::insert(std::unique_ptr<DisplayObject> object) {
   if (!object) return;
-  object->attach(this, stage());
+  DisplayObject* added = object.get();
+  added->attach(this, stage());
   children_.push_back(std::move(object));
-  changed();
+  added->changed();
 }
 
 bool Group::adopt(DisplayObject& object) {
@@ -49,7 +50,7 @@ void Group::toFront(DisplayObject& child) {
   auto owned = std::move(children_[i]);
   children_.erase(children_.begin() + i);
   children_.push_back(std::move(owned));
-  changed();
+  child.changed();  // what it covers is now drawn over (or under) the others
 }
 
 void Group::toBack(DisplayObject& child) {
@@ -58,7 +59,7 @@ void Group::toBack(DisplayObject& child) {
   auto owned = std::move(children_[i]);
   children_.erase(children_.begin() + i);
   children_.insert(children_.begin(), std::move(owned));
-  changed();
+  child.changed();
 }
 
 void Group::placeBelow(DisplayObject& child, const DisplayObject* above) {
@@ -68,7 +69,7 @@ void Group::placeBelow(DisplayObject& child, const DisplayObject* above) {
   children_.erase(children_.begin() + i);
   int at = above ? indexOf(above) : -1;
   children_.insert(at < 0 ? children_.end() : children_.begin() + at, std::move(owned));
-  changed();
+  child.changed();
 }
 
 void Group::clear() {
@@ -78,10 +79,12 @@ void Group::clear() {
 std::unique_ptr<DisplayObject> Group::detach(DisplayObject* child) {
   int i = indexOf(child);
   if (i < 0) return nullptr;
+  const Damage before = child->damageBefore();
   auto owned = std::move(children_[i]);
   children_.erase(children_.begin() + i);
   owned->parent_ = nullptr;
-  changed();
+  // What it covered is repainted (it cannot be seen any more, so only that).
+  child->changedFrom(before);
   return owned;
 }
 
@@ -91,8 +94,7 @@ Affine Group::childTransform() const {
 }
 
 void Group::setMirrorWidth(double width) {
-  mirrorWidth_ = width > 0 ? width : 0;
-  changed();
+  changing([&] { mirrorWidth_ = width > 0 ? width : 0; });
 }
 
 CanvasRect Group::childBoxOnCanvas(const CanvasRect& box) const {

@@ -98,9 +98,10 @@ Image::Image(AssetRef asset, double w, double h)
     : DisplayObject(Kind::Image), asset_(std::move(asset)), w_(w), h_(h) {}
 
 void Image::setSize(double w, double h) {
-  w_ = w;
-  h_ = h;
-  changed();
+  changing([&] {
+    w_ = w;
+    h_ = h;
+  });
 }
 
 Image* newImage(Group& parent, const std::string& path, double width, double height) {

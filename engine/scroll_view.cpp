@@ -27,9 +27,10 @@ ScrollView::ScrollView(const ScrollOptions& options)
 }
 
 void ScrollView::setSize(double w, double h) {
-  o_.width = w;
-  o_.height = h;
-  changed();
+  changing([&] {
+    o_.width = w;
+    o_.height = h;
+  });
   contentMoved();
 }
 

@@ -16,14 +16,14 @@ void Shape::setStrokeColor(const Color& color) {
   changed();
 }
 void Shape::setStrokeWidth(double width) {
-  strokeWidth_ = std::max(0.0, width);
-  changed();
+  changing([&] { strokeWidth_ = std::max(0.0, width); });
 }
 
 void Rect::setSize(double w, double h) {
-  w_ = w;
-  h_ = h;
-  changed();
+  changing([&] {
+    w_ = w;
+    h_ = h;
+  });
 }
 void Rect::setCornerRadius(double r) {
   radius_ = std::max(0.0, r);
@@ -31,8 +31,7 @@ void Rect::setCornerRadius(double r) {
 }
 
 void Circle::setRadius(double r) {
-  radius_ = std::max(0.0, r);
-  changed();
+  changing([&] { radius_ = std::max(0.0, r); });
 }
 
 bool Circle::containsPoint(Point canvasPoint) const {
@@ -48,8 +47,7 @@ Line::Line(Point end) : Shape(Kind::Line), end_(end) {
 }
 
 void Line::setEnd(Point end) {
-  end_ = end;
-  changed();
+  changing([&] { end_ = end; });
 }
 
 CanvasRect Line::localBox() const {

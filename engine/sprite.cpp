@@ -101,7 +101,7 @@ void Sprite::setFrame(int frame) {
                     sequenceLength();
   pausedElapsed_ = at;
   if (playing_ && !(stage() && stage()->spriteHeld(this))) startedAt_ = nowOf(stage()) - at;
-  changedInPlace();
+  changed();
 }
 
 int Sprite::sheetFrame() const {
@@ -132,7 +132,7 @@ std::int64_t Sprite::advanceTo(std::int64_t nowMs) {
   int idx = static_cast<int>(within * len / time);
   if (idx != frame_) {
     frame_ = idx;
-    changedInPlace();
+    changed();
   }
   // First millisecond at which the frame index becomes idx + 1.
   std::int64_t nextWithin = ((idx + 1) * time + len - 1) / len;

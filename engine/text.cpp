@@ -11,24 +11,28 @@ Text::Text(const TextOptions& options) : DisplayObject(Kind::Text), o_(options) 
 
 void Text::setText(const std::string& utf8) {
   if (utf8 == o_.text) return;
-  o_.text = utf8;
-  measured_ = false;
-  changed();
+  changing([&] {
+    o_.text = utf8;
+    measured_ = false;
+  });
 }
 void Text::setFont(const std::string& font) {
-  o_.font = font;
-  measured_ = false;
-  changed();
+  changing([&] {
+    o_.font = font;
+    measured_ = false;
+  });
 }
 void Text::setFontSize(double size) {
-  o_.fontSize = size;
-  measured_ = false;
-  changed();
+  changing([&] {
+    o_.fontSize = size;
+    measured_ = false;
+  });
 }
 void Text::setWrapWidth(double width) {
-  o_.width = width;
-  measured_ = false;
-  changed();
+  changing([&] {
+    o_.width = width;
+    measured_ = false;
+  });
 }
 TextAlign Text::shownAlign() const {
   if (o_.align == TextAlign::Center || !mirrored()) return o_.align;
@@ -40,9 +44,10 @@ void Text::setAlign(TextAlign align) {
   changed();
 }
 void Text::setRightToLeft(bool rtl) {
-  o_.rightToLeft = rtl;
-  measured_ = false;
-  changed();
+  changing([&] {
+    o_.rightToLeft = rtl;
+    measured_ = false;
+  });
 }
 void Text::setColor(const Color& color) {
   o_.color = color;

@@ -29,8 +29,7 @@ ImageButton::ImageButton(AssetRef defaultImage, AssetRef overImage, const Button
 }
 
 void ImageButton::setLabel(const std::string& label) {
-  o_.label = label;
-  changed();
+  changing([&] { o_.label = label; });
 }
 
 void ImageButton::setLabelColor(const Color& normal, const Color& over) {
@@ -46,9 +45,21 @@ void ImageButton::setPressed(bool pressed) {
 }
 
 void ImageButton::setSize(double w, double h) {
-  w_ = w;
-  h_ = h;
-  changed();
+  changing([&] {
+    w_ = w;
+    h_ = h;
+  });
+}
+
+CanvasRect ImageButton::paintedLocalBox() const {
+  const CanvasRect box = localBox();
+  const Stage* s = stage();
+  if (o_.label.empty() || !s || !s->platform().textMetrics) return box;
+  // The label is drawn centred on the button, however wide it is.
+  const TextExtent e = s->platform().textMetrics->measure(o_.label, o_.font, o_.fontSize, 0);
+  const CanvasRect label{box.x + (box.w - e.width) / 2, box.y + (box.h - e.height) / 2, e.width,
+                         e.height};
+  return unite(box, label);
 }
 
 bool ImageButton::handleTap() {

@@ -74,12 +74,19 @@ class StoreSink final : public demo::Sink {
 
 }  // namespace
 
-void fillDemoData(Store& store, MediaStore& media, const std::string& photoDir, int members) {
+void fillDemoData(Store& store, MediaStore& media, const std::string& photoDir, int members,
+                  bool onlyIfEmpty) {
   StoreSink sink(store, media);
   demo::DemoOptions options;
   options.photoDir = photoDir;
   options.members = members;
-  store.transaction([&] { demo::fillDemo(sink, options); });
+  const auto empty = [&](const char* table) {
+    return store.exec(std::string("SELECT 1 AS \"x\" FROM ") + table + " LIMIT 1", {}).empty();
+  };
+  store.transaction([&] {
+    if (onlyIfEmpty && !(empty("Users_Info") && empty("Countries"))) return;
+    demo::fillDemo(sink, options);
+  });
 }
 
 }  // namespace velk::service

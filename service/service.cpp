@@ -20,6 +20,7 @@
 #include "service/sql/tokenizer.h"
 #include "service/store/schema_upgrades.h"
 #include "service/text_util.h"
+#include "service/unread_counts.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -92,11 +93,29 @@ std::size_t bodyLimitFor(const std::vector<Route>& routes, std::string_view full
   return 0;
 }
 
+// [server] serve: the roles of this process ('W' for "web", 'A', 'B', 'C'), from names
+// separated by spaces or commas.
+std::string servedRoles(const std::string& setting) {
+  std::string roles;
+  for (auto part : splitAll(setting, " ")) {
+    for (auto name : splitAll(part, ",")) {
+      if (name.empty()) continue;
+      const char role = name == "web" ? 'W' : name.size() == 1 ? name[0] : '?';
+      if (std::string("WABC").find(role) == std::string::npos)
+        throw std::runtime_error("[server] serve names web, A, B or C, not " + std::string(name));
+      roles += role;
+    }
+  }
+  if (roles.empty()) throw std::runtime_error("[server] serve names no role");
+  return roles;
+}
+
 }  // namespace
 
 struct Service::Impl {
   ServiceConfig config;
   std::unique_ptr<Store> store;
+  std::unique_ptr<Notifications> notifications;
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
   std::unique_ptr<MissThrottle> misses;
@@ -109,6 +128,9 @@ struct Service::Impl {
   std::unique_ptr<CrossOrigin> crossOrigin;
   std::atomic<bool> draining{false};
   long long drainSeconds = 10;
+  // How long a stop keeps accepting while /healthz answers 503, so that a load balancer's
+  // health check takes the process out before its port closes.
+  long long drainNoticeMillis = 0;
 
   // For a load balancer: 200 only while the store answers and the service is not stopping.
   Handled health() {
@@ -125,6 +147,11 @@ struct Service::Impl {
   Handled route(const std::vector<Route>& routes, const HttpRequest& req, ConnectionSlot& slot) {
     if (auto answer = crossOrigin->preflight(req)) return std::move(*answer);
     Handled h = routeTo(routes, req, slot);
+    // The prepared bytes carry no cross-origin fields.
+    if (h.prepared && req.find(http::field::origin) != req.end()) {
+      h.response = h.prepared->response;
+      h.prepared.reset();
+    }
     crossOrigin->decorate(req, h.response);
     return h;
   }
@@ -134,7 +161,8 @@ struct Service::Impl {
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
     // The browser app lives on the web service's port.
     if (WebApp::owns(target) && routes.front().host == 'W') return app->serve(req, target);
-    if (target == "/healthz" && routes.front().host == 'W') return health();
+    // On every port: a load balancer checks each web service and media host process.
+    if (target == "/healthz") return health();
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -282,6 +310,8 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
         "CREATE INDEX IF NOT EXISTS Users_Info_Position ON Users_Info (User_Lat, User_Lon, "
         "User_Gender, Account_Deleted, Is_Blocked)",
         {});
+    // Every instance keeps the unread counts it answers current by the database's word.
+    announceUnreadChanges(*store);
     // Lists without a position (visitors) are the most recently active members.
     store->exec("CREATE INDEX IF NOT EXISTS Users_Info_Last_Login ON Users_Info (Last_Login)", {});
     // The nearest members of any position, however far from everybody.
@@ -307,8 +337,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   if (!fs::is_directory(I.config.dataDir))
     throw std::runtime_error("data folder " + I.config.dataDir + " does not exist");
 
-  bool fresh = false;
-  I.store = openConfiguredStore(s, I.config.dataDir, &fresh);
+  I.store = openConfiguredStore(s, I.config.dataDir, nullptr);
+  // What the other processes on the database change and this one keeps in memory.
+  I.notifications = std::make_unique<Notifications>(
+      I.store->name() == "postgresql" ? s.get("server", "postgresConninfo", "") : std::string());
   const auto uploadLimit = s.getInt("server", "maxUploadBytes", kDefaultUploadLimit, 1, 1LL << 32);
   I.media = std::make_unique<MediaStore>(I.config.dataDir + "/media",
                                          static_cast<std::size_t>(uploadLimit));
@@ -317,13 +349,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   if (const auto n = I.media->removeStaleTemporaries(std::chrono::minutes(1)); n && !I.config.quiet)
     logLine("velk-service: removed " + std::to_string(n) + " unfinished upload files");
   // A database that is new, or that an interrupted first start left without any content, gets
-  // the demo content (it is written in one transaction: all of it or nothing).
-  const auto empty = [&](const char* table) {
-    return I.store->exec(std::string("SELECT 1 AS \"x\" FROM ") + table + " LIMIT 1", {}).empty();
-  };
-  if (I.config.demo && (fresh || (empty("Users_Info") && empty("Countries"))))
-    fillDemoData(*I.store, *I.media, I.config.demoPhotoDir, I.config.demoMembers);
-
+  // the demo content (it is written in one transaction: all of it or nothing; of services
+  // starting together on one database, the first).
+  if (I.config.demo)
+    fillDemoData(*I.store, *I.media, I.config.demoPhotoDir, I.config.demoMembers, true);
   WebServiceOptions wo;
   for (const auto* name : kSealNames) {
     if (auto v = s.get("seals", name)) wo.seals[name] = *v;
@@ -335,8 +364,10 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.tokensRequired = tokens == "required";
   I.limits = std::make_unique<RequestLimits>(s);
   wo.limits = I.limits.get();
+  wo.notifications = I.notifications.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
   I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
+  I.drainNoticeMillis = s.getInt("server", "drainNoticeMillis", 0, 0, 600000);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
   const std::string proxies = s.get("server", "trustedProxies", "");
   for (const auto part : splitAll(proxies, ",")) {
@@ -387,7 +418,9 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   // One listener per port; a port of 0 (tests) gets one listener per role.
   std::map<std::string, std::pair<unsigned short, std::vector<Route>>> listeners;
   std::map<char, std::string> roleKey;
+  const auto served = servedRoles(s.get("server", "serve", "web A B C"));
   for (const auto& p : kPlacements) {
+    if (served.find(p.role) == std::string::npos) continue;
     const auto url = s.get("service", p.setting);
     if (!url) throw std::runtime_error(std::string("[service] ") + p.setting + " is not set");
     auto ep = parseHttpUrl(*url);
@@ -433,14 +466,18 @@ Service::~Service() {
 }
 
 void Service::start() {
+  // Listening before the first request, so that no revocation committed after it is missed.
+  impl_->notifications->start();
   impl_->server->start();
 }
 void Service::drain() {
   impl_->draining = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(impl_->drainNoticeMillis));
   impl_->server->drain(std::chrono::seconds(impl_->drainSeconds));
 }
 void Service::stop() {
   if (impl_ && impl_->server) impl_->server->stop();
+  if (impl_ && impl_->notifications) impl_->notifications->stop();
 }
 
 unsigned short Service::port(char role) const {
@@ -452,6 +489,9 @@ std::size_t Service::bufferedPeak() const {
 }
 std::size_t Service::connectionLimit() const {
   return impl_->server->connectionLimit();
+}
+Notifications& Service::notifications() {
+  return *impl_->notifications;
 }
 Store& Service::store() {
   return *impl_->store;

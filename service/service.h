@@ -9,6 +9,7 @@
 
 #include "service/media/media_store.h"
 #include "service/settings.h"
+#include "service/store/notifications.h"
 #include "service/store/store.h"
 
 namespace velk::service {
@@ -39,6 +40,9 @@ class Service {
   // The bound port of the web service ('W') or media host 'A', 'B', 'C'.
   unsigned short port(char role) const;
   Store& store();
+  // The notifications between the processes on one database (service/store/notifications.h):
+  // subscribe before start().
+  Notifications& notifications();
   MediaStore& media();
   // The bound on open connections of all listeners together.
   std::size_t connectionLimit() const;

@@ -2,6 +2,7 @@
 
 #include "service/auth/upload_owners.h"
 #include "service/methods/methods.h"
+#include "service/sql/match_cache.h"
 
 namespace velk::service {
 namespace {
@@ -46,7 +47,23 @@ WebService::WebService(Store& store, WebServiceOptions options)
     : store_(store),
       options_(std::move(options)),
       tokens_(store),
-      gate_(tokens_, options_.tokensRequired) {}
+      gate_(tokens_, options_.tokensRequired),
+      unread_([&store](long long member) {
+        const auto rows = store.exec(
+            "SELECT COUNT(*) AS \"MsgCount\" FROM User_Messages WHERE Status = 1 AND User_ID = ?1",
+            {member});
+        return rows.at(0).at("MsgCount").get<long long>();
+      }) {
+  if (!options_.notifications) return;
+  Notifications& n = *options_.notifications;
+  tokens_.listen(n);
+  // Every change of a member's unread messages, by any process or the operator, is announced
+  // by the database; while the announcements may be missed, counts are not kept.
+  n.subscribe(
+      UnreadCounts::kChannel, [this](std::string_view payload) { unread_.notified(payload); },
+      [this] { unread_.forgetAll(); });
+  unread_.keepWhile([&n] { return n.live(); });
+}
 
 bool WebService::sealMatches(const std::string& sealName, std::string_view seal) const {
   const auto it = options_.seals.find(sealName);
@@ -88,6 +105,8 @@ Handled WebService::handle(std::string_view method, std::string_view body,
     h.logNote = name + " " + h.logNote;
     return h;
   }
+  if (entry->channel == StatementChannel::Select)
+    if (auto h = answerPoll(value, seal, auth)) return std::move(*h);
   bool sealChecked = false, sealGood = false;
   Admission admission;
   StatementHooks hooks;
@@ -116,12 +135,26 @@ Handled WebService::handle(std::string_view method, std::string_view body,
     // A deleted account keeps no live token; a reactivated one gets a new token in place of
     // the one that asked for it.
     if (m.shape == "delete_account") tokens_.revokeMember(m.member);
+    if (m.shape == "mark_read") unread_.changed(m.member);
     if (m.shape == "reactivation" && admission.member)
       status[kTokenReplyKey] = tokens_.reissue(admission.token, now());
   };
   Handled h = runStatement(*this, entry->channel, value, hooks);
   if (sealChecked && !sealGood) return forbidden(name);
   h.logNote = name + " " + h.logNote + (admission.tokenless ? " tokenless" : "");
+  return h;
+}
+
+std::optional<Handled> WebService::answerPoll(std::string_view statement, std::string_view seal,
+                                              const RequestAuth& auth) {
+  const sql::Match* m = sql::matchCachedRef(sql::Channel::Select, statement, nullptr);
+  if (!m || m->shape != "unread_count" || !sealMatches(m->seal, seal)) return std::nullopt;
+  const auto admission = gate_.admit({ActingMember::Named, m->member}, auth);
+  if (admission.refusal || !admission.member) return std::nullopt;
+  Handled h;
+  h.response.result(200);
+  h.prepared = unread_.get(m->member).reply;
+  h.logNote = "GeneralSQL unread_count";
   return h;
 }
 

@@ -15,7 +15,9 @@
 #include "service/auth/token_gate.h"
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
+#include "service/store/notifications.h"
 #include "service/store/store.h"
+#include "service/unread_counts.h"
 
 namespace velk::service {
 
@@ -29,6 +31,9 @@ struct WebServiceOptions {
   bool tokensRequired = true;
   // New-device sign-ins and messages per address and member; null: unlimited. Not owned.
   RequestLimits* limits = nullptr;
+  // What the other service processes on the database change (revoked tokens); null: nothing
+  // (one process). Subscribed to before it starts. Not owned.
+  Notifications* notifications = nullptr;
 };
 
 class WebService {
@@ -46,18 +51,25 @@ class WebService {
 
   SignInTokens& tokens() { return tokens_; }
   TokenGate& gate() { return gate_; }
+  // The members' unread counts that the poll answers from; writes that change a count tell it.
+  UnreadCounts& unread() { return unread_; }
 
  private:
   // The 429 reply when a sign-in from a new device or a message is over its limit.
   std::optional<Handled> overLimit(const std::string& name, std::string_view value,
                                    const Admission& admission, const RequestAuth& auth);
   bool sealMatches(const std::string& sealName, std::string_view seal) const;
+  // The unread poll of a member with a live token, answered from memory; nullopt for any
+  // other statement and for a refusal or a tokenless poll (answered by the general path).
+  std::optional<Handled> answerPoll(std::string_view statement, std::string_view seal,
+                                    const RequestAuth& auth);
   Handled handleMethod(const std::string& name, Handled (*fn)(WebService&, std::string_view),
                        std::string_view value, const RequestAuth& auth);
   Store& store_;
   WebServiceOptions options_;
   SignInTokens tokens_;
   TokenGate gate_;
+  UnreadCounts unread_;
 };
 
 // Reply helpers shared by the methods. jsonReply writes quotes, backslashes and brackets

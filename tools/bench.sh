@@ -14,14 +14,21 @@
 #      bench_freeze: hostile and large replies, the longest event-loop turn and the memory);
 #   6. the app idle (bench/idle/idle_bench.py): home, settings and an open thread beside a bare
 #      Qt widget app on the same core, in a window (Xvfb) and headless, and an older build of
-#      the app (BEFORE_APP) beside it; its table is printed after the others.
+#      the app (BEFORE_APP) beside it; its table is printed after the others;
+#   7. the browser app (bench/web/web_bench.py) beside the Qt app: bytes before the first
+#      screen, first frames, home's frames while scrolling, idle CPU and the tab's memory; the
+#      service on the third core from the top, chromium and the Qt app on the two above it.
 # It ends with a table of figures, targets and which fall short. Seeded databases are kept
 # under build/bench-cache (keyed by the seeder's source), so later runs skip the seeding.
 # Environment: BUILD (default build), DURATION (s per run, 5), ROUNDS (3), CONNECTIONS (64),
 # LIST_CONNECTIONS (16), SIZES ("10000 100000 1000000"), STORES ("sqlite postgresql"),
 # BEFORE (another velk-service binary, measured beside this one in every figure), BEFORE_APP
-# (another build of the app, for the idle figures), PARTS ("poll list codec idle": which of the
-# figures to take), IDLE_SECONDS (30, the idle window per screen).
+# (another build of the app, for the idle figures), PARTS ("poll list codec idle web": which of
+# the figures to take), IDLE_SECONDS (30, the idle window per screen), WEB_PAGE (the browser
+# app, build-web/app), SERVER_CORE and GEN_CORES (the one-core server's core and the
+# generator's cores, e.g. 12 and 13,14 on a machine whose last cores are kept for
+# measurements; default: core 0 and the top cores), LAYOUTS ("one all": the poll on one server
+# core, then on every server core).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$here/build}
@@ -33,7 +40,7 @@ list_connections=${LIST_CONNECTIONS:-16}
 sizes=${SIZES:-"10000 100000 1000000"}
 stores=${STORES:-"sqlite postgresql"}
 before=${BEFORE:-}
-parts=${PARTS:-"poll list codec idle"}
+parts=${PARTS:-"poll list codec idle web"}
 part() { [[ " $parts " == *" $1 "* ]]; }
 pgbin=/usr/lib/postgresql/15/bin
 measured="python3 $here/bench/service/measured.py"
@@ -62,6 +69,20 @@ fi
 gen_set="$server_cores-$(( cores - 1 ))"
 all_set="0-$(( server_cores - 1 ))"
 one_set="0"
+if [ -n "${SERVER_CORE:-}${GEN_CORES:-}" ]; then
+  [ -n "${SERVER_CORE:-}" ] && [ -n "${GEN_CORES:-}" ] ||
+    { echo "bench: SERVER_CORE and GEN_CORES go together" >&2; exit 1; }
+  one_set=$SERVER_CORE
+  gen_set=$GEN_CORES
+fi
+layouts=${LAYOUTS:-"one all"}
+# The generator's cores one by one: their number, and the two the open loop's processes take.
+read -r gen_cores first_gen second_gen < <(python3 -c 'import sys
+cores = []
+for p in sys.argv[1].split(","):
+    a, _, b = p.partition("-")
+    cores += range(int(a), int(b or a) + 1)
+print(len(cores), cores[0], cores[1 % len(cores)])' "$gen_set")
 
 work=$(mktemp -d /tmp/velk-bench-XXXXXX)
 chmod 755 "$work"  # the PostgreSQL server (its own user) puts its socket below it
@@ -262,7 +283,7 @@ start_server() {  # start_server NAME CORES THREADS: sets cur_pid cur_port
   esac
 }
 path=/webservice1.asmx/GeneralSQL
-for layout in one all; do
+for layout in $layouts; do
   if [ $layout = one ]; then set_=$one_set; n=1; else set_=$all_set; n=$server_cores; fi
   for r in $(seq 1 "$rounds"); do
     for s in "${servers[@]}"; do
@@ -283,7 +304,6 @@ done
 ngx_max=$(python3 -c "import statistics,sys; v=[float(l.split('=')[1]) for l in open('$results') if l.startswith('poll_one_nginx_rate=')]; print(int(statistics.median(v)))")
 fixed=$(( ngx_max * 6 / 10 ))
 record open_rate "$fixed"
-first_gen=$server_cores; second_gen=$(( server_cores + 1 ))
 for s in "${servers[@]}"; do
   start_server "$s" "$one_set" 1
   half=$(( fixed / 2 ))
@@ -384,5 +404,20 @@ if part idle; then
       --walker "$here/tools/walk_first_start.py" --core $(( cores - 1 )) --seconds "${IDLE_SECONDS:-30}"
   else
     note "bench: the app, bench_bare_qt or Xvfb is missing; no idle figures"
+  fi
+fi
+
+# --- 7: the browser app ---------------------------------------------------------------------
+if part web; then
+  page=${WEB_PAGE:-$here/build-web/app}
+  if [ -f "$page/index.html" ] && command -v chromium >/dev/null; then
+    note "bench: the browser app beside the Qt app, service on core $(( cores - 3 )), chromium" \
+         "and the Qt app on $(( cores - 2 )),$(( cores - 1 ))"
+    python3 "$here/bench/web/web_bench.py" --page "$page" --app "$bin/velk" \
+      --service "$bin/velk-service" --config "$here/config/velk.ini" \
+      --walker "$here/tools/walk_first_start.py" --service-core $(( cores - 3 )) \
+      --cores "$(( cores - 2 )),$(( cores - 1 ))" --seconds "${IDLE_SECONDS:-30}"
+  else
+    note "bench: no browser app at $page (./velk build web) or no chromium; no browser figures"
   fi
 fi

@@ -21,6 +21,7 @@
 #include "bench/common/offscreen_app.h"
 #include "core/chat_log.h"
 #include "core/testkit/core_testkit.h"
+#include "core/wire/message_rows.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ const Case kCases[] = {
        r.sim.files.makeDirectory(Folder::Documents, "messages");
        r.sim.files.writeAtomic(
            Folder::Documents, "messages/12.chat.velk",
-           ownRowText(std::string(1 << 20, 'x'), "12", "42", "2027-01-03 18:45:56", "1"));
+           wire::ownRowText(std::string(1 << 20, 'x'), "12", "42", "2027-01-03 18:45:56", "1"));
        r.startAtMessages(kOneConversation, "[]");
        r.tap("messages.row.12");
        r.runFor(3000);

@@ -4,7 +4,9 @@
 // with the real painter and text metrics; files and transfers on the sim backend.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <string>
 
 #include "bench/common/offscreen_app.h"
@@ -42,7 +44,7 @@ struct Bench : bench::OffscreenApp {
                       {"User_VIP", i % 5 == 0 ? 1 : 0},
                       {"User_Allow_Messages", 1}});
     }
-    entries = memberListFromRows(rows, NameDecoding::ReClean2);
+    entries = wire::memberListFromRows(rows, wire::NameDecoding::ReClean2);
     app->state().photoRefreshCount = 2;  // no refresh downloads in the loop
   }
 
@@ -79,6 +81,44 @@ void BM_Paint40Cards(benchmark::State& state) {
 }
 BENCHMARK(BM_Paint40Cards)->Unit(benchmark::kMillisecond);
 
+// A photo as a phone uploads one, 1200 x 1600, with detail (gradients and fine stripes) for
+// the decoder to work through, unlike the flat test photos.
+std::string detailedJpeg(int seed) {
+  QImage photo(1200, 1600, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < photo.width(); ++x)
+      line[x] = qRgb((x + seed * 7) % 256, (y / 3 + x / 5) % 256, ((x * y) / 97 + seed) % 256);
+  }
+  QByteArray bytes;
+  QBuffer out(&bytes);
+  out.open(QIODevice::WriteOnly);
+  photo.save(&out, "JPEG", 85);
+  return bytes.toStdString();
+}
+
+// The first frame of the list, its 40 photos decoded: a painter of its own each time, as after
+// the start or once frames had stopped and decoded images were let go. `image_MB`: what the
+// painter holds of decoded and scaled images after the frame.
+void BM_FirstPaintOf40CardsWithPhotos(benchmark::State& state) {
+  Bench b;
+  for (int i = 0; i < kMembers; ++i) {
+    const std::string file = "client_" + std::to_string(100 + i) + ".jpg";
+    writeBytes(b.sim.files.path(Folder::Temporary, file), detailedJpeg(i));
+  }
+  MemberCards cards(b.app->context(), CardStyle::home(), {});
+  cards.show(b.sim.stage.root(), {0, 300, 1080, 1570}, b.entries);
+  double bytes = 0;
+  for (auto _ : state) {
+    StagePainter fresh;
+    QPainter p(&b.image);
+    fresh.paintCanvas(p, b.sim.stage);
+    bytes = static_cast<double>(fresh.imageBytes());
+  }
+  state.counters["image_MB"] = bytes / 1e6;
+}
+BENCHMARK(BM_FirstPaintOf40CardsWithPhotos)->Unit(benchmark::kMillisecond);
+
 void BM_OpenProfilePageAndPaint(benchmark::State& state) {
   Bench b;
   Json row = Json::object();
@@ -90,7 +130,7 @@ void BM_OpenProfilePageAndPaint(benchmark::State& state) {
   auto open = [&] {
     fillViewedMember(b.app->state().viewed, row, b.app->state().captions,
                      {3, ProfilePhrases::homeAndFavourites(), 2026, true});
-    page.show(b.sim.stage.root(), {0, 440, 1080, 1430}, "100", "1");
+    page.show(b.sim.stage.root(), {0, 440, 1080, 1430}, "100", Gender::Male);
     b.paint();
   };
   open();

@@ -28,7 +28,7 @@ class BareWidget : public QWidget {
     p.setPen(Qt::black);
     p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Velk"));
     if (frames_++ == 0 && printStartup_) {
-      std::fprintf(stderr, "first frame after %.0f ms\n", velk::msSinceProcessStart());
+      std::fprintf(stderr, "first frame after %.1f ms\n", velk::msSinceProcessStart());
     }
   }
 

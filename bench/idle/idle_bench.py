@@ -70,6 +70,9 @@ class Process:
 
     def __init__(self, command, log, env, core):
         self.log = log
+        # The start as the app reads it: finer than the kernel's clock ticks of the process.
+        env = dict(env, VELK_LAUNCHED_AT_MS="%.3f" % (
+            time.clock_gettime(time.CLOCK_BOOTTIME) * 1000))
         self.proc = subprocess.Popen(["taskset", "-c", str(core)] + command,
                                      stdout=open(log, "w"), stderr=subprocess.STDOUT, env=env)
 
@@ -87,7 +90,7 @@ class Process:
 
     def first_frame_ms(self):
         m = wait_until("the first frame", lambda: re.search(
-            r"first frame after (\d+) ms", self.output()), 30)
+            r"first frame after ([\d.]+) ms", self.output()), 30)
         return float(m.group(1))
 
     def idle(self, seconds):

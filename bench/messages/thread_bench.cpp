@@ -23,6 +23,7 @@
 #include "bench/common/offscreen_app.h"
 #include "bench/messages/heap_counter.h"
 #include "core/chat_log.h"
+#include "core/wire/message_rows.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ std::string chatLogOf(int rows) {
     std::string kind = "1", content = kTexts[k % 6];
     if (k % 10 == 7) kind = "4", content = std::to_string(k % 31 + 1);
     if (k % 50 == 33) kind = "6", content = "room" + std::to_string(k);
-    std::string row =
-        ownRowText(content, mine ? "1" : "12", mine ? "12" : "1", "Mon Mar  9 14:05:30 2026", kind);
+    std::string row = wire::ownRowText(content, mine ? "1" : "12", mine ? "12" : "1",
+                                       "Mon Mar  9 14:05:30 2026", kind);
     if (i > 0) out += ',';
     out.append(row, 1, row.size() - 2);
   }

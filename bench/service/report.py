@@ -39,11 +39,11 @@ for layout, label in (("one", "1 core"), ("all", f"all server cores ({all_})")):
         rate, cpu = med(f"poll_{layout}_{s}_rate"), med(f"poll_{layout}_{s}_srvcpu")
         ratio = rate / ngx if rate and ngx else None
         per_cpu = (rate / cpu) / (ngx / ngx_cpu) if rate and cpu and ngx and ngx_cpu else None
-        target = ">= 0.70x" if layout == "one" else "-"
+        target = ">= 0.80x" if layout == "one" else "-"
         row(f"unread poll {s} vs nginx, {label}: {fmt(rate)} vs {fmt(ngx)} req/s",
-            fmt(ratio, "x"), target, None if layout != "one" or ratio is None else ratio >= 0.7)
+            fmt(ratio, "x"), target, None if layout != "one" or ratio is None else ratio >= 0.8)
         row(f"  same per second of server CPU", fmt(per_cpu, "x"), target,
-            None if layout != "one" or per_cpu is None else per_cpu >= 0.7)
+            None if layout != "one" or per_cpu is None else per_cpu >= 0.8)
     for s in servers + ["nginx"]:
         gen_cpu = med(f"poll_{layout}_{s}_gencpu")
         # The generator's CPU seconds per second per generator core: near 1 means saturated.

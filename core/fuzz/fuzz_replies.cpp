@@ -147,7 +147,7 @@ void appendToLogs(std::string_view in) {
   check(after.state == velk::ChatLog::State::Rows);
   if (!added) check(f.read(velk::Folder::Documents, path) == oneRow);
   // The old row stays first either way.
-  check(!after.rows.empty() && after.rows[0].the_Msg == "a");
+  check(!after.rows.empty() && after.rows[0].content == "a");
 
   // A log file holding anything at all takes a new row and then reads back as rows.
   check(f.writeAtomic(velk::Folder::Documents, path, std::string(in)));

@@ -14,6 +14,7 @@
 #include "core/chat_log.h"
 #include "core/testkit/core_testkit.h"
 #include "core/wire/local_files.h"
+#include "core/wire/message_rows.h"
 
 namespace velk {
 namespace {
@@ -25,8 +26,8 @@ constexpr const char* kLog = "12.chat.velk";
 constexpr const char* kIndex = "chat-index/12.chat.velk";
 
 std::string rowText(int i) {
-  return ownRowText("message " + std::to_string(i) + std::string(i % 7 * 20, 'x'), "7", "12",
-                    "Mon Mar  9 14:05:30 2026", i % 5 == 3 ? "4" : "1");
+  return wire::ownRowText("message " + std::to_string(i) + std::string(i % 7 * 20, 'x'), "7", "12",
+                          "Mon Mar  9 14:05:30 2026", i % 5 == 3 ? "4" : "1");
 }
 
 class ChatLogIndexTest : public ::testing::Test {
@@ -55,8 +56,8 @@ class ChatLogIndexTest : public ::testing::Test {
       const std::size_t i = n < rows.size() ? rows.size() - 1 - n : n - rows.size();
       auto row = rows.row(i);
       ASSERT_TRUE(row) << "row " << i;
-      EXPECT_EQ(row->the_Msg, whole.rows[i].the_Msg) << "row " << i;
-      EXPECT_EQ(row->Msg_Type, whole.rows[i].Msg_Type) << "row " << i;
+      EXPECT_EQ(row->content, whole.rows[i].content) << "row " << i;
+      EXPECT_EQ(row->givenKind, whole.rows[i].givenKind) << "row " << i;
     }
     EXPECT_FALSE(rows.row(rows.size()));
   }
@@ -182,7 +183,7 @@ TEST_F(ChatLogIndexTest, ALogThatGrowsWhileItsThreadIsOpenGivesTheSameRows) {
   for (std::size_t i : {std::size_t{0}, std::size_t{700}, std::size_t{1}, rows.size() - 1}) {
     auto row = rows.row(i);
     ASSERT_TRUE(row) << i;
-    EXPECT_EQ(row->the_Msg, before.rows[i].the_Msg) << i;
+    EXPECT_EQ(row->content, before.rows[i].content) << i;
   }
 }
 
@@ -240,7 +241,7 @@ TEST_F(ChatLogIndexTest, AChangeThatIsNotAnAppendIsFoundWhileReadingParts) {
         auto row = rows.row(i);
         ASSERT_EQ(static_cast<bool>(row), gives) << "row " << i;
         if (row) {
-          EXPECT_EQ(row->the_Msg, before.rows[i].the_Msg) << "row " << i;
+          EXPECT_EQ(row->content, before.rows[i].content) << "row " << i;
         }
       }
       EXPECT_EQ(rows.replaced(), !gives);

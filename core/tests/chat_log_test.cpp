@@ -13,6 +13,7 @@
 
 #include "core/testkit/core_testkit.h"
 #include "core/wire/local_files.h"
+#include "core/wire/message_rows.h"
 
 namespace velk {
 namespace {
@@ -33,7 +34,7 @@ class ChatLogFiles : public ::testing::Test {
   }
   std::vector<std::string> storedMessages() const {
     std::vector<std::string> out;
-    for (const auto& row : readChatLog(*files, kLog).rows) out.push_back(row.the_Msg);
+    for (const auto& row : readChatLog(*files, kLog).rows) out.push_back(row.content);
     return out;
   }
 
@@ -131,11 +132,11 @@ TEST_F(ChatLogFiles, ReadingTellsMissingUndecodableAndRows) {
   ChatLog log = readChatLog(*files, kLog);
   ASSERT_EQ(log.state, ChatLog::State::Rows);
   ASSERT_EQ(log.rows.size(), 2u) << "elements that are not objects are skipped";
-  EXPECT_EQ(log.rows[0].ID, "43");
-  EXPECT_EQ(log.rows[0].Sender_ID, "12");
-  EXPECT_EQ(log.rows[0].Msg_Type, "4");
+  EXPECT_EQ(log.rows[0].id, "43");
+  EXPECT_EQ(log.rows[0].senderId, "12");
+  EXPECT_EQ(log.rows[0].givenKind, MessageKind::Emote);
   EXPECT_EQ(log.rows[0].kind(), MessageKind::Emote);
-  EXPECT_FALSE(log.rows[1].Msg_Type);
+  EXPECT_FALSE(log.rows[1].givenKind);
   EXPECT_EQ(log.rows[1].kind(), MessageKind::Text);
 }
 
@@ -146,9 +147,9 @@ TEST(MessageRow, KindsByCode) {
       {"6", MessageKind::Invitation},    {"7", MessageKind::Other}, {"", MessageKind::Other},
       {"01", MessageKind::Other}};
   for (const auto& [code, kind] : cases) {
-    MessageRow row;
-    row.Msg_Type = code;
-    EXPECT_EQ(row.kind(), kind) << code.value_or("<absent>");
+    Json json = {{"ID", "1"}};
+    if (code) json["Msg_Type"] = *code;
+    EXPECT_EQ(wire::messageRowFromJson(json).kind(), kind) << code.value_or("<absent>");
   }
 }
 
@@ -164,14 +165,14 @@ TEST(ChatLogNames, FileNamesAndMemberIds) {
 }
 
 TEST(OwnRows, LayoutOfTheEchoRow) {
-  EXPECT_EQ(ownRowText("hello_sp_you", "7", "12", "Mon Mar  9 14:05:30 2026", "1"),
+  EXPECT_EQ(wire::ownRowText("hello_sp_you", "7", "12", "Mon Mar  9 14:05:30 2026", "1"),
             R"([{"ID":"0","the_Msg":"hello_sp_you","Sender_ID":"7","User_ID":"12",)"
             R"("Sent_Date":"Mon Mar  9 14:05:30 2026","Msg_Type":"1"}])");
-  EXPECT_EQ(ownRowText("hi", "7", "12", "d", std::nullopt),
+  EXPECT_EQ(wire::ownRowText("hi", "7", "12", "d", std::nullopt),
             R"([{"ID":"0","the_Msg":"hi","Sender_ID":"7","User_ID":"12","Sent_Date":"d"}])");
   // A content that is no codec text still gives a row that decodes to the same text.
   std::string odd = "a\"b\\c\n\xff";
-  auto rows = parseRows(ownRowText(odd, "7", "12", "d", "2"));
+  auto rows = parseRows(wire::ownRowText(odd, "7", "12", "d", "2"));
   ASSERT_TRUE(rows);
   EXPECT_EQ((*rows)[0]["the_Msg"], "a\"b\\c\n\xEF\xBF\xBD");
 }
@@ -204,8 +205,8 @@ TEST_F(ChatLogFiles, SurvivesACrashDuringAnAppend) {
     if (log.state == ChatLog::State::Missing) continue;  // killed before the first write
     ASSERT_EQ(log.state, ChatLog::State::Rows) << "attempt " << attempt;
     for (std::size_t i = 0; i < log.rows.size(); ++i) {
-      ASSERT_EQ(log.rows[i].ID, std::to_string(i + 1));
-      ASSERT_EQ(log.rows[i].the_Msg, padding);
+      ASSERT_EQ(log.rows[i].id, std::to_string(i + 1));
+      ASSERT_EQ(log.rows[i].content, padding);
     }
   }
 }

@@ -127,11 +127,11 @@ TEST(JsonScan, ALogReadRowByRowGivesTheRowsOfAWholeRead) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       auto row = rows.row(i);
       ASSERT_TRUE(row);
-      EXPECT_EQ(row->ID, whole.rows[i].ID);
-      EXPECT_EQ(row->the_Msg, whole.rows[i].the_Msg);
-      EXPECT_EQ(row->Sender_ID, whole.rows[i].Sender_ID);
-      EXPECT_EQ(row->Sent_Date, whole.rows[i].Sent_Date);
-      EXPECT_EQ(row->Msg_Type, whole.rows[i].Msg_Type);
+      EXPECT_EQ(row->id, whole.rows[i].id);
+      EXPECT_EQ(row->content, whole.rows[i].content);
+      EXPECT_EQ(row->senderId, whole.rows[i].senderId);
+      EXPECT_EQ(row->sentDate, whole.rows[i].sentDate);
+      EXPECT_EQ(row->givenKind, whole.rows[i].givenKind);
     }
     EXPECT_FALSE(rows.row(rows.size()));
   }

@@ -127,4 +127,11 @@ std::optional<double> rowNumber(const Json& row, const std::string& key) {
   return std::nullopt;
 }
 
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 }  // namespace velk

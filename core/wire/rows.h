@@ -41,4 +41,7 @@ std::optional<double> rowNumber(const Json& row, const std::string& key);
 // A text that holds a number in the sense of rowNumber.
 std::optional<double> parseNumber(std::string_view text);
 
+// Flag symbols name image files, which are lower case: "GB" -> "gb" (ASCII letters only).
+std::string lowerAscii(std::string text);
+
 }  // namespace velk

@@ -6,15 +6,14 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "platform/qt/qt_audio.h"
 #include "platform/qt/qt_canvas_widget.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_control_backend.h"
 #include "platform/qt/qt_http.h"
+#include "platform/qt/qt_lazy_media.h"
 #include "platform/qt/qt_native_ui.h"
 #include "platform/qt/qt_pickers.h"
 #include "platform/qt/qt_push_location.h"
-#include "platform/qt/qt_recorder.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/qt/qt_stage_painter.h"
 #include "platform/qt/qt_system.h"
@@ -28,9 +27,7 @@ QtPlatform::QtPlatform(const QtPlatformConfig& config) : headless_(config.option
   http_ = std::make_unique<QtHttp>();
   files_ = std::make_unique<Files>(o.documentsDir, o.tempDir);
   metrics_ = std::make_unique<QtTextMetrics>();
-  audio_ = std::make_unique<QtAudio>();
-  recorder_ = std::make_unique<QtRecorder>(
-      o.microphoneWav.empty() ? systemAudioInput() : wavFileAudioInput(o.microphoneWav));
+  media_ = std::make_unique<LazyMedia>(o.microphoneWav);
   push_ = std::make_unique<QtPush>(config.testRegistrationId);
   location_ = std::make_unique<QtLocation>(config.fixedLocation);
   DeviceIdentity identity = defaultIdentity();
@@ -45,8 +42,8 @@ QtPlatform::QtPlatform(const QtPlatformConfig& config) : headless_(config.option
   platform_.http = http_.get();
   platform_.files = files_.get();
   platform_.textMetrics = metrics_.get();
-  platform_.audio = audio_.get();
-  platform_.recorder = recorder_.get();
+  platform_.audio = &media_->audio();
+  platform_.recorder = &media_->recorder();
   platform_.push = push_.get();
   platform_.location = location_.get();
   platform_.system = system_.get();

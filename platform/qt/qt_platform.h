@@ -18,8 +18,7 @@ namespace velk {
 class QtClock;
 class QtHttp;
 class QtTextMetrics;
-class QtAudio;
-class QtRecorder;
+class LazyMedia;
 class QtPush;
 class QtLocation;
 class QtSystem;
@@ -71,8 +70,7 @@ class QtPlatform {
   std::unique_ptr<QtHttp> http_;
   std::unique_ptr<Files> files_;
   std::unique_ptr<QtTextMetrics> metrics_;
-  std::unique_ptr<QtAudio> audio_;
-  std::unique_ptr<QtRecorder> recorder_;
+  std::unique_ptr<LazyMedia> media_;
   std::unique_ptr<QtPush> push_;
   std::unique_ptr<QtLocation> location_;
   std::unique_ptr<QtSystem> system_;

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_renderer.h"
 
+#include "engine/image_header.h"
 #include "platform/api/file_writes.h"
 
 #include <QImageReader>
@@ -43,6 +44,9 @@ bool QtRenderer::renderToJpeg(const DisplayObject& object, const std::string& de
 }
 
 ImageSize QtRenderer::imageSize(const std::string& path) const {
+  // PNG and JPEG headers are read directly: asking Qt would load and probe every image format
+  // plugin (SVG's library among them) before the first screen.
+  if (const auto size = imageSizeOfFile(path)) return *size;
   QImageReader reader(QString::fromStdString(path));
   const QSize size = reader.size();
   if (!size.isValid()) return {};

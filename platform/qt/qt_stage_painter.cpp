@@ -1,5 +1,6 @@
 #include "platform/qt/qt_stage_painter.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,6 +43,41 @@ void setShapePens(QPainter& painter, const Shape& shape) {
   } else {
     painter.setPen(Qt::NoPen);
   }
+}
+
+enum class FileFormat { Png, Jpeg, Other };
+
+// The format from the file's first bytes. Naming it to Qt spares the probing of every image
+// format plugin (each loaded, SVG's library with it) that Qt's own detection does.
+FileFormat formatOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return FileFormat::Other;
+  const QByteArray head = file.read(8);
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) return FileFormat::Png;
+  if (head.startsWith("\xff\xd8")) return FileFormat::Jpeg;
+  return FileFormat::Other;
+}
+
+// Decodes a file whole, or for a JPEG and a non-empty `size` at that size: libjpeg decodes at
+// 1/2, 1/4 or 1/8 of the file's size for a fraction of the time and memory, and Qt scales what
+// is left smoothly to `size`. A null image when it cannot be read.
+QImage decodeFile(const std::string& path, QSize size = {}) {
+  const QString file = QString::fromStdString(path);
+  const FileFormat format = formatOf(file);
+  // Read past QPixmap::load, which would keep another copy in Qt's own pixmap cache.
+  QImageReader reader(file, format == FileFormat::Png    ? QByteArray("png")
+                            : format == FileFormat::Jpeg ? QByteArray("jpeg")
+                                                         : QByteArray());
+  if (format != FileFormat::Other) reader.setAutoDetectImageFormat(false);
+  if (format == FileFormat::Jpeg && !size.isEmpty()) reader.setScaledSize(size);
+  QImage image = reader.read();
+  // A file whose name or first bytes misled: decoded by whatever format it holds.
+  if (image.isNull() && format != FileFormat::Other) image = QImageReader(file).read();
+  return image;
+}
+
+bool isJpeg(const std::string& path) {
+  return formatOf(QString::fromStdString(path)) == FileFormat::Jpeg;
 }
 
 }  // namespace
@@ -102,6 +138,7 @@ void StagePainter::trimCaches() {
         d.drawnInFrame == frame_ || frame_ - d.scaledInFrame <= 8 || d.pixmap.isNull();
     it = keep ? std::next(it) : decoded_.erase(it);
   }
+  std::erase_if(atSize_, [this](const auto& entry) { return frame_ - entry.second.frame > 8; });
   qint64 bytes = imageBytes();
   if (bytes <= kImageBytes) return;
   // The least recently drawn copies go first; what this frame drew stays.
@@ -263,9 +300,7 @@ StagePainter::Decoded* StagePainter::decoded(const AssetRef& asset) {
     auto it = decoded_.find(asset.file);
     if (it == decoded_.end() || it->second.writes != writes) {
       Decoded& entry = decoded_[asset.file];
-      // Read past QPixmap::load, which would keep another copy in Qt's own pixmap cache.
-      QImageReader reader(QString::fromStdString(asset.file));
-      entry.pixmap = QPixmap::fromImage(reader.read());
+      entry.pixmap = QPixmap::fromImage(decodeFile(asset.file));
       entry.writes = writes;
       it = decoded_.find(asset.file);
     }
@@ -277,6 +312,27 @@ StagePainter::Decoded* StagePainter::decoded(const AssetRef& asset) {
     std::fprintf(stderr, "missing asset: %s\n", asset.logical.c_str());
   }
   return nullptr;
+}
+
+StagePainter::ScaledMap::iterator StagePainter::decodeAtSize(const AssetRef& asset, QSize size,
+                                                             const std::string& key,
+                                                             std::uint64_t writes) {
+  // Only a JPEG decodes smaller for less, and only while its whole decoded file is not at
+  // hand anyway (then scaling that is quicker than reading the file again).
+  const auto held = decoded_.find(asset.file);
+  if (held != decoded_.end() && held->second.writes == writes && !held->second.pixmap.isNull())
+    return scaled_.end();
+  // A size that changes frame after frame (a zoom) decodes the file whole instead, once.
+  AtSize& recent = atSize_[asset.file];
+  if (frame_ - recent.frame > 8) recent.count = 0;
+  recent.frame = frame_;
+  if (++recent.count > 3 || !isJpeg(asset.file)) return scaled_.end();
+  QImage image = decodeFile(asset.file, size);
+  if (image.size() != size) return scaled_.end();  // unreadable, or not a JPEG after all
+  Scaled& made = scaled_[key];
+  made.pixmap = QPixmap::fromImage(std::move(image));
+  made.writes = writes;
+  return scaled_.find(key);
 }
 
 QSize StagePainter::filePixels(const AssetRef& asset) {
@@ -308,7 +364,11 @@ void StagePainter::drawPixels(QPainter& painter, const AssetRef& asset, const QR
   if (box.w <= 0 || box.h <= 0 || source.width() <= 0 || source.height() <= 0) return;
   const QTransform t = painter.worldTransform();
   const QRectF target = t.mapRect(qrect(box));
-  const double fx = target.width() / source.width(), fy = target.height() / source.height();
+  // Copies are made in the device's own pixels (a screen of device pixel ratio 2 has twice the
+  // pixels of the painter's units), so that nothing drawn is blown up from fewer pixels.
+  const double dpr = painter.device() ? std::max(1.0, painter.device()->devicePixelRatio()) : 1;
+  const double fx = target.width() * dpr / source.width(),
+               fy = target.height() * dpr / source.height();
   const QSize file = filePixels(asset);
   const int fileW = file.width(), fileH = file.height();
   const int w = static_cast<int>(std::lround(fileW * fx)),
@@ -321,6 +381,8 @@ void StagePainter::drawPixels(QPainter& painter, const AssetRef& asset, const QR
     const std::string key = asset.file + '\0' + std::to_string(w) + 'x' + std::to_string(h);
     const std::uint64_t writes = fileWriteCount(asset.file);
     auto it = scaled_.find(key);
+    if ((it == scaled_.end() || it->second.writes != writes) && w < fileW && h < fileH)
+      it = decodeAtSize(asset, QSize(w, h), key, writes);
     if (it == scaled_.end() || it->second.writes != writes) {
       Decoded* d = decoded(asset);
       if (!d) return;
@@ -340,7 +402,8 @@ void StagePainter::drawPixels(QPainter& painter, const AssetRef& asset, const QR
       const QRectF from(source.x() * sx, source.y() * sy, source.width() * sx,
                         source.height() * sy);
       // Whole device pixels, so that the copy is not resampled.
-      const QRectF to(std::round(target.x()), std::round(target.y()), from.width(), from.height());
+      const QRectF to(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr,
+                      from.width() / dpr, from.height() / dpr);
       painter.save();
       painter.resetTransform();
       painter.drawPixmap(to, it->second.pixmap, from);

@@ -6,13 +6,17 @@
 //
 // Images are decoded once per file and scaled once per size drawn: an image drawn unrotated is
 // kept scaled to its pixels on the device and copied from there, without resampling on every
-// frame. A file is read again only when the app wrote it (file_writes.h: a photo downloaded
-// again under its name), never by looking at the disk while painting. The decoded files and
-// their scaled copies are bounded together by bytes (kImageBytes), the least recently drawn
-// going first; a decoded file is kept only while it is drawn as it is (rotated, or scaled anew
-// frame after frame by an animation). A file that is missing is drawn as nothing, counted, and
-// named once on stderr. Laid-out texts are kept too, so that animations do not lay out every
-// text on every frame; they are dropped once many have not been drawn for a while.
+// frame; a JPEG drawn smaller than its file is decoded straight at that size (libjpeg reads
+// it at 1/2, 1/4 or 1/8 for a fraction of the time and memory; never below the device's
+// pixels). Files are decoded by the format their first bytes name, so that Qt does not load
+// every image format plugin to guess it. A file is read again only when the app wrote it
+// (file_writes.h: a photo downloaded again under its name), never by looking at the disk while
+// painting. The decoded files and their scaled copies are bounded together by bytes (kImageBytes),
+// the least recently drawn going first; a decoded file is kept only while it is drawn as it is
+// (rotated, or scaled anew frame after frame by an animation). A file that is missing is drawn as
+// nothing, counted, and named once on stderr. Laid-out texts are kept too, so that animations do
+// not lay out every text on every frame; they are dropped once many have not been drawn for a
+// while.
 #include <QPixmap>
 #include <QSet>
 #include <QString>
@@ -92,16 +96,27 @@ class StagePainter {
     std::uint64_t writes = 0;
     std::uint64_t usedInFrame = 0;
   };
+  struct AtSize {
+    std::uint64_t frame = 0;  // the last frame that decoded the file at a size
+    int count = 0;            // sizes decoded in the last few frames
+  };
   struct CachedText {
     std::unique_ptr<TextBlock> block;
     std::uint64_t usedInFrame = 0;
   };
+  using ScaledMap = std::unordered_map<std::string, Scaled>;
+  // A copy of a JPEG at `size` (smaller than the file) decoded straight at that size, put
+  // under `key`; scaled_.end() when the file is no JPEG, or when the copy is better scaled from
+  // the decoded file.
+  ScaledMap::iterator decodeAtSize(const AssetRef& asset, QSize size, const std::string& key,
+                                   std::uint64_t writes);
   static qint64 bytesOf(const QPixmap& p) {
     return static_cast<qint64>(p.width()) * p.height() * std::max(1, p.depth() / 8);
   }
   std::unordered_map<std::string, Decoded> decoded_;   // by file path
-  std::unordered_map<std::string, Scaled> scaled_;     // by file path and pixel size
+  ScaledMap scaled_;                                   // by file path and pixel size
   std::unordered_map<std::string, CachedText> texts_;  // by text and layout
+  std::unordered_map<std::string, AtSize> atSize_;     // JPEGs decoded at a size, by file
 
   QSet<QString> missing_;
   std::uint64_t frame_ = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Sounds, pickers, the position and push in the browser. Sounds play through Web Audio at
-// their pitch; the camera and the photo library are the browser's file chooser for an image
-// (the capture input on a phone), written to the app's file system as JPEG; the position is
+// their pitch; the camera is a viewfinder over the page (getUserMedia), or the capture input
+// where the browser has no camera for the page or the member refuses it; the photo library is
+// the browser's file chooser for an image; each photo is written to the app's file system as
+// the Qt backend writes it (JPEG of quality 90 at the picture's size); the position is
 // navigator.geolocation and the microphone getUserMedia (the browser asks the member).
 // There is no push service in a browser tab, as on the desktop. Every completion runs from the
 // browser's event loop, once; pending ones are dropped when their object goes.

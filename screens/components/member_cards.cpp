@@ -80,7 +80,7 @@ void MemberCards::show(Group& parent, const CanvasRect& area,
   std::size_t built = 0;
   for (std::size_t i = 0; i < entries_.size() && (style_.maxCards == 0 || built < style_.maxCards);
        ++i) {
-    if (style_.skipOwnEntry && sameNumber(entries_[i].User_ID, ctx_.state.user.id)) {
+    if (style_.skipOwnEntry && sameNumber(entries_[i].id, ctx_.state.user.id)) {
       continue;
     }
     ++built;
@@ -106,7 +106,7 @@ bool MemberCards::isVisible() const {
 
 void MemberCards::hideBlockButton(const std::string& memberId) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].User_ID != memberId) continue;
+    if (entries_[i].id != memberId) continue;
     if (Group* card = cardGroup(i)) {
       for (std::size_t c = 0; c < card->numChildren(); ++c) {
         DisplayObject* child = card->child(c);
@@ -123,7 +123,7 @@ Group* MemberCards::cardGroup(std::size_t index) const {
 }
 
 std::string MemberCards::partId(std::size_t index, const char* part) const {
-  std::string id = style_.idPrefix + "." + entries_[index].User_ID;
+  std::string id = style_.idPrefix + "." + entries_[index].id;
   if (*part) id += std::string(".") + part;
   return id;
 }
@@ -169,8 +169,8 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   // above the frame (the photo box plus 20 on each side), the flags start below it.
   const double nameY = tall ? 55 : 30;
   const double photoY = tall ? 420 : 232;
-  std::string name = e.User_Name;
-  if (name.empty() && style_.idWhenNameEmpty) name = "ID. " + e.User_ID;
+  std::string name = e.name;
+  if (name.empty() && style_.idWhenNameEmpty) name = "ID. " + e.id;
   const TextMetrics& metrics = *ctx_.platform.textMetrics;
   // Only what one line of the column could show is measured.
   name = cutNameToWidth(cutToShownBound(name, kNameWidth, 0, lineSize), kNameWidth,
@@ -185,11 +185,11 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     online->setId(partId(index, "online"));
   }
   const double flagsY = style_.flagsBelowPhoto ? photoY + style_.cachedBoxH / 2 + 40 : h - 110;
-  Image* citizenship = newImage(*card, "images/flagss/" + e.User_CitizenshipV + ".png");
+  Image* citizenship = newImage(*card, "images/flagss/" + e.citizenshipFlag + ".png");
   citizenship->setScale(kFlagScale);
   citizenship->setPosition(kPhotoX - 80, flagsY);
   citizenship->setId(partId(index, "citizenship"));
-  Image* country = newImage(*card, "images/flagss/" + e.User_CountryV + ".png");
+  Image* country = newImage(*card, "images/flagss/" + e.countryFlag + ".png");
   country->setScale(kFlagScale);
   country->setPosition(kPhotoX + 80, flagsY);
   country->setId(partId(index, "country"));
@@ -197,28 +197,28 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
   // The middle column.
   const double lineStep = tall ? 80 : 70;
   double y = tall ? 70 : 60;
-  label(e.User_Marital_StatusV, kMiddleX, y, lineSize, kColour1, "marital");
+  label(e.maritalStatusText, kMiddleX, y, lineSize, kColour1, "marital");
   y += lineStep;
-  label(ageText(e.User_Birth_Year, currentYear(*ctx_.platform.clock), caption(15), caption(23)),
-        kMiddleX, y, lineSize, kColour1, "age");
+  label(ageText(e.birthYear, currentYear(*ctx_.platform.clock), caption(15), caption(23)), kMiddleX,
+        y, lineSize, kColour1, "age");
   y += lineStep;
-  label(e.User_Height + " " + caption(16), kMiddleX, y, lineSize, kColour1, "height");
+  label(shownNumber(e.heightCm) + " " + caption(16), kMiddleX, y, lineSize, kColour1, "height");
   y += lineStep;
-  label(e.User_Weight + " " + caption(17), kMiddleX, y, lineSize, kColour1, "weight");
+  label(shownNumber(e.weightKg) + " " + caption(17), kMiddleX, y, lineSize, kColour1, "weight");
   y += lineStep;
-  label(isNumber(e.User_Gender, 2) ? e.User_HijabV : "**********", kMiddleX, y, lineSize, kColour1,
+  label(e.gender == Gender::Female ? e.hijabText : "**********", kMiddleX, y, lineSize, kColour1,
         "hijab");
   if (style_.notesAndDistance) {
     const double notesSize = state.fontSize * 0.65;
     const std::string notes =
-        fitTextToBox(metrics, e.User_Notes, state.fontFamily, notesSize, kNotesW, kNotesH);
+        fitTextToBox(metrics, e.notes, state.fontFamily, notesSize, kNotesW, kNotesH);
     Text* text = label(notes, kMiddleX, y + lineStep / 2, notesSize, colors::black, "notes");
     text->setWrapWidth(kNotesW);
     text->setAnchor(0.5, 0);
     label(distanceText(e, !state.user.id.empty()) + " " + caption(89), kMiddleX, h - 70, lineSize,
           colors::black, "distance");
   }
-  if (isNumber(e.User_VIP, 1)) {
+  if (e.vip) {
     Image* vip = newImage(*card, "images/general/vip.png");
     // Between the notes and the buttons, small enough to touch neither.
     vip->setScale(0.7);
@@ -242,11 +242,11 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
     });
     return b;
   };
-  const bool messages = !isNumber(e.User_Allow_Messages, 0);
+  const bool messages = e.allowsMessages;
   if (tall) {
     if (style_.genderIcon) {
       Image* icon = newImage(
-          *card, isNumber(e.User_Gender, 2) ? "images/home/female.png" : "images/home/male.png");
+          *card, e.gender == Gender::Female ? "images/home/female.png" : "images/home/male.png");
       icon->setPosition(kButtonX, 110);
       icon->setId(partId(index, "gender"));
     }
@@ -272,7 +272,7 @@ void MemberCards::drawCard(Group& content, std::size_t index, double top) {
 void MemberCards::drawPhoto(std::size_t index, double x, double y) {
   Group* card = cardGroup(index);
   if (!card) return;
-  const std::string id = entries_[index].User_ID;
+  const std::string id = entries_[index].id;
   if (auto photo = cachedMemberPhoto(ctx_, id)) {
     PhotoSize size = fitToBox(photo->naturalWidth, photo->naturalHeight, style_.cachedBoxW,
                               style_.cachedBoxH, style_.photoMode);
@@ -314,12 +314,12 @@ void MemberCards::drawDownloaded(std::size_t index, double x, double y, PhotoDow
 std::string MemberCards::placeholderFor(const MemberListEntry& e, PhotoDownload outcome) const {
   if (outcome == PhotoDownload::Failed) return "images/general/user.png";
   if (style_.placeholders == CardPlaceholders::Home) {
-    return isNumber(e.User_Gender, 0) || isNumber(e.User_Gender, 1) ? "images/general/user1.png"
+    return e.gender == Gender::Unstated || e.gender == Gender::Male ? "images/general/user1.png"
                                                                     : "images/general/user2.png";
   }
-  if (isNumber(e.User_Gender, 1)) return "images/general/male.png";
-  if (isNumber(e.User_Gender, 2)) {
-    return isNumber(e.User_Hijab, 2) ? "images/general/female1.png" : "images/general/female2.png";
+  if (e.gender == Gender::Male) return "images/general/male.png";
+  if (e.gender == Gender::Female) {
+    return e.hijabCode == 2 ? "images/general/female1.png" : "images/general/female2.png";
   }
   return "images/general/user.png";
 }
@@ -353,7 +353,7 @@ void MemberCards::drawPhotoImage(Group& card, std::size_t index, const std::stri
 }
 
 Color MemberCards::cardColour(const MemberListEntry& e) const {
-  return style_.tintGender2 && isNumber(e.User_Gender, 2) ? kColourCard2 : kColourCard;
+  return style_.tintGender2 && e.gender == Gender::Female ? kColourCard2 : kColourCard;
 }
 
 }  // namespace velk

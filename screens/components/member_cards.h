@@ -14,6 +14,7 @@
 
 #include "core/context.h"
 #include "core/lifetime.h"
+#include "core/wire/member_list_rows.h"
 #include "core/wire/statements_home.h"
 #include "engine/engine.h"
 #include "screens/common/fit_to_box.h"

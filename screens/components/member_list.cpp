@@ -1,48 +1,11 @@
 #include "screens/components/member_list.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "core/wire/sql.h"
-#include "shared/codec.h"
+#include "core/wire/rows.h"
 
 namespace velk {
-std::string lowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-std::vector<MemberListEntry> memberListFromRows(const Json& rows, NameDecoding names) {
-  std::vector<MemberListEntry> out;
-  if (!rows.is_array()) return out;
-  out.reserve(rows.size());
-  for (const Json& row : rows) {
-    if (!row.is_object()) continue;
-    MemberListEntry e;
-    e.User_ID = rowString(row, "User_ID");
-    if (!isDecimalId(e.User_ID)) continue;
-    const std::string name = rowString(row, "User_Name");
-    e.User_Name = names == NameDecoding::ReClean2 ? reClean2(name) : reClean(name);
-    e.User_Notes = reClean(rowString(row, "User_Notes"));
-    e.User_Gender = rowString(row, "User_Gender");
-    e.User_Birth_Year = rowString(row, "User_Birth_Year");
-    e.User_Height = rowString(row, "User_Height");
-    e.User_Weight = rowString(row, "User_Weight");
-    e.User_Marital_StatusV = rowString(row, "User_Marital_StatusV");
-    e.User_CountryV = lowerAscii(rowString(row, "User_CountryV"));
-    e.User_CitizenshipV = lowerAscii(rowString(row, "User_CitizenshipV"));
-    e.User_Hijab = rowString(row, "User_Hijab");
-    e.User_HijabV = rowString(row, "User_HijabV");
-    e.User_VIP = rowString(row, "User_VIP");
-    e.User_Allow_Messages = rowString(row, "User_Allow_Messages");
-    e.Opp_Gender_Allow = rowString(row, "Opp_Gender_Allow");
-    e.Last_Login3 = rowNumber(row, "Last_Login3");
-    e.User_Distance = rowNumber(row, "User_Distance");
-    out.push_back(std::move(e));
-  }
-  return out;
-}
 
 bool sameNumber(const std::string& a, const std::string& b) {
   auto x = parseNumber(a);
@@ -55,28 +18,44 @@ bool isNumber(const std::string& value, double n) {
   return x && *x == n;
 }
 
+std::string shownNumber(std::optional<double> value) {
+  if (!value) return "";
+  if (*value == std::floor(*value) && *value > -1e15 && *value < 1e15) {
+    return std::to_string(static_cast<long long>(*value));
+  }
+  // The shortest form that reads back as the same number, with a point in every locale.
+  return nlohmann::json(*value).dump();
+}
+
 bool showsOnline(const MemberListEntry& entry) {
-  return entry.Last_Login3 && *entry.Last_Login3 < 2;
+  return entry.minutesSinceLogin && *entry.minutesSinceLogin < 2;
 }
 
 std::string distanceText(const MemberListEntry& entry, bool signedIn) {
-  if (!signedIn || !entry.User_Distance) return "???";
-  const double km = std::ceil(*entry.User_Distance / 1000);
+  if (!signedIn || !entry.distanceMetres) return "???";
+  const double km = std::ceil(*entry.distanceMetres / 1000);
   // A reply could hold any number; beyond the range of a long long it is no distance at all.
   if (!(km > -1e15 && km < 1e15)) return "???";
   return std::to_string(static_cast<long long>(km));
 }
 
-bool refusesViewer(const MemberListEntry& entry, const std::string& viewerGender) {
-  return isNumber(entry.Opp_Gender_Allow, 0) && sameNumber(entry.User_Gender, viewerGender);
+bool refusesViewer(const MemberListEntry& entry, Gender viewer) {
+  // Only a gender the service codes can match: a missing or unknown code is nobody's.
+  const bool coded =
+      viewer == Gender::Unstated || viewer == Gender::Male || viewer == Gender::Female;
+  return !entry.allowsSameGender && coded && entry.gender == viewer;
+}
+
+std::string ageText(std::optional<double> year, int currentYear, const std::string& ageUnit,
+                    const std::string& noBirthYear) {
+  if (!year || *year == 0 || !(*year > -1e6 && *year < 1e6)) return noBirthYear;
+  const long long age = currentYear - static_cast<long long>(*year);
+  return std::to_string(age) + " " + ageUnit;
 }
 
 std::string ageText(const std::string& birthYear, int currentYear, const std::string& ageUnit,
                     const std::string& noBirthYear) {
-  auto year = parseNumber(birthYear);
-  if (!year || *year == 0 || !(*year > -1e6 && *year < 1e6)) return noBirthYear;
-  const long long age = currentYear - static_cast<long long>(*year);
-  return std::to_string(age) + " " + ageUnit;
+  return ageText(parseNumber(birthYear), currentYear, ageUnit, noBirthYear);
 }
 
 }  // namespace velk

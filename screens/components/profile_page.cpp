@@ -64,7 +64,7 @@ ProfilePage::~ProfilePage() {
 }
 
 void ProfilePage::show(Group& parent, const CanvasRect& area, const std::string& memberId,
-                       const std::string& gender) {
+                       Gender gender) {
   remove();
   ScrollOptions o;
   o.x = area.x + area.w / 2;
@@ -83,8 +83,7 @@ void ProfilePage::show(Group& parent, const CanvasRect& area, const std::string&
   drawRows(*page, y);
 }
 
-void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
-                           const std::string& gender) {
+void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId, Gender gender) {
   const AppState& state = ctx_.state;
   const ViewedMember& v = state.viewed;
   const double w = view_->width();
@@ -126,8 +125,8 @@ void ProfilePage::drawHead(Group& page, double& y, const std::string& memberId,
     photoPath_.clear();
     const std::string placeholder = style_.placeholder == PhotoPlaceholder::Neutral
                                         ? "images/general/user.png"
-                                    : isNumber(gender, 2) ? "images/general/user2.png"
-                                                          : "images/general/user1.png";
+                                    : gender == Gender::Female ? "images/general/user2.png"
+                                                               : "images/general/user1.png";
     Image* image = newImage(page, placeholder);
     image->setPosition(cx, photoY);
     image->setId(id("photo"));

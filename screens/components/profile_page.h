@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/model.h"
 #include "engine/engine.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/components/viewed_member_fill.h"
@@ -62,8 +63,7 @@ class ProfilePage {
   // Replaces any page shown before by the page of the current `ViewedMember` in a new scroll
   // view covering `area` of `parent`. `memberId` names the cached photo; `gender` (the list
   // entry's) picks the placeholder when none is cached.
-  void show(Group& parent, const CanvasRect& area, const std::string& memberId,
-            const std::string& gender);
+  void show(Group& parent, const CanvasRect& area, const std::string& memberId, Gender gender);
   void remove();
   bool isOpen() const { return static_cast<bool>(view_); }
   void setVisible(bool visible);
@@ -72,7 +72,7 @@ class ProfilePage {
   ScrollView* view() const { return view_.get(); }
 
  private:
-  void drawHead(Group& page, double& y, const std::string& memberId, const std::string& gender);
+  void drawHead(Group& page, double& y, const std::string& memberId, Gender gender);
   void drawRows(Group& page, double y);
   void showEnlarged();
   void closeEnlarged();

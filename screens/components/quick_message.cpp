@@ -2,6 +2,8 @@
 
 #include "core/chat_log.h"
 #include "core/wire/local_files.h"
+#include "core/wire/message_rows.h"
+#include "core/wire/replies.h"
 #include "core/wire/sql.h"
 
 namespace velk {
@@ -16,8 +18,7 @@ QuickMessageCaptions QuickMessageCaptions::favourites() {
 
 QuickMessageReply readQuickMessageReply(const Json& rows, const QuickMessageCaptions& c) {
   using Outcome = QuickMessageReply::Outcome;
-  const Json* row = firstRow(rows);
-  auto code = row ? rowNumber(*row, "F1") : std::nullopt;
+  auto code = wire::resultCode(rows);
   if (!code) return {};
   if (*code == 1) return {Outcome::Accepted, c.accepted};
   if (*code == 2) return {Outcome::Refused, c.refused2};
@@ -30,7 +31,7 @@ QuickMessageReply readQuickMessageReply(const Json& rows, const QuickMessageCapt
 std::string quickMessageLogEntry(const std::string& codecText, const std::string& senderId,
                                  const std::string& recipientId, const std::string& sentDate) {
   // The chat's own row of a sent message, without a kind: the chat shows it as text.
-  return ownRowText(codecText, senderId, recipientId, sentDate, std::nullopt);
+  return wire::ownRowText(codecText, senderId, recipientId, sentDate, std::nullopt);
 }
 
 bool appendQuickMessageToChatLog(Files& files, const std::string& recipientId,

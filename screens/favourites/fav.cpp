@@ -1,6 +1,7 @@
 #include "screens/favourites/fav.h"
 
 #include "core/wire/local_files.h"
+#include "core/wire/member_list_rows.h"
 #include "core/wire/statements_favourites.h"
 #include "core/wire/statements_home.h"
 #include "screens/common/widgets.h"
@@ -22,11 +23,10 @@ inline constexpr Color kHeaderOrange = Color::rgb255(242, 152, 62);
 
 FavouritesScreen::FavouritesScreen(AppContext& ctx)
     : Screen(ctx),
-      cards_(
-          ctx, CardStyle::favourites(),
-          {.onProfile = [this](const MemberListEntry& entry) { openProfile(entry); },
-           .onMessage = [this](const MemberListEntry& entry) { openQuickMessage(entry.User_ID); },
-           .onBlock = {}}),
+      cards_(ctx, CardStyle::favourites(),
+             {.onProfile = [this](const MemberListEntry& entry) { openProfile(entry); },
+              .onMessage = [this](const MemberListEntry& entry) { openQuickMessage(entry.id); },
+              .onBlock = {}}),
       page_(ctx, ProfilePageStyle::favourites(),
             {.onFavourite = [this](bool add) { onFavourite(add); },
              .onMessage = [this] { openQuickMessage(profileId_); }}),
@@ -97,7 +97,7 @@ void FavouritesScreen::loadFavUsers() {
 
 void FavouritesScreen::showList(const Json& rows) {
   spinner_->setVisible(false);
-  cards_.show(*view_, contentArea(), memberListFromRows(rows, NameDecoding::ReClean));
+  cards_.show(*view_, contentArea(), wire::memberListFromRows(rows, wire::NameDecoding::ReClean));
   // A list that arrives while a page or the message box is open waits behind it.
   if (profileMode_ || box_.isOpen()) cards_.setVisible(false);
 }
@@ -106,8 +106,8 @@ void FavouritesScreen::showList(const Json& rows) {
 
 void FavouritesScreen::openProfile(const MemberListEntry& entry) {
   if (!onThisScreen()) return;
-  profileId_ = entry.User_ID;
-  profileGender_ = entry.User_Gender;
+  profileId_ = entry.id;
+  profileGender_ = entry.gender;
   getProfileFav();
 }
 

@@ -49,7 +49,7 @@ class FavouritesScreen : public Screen {
   bool profileMode_ = false;
   std::string profileId_;
   AwaitedRequests profileRequests_{requests()};  // for the member tapped last
-  std::string profileGender_;
+  Gender profileGender_ = Gender::Missing;
   // The quick message being sent: its payload, its text in codec form and its recipient.
   std::string payload_;
   std::string sentText_;

@@ -2,6 +2,7 @@
 
 #include "core/chat_log.h"
 #include "core/wire/local_files.h"
+#include "core/wire/member_list_rows.h"
 #include "screens/common/widgets.h"
 #include "screens/components/local_time.h"
 #include "screens/components/photo_cache.h"
@@ -50,7 +51,7 @@ void HomeScreen::create(Group& view) {
   cards_ = std::make_unique<MemberCards>(
       ctx_, CardStyle::home(),
       CardActions{[this](const MemberListEntry& e) { openProfile(e); },
-                  [this](const MemberListEntry& e) { openQuickMessage(e.User_ID, &e); },
+                  [this](const MemberListEntry& e) { openQuickMessage(e.id, &e); },
                   [this](const MemberListEntry& e) { askBlock(e); }});
   profile_ = std::make_unique<ProfilePage>(
       ctx_, ProfilePageStyle::home(),
@@ -236,7 +237,7 @@ void HomeScreen::onListRows(const Json& rows) {
   state_.searchFilter.clear();
   const double top = state_.statusBarHeight + kHeaderHeight;
   cards_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top},
-               memberListFromRows(rows, NameDecoding::ReClean2));
+               wire::memberListFromRows(rows, wire::NameDecoding::ReClean2));
   // The cards stay below the menu and the overlays.
   raiseOverlays();
   cards_->setVisible(!profileOpen() && !quickMessageOpen());
@@ -303,13 +304,13 @@ void HomeScreen::refreshCounter() {
 
 void HomeScreen::openProfile(const MemberListEntry& entry) {
   if (modalOpen_ || state_.currentScreen != "home") return;
-  if (refusesViewer(entry, state_.user.gender)) {
+  if (refusesViewer(entry, wire::genderOfCode(state_.user.gender))) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
   showBusy();
-  viewedId_ = entry.User_ID;
-  viewedGender_ = entry.User_Gender;
+  viewedId_ = entry.id;
+  viewedGender_ = entry.gender;
   fetchViewedProfile();
 }
 
@@ -360,7 +361,7 @@ void HomeScreen::onFavourite(bool add) {
 void HomeScreen::openQuickMessage(const std::string& recipientId,
                                   const MemberListEntry* gateEntry) {
   if (modalOpen_) return;
-  if (gateEntry && refusesViewer(*gateEntry, state_.user.gender)) {
+  if (gateEntry && refusesViewer(*gateEntry, wire::genderOfCode(state_.user.gender))) {
     alert(caption(kScreen, 7), caption(kScreen, 90), {caption(kScreen, 8)});
     return;
   }
@@ -415,7 +416,7 @@ void HomeScreen::closeQuickMessage() {
 
 void HomeScreen::askBlock(const MemberListEntry& entry) {
   if (modalOpen_) return;
-  const std::string id = entry.User_ID;
+  const std::string id = entry.id;
   alert(caption(kScreen, 7), caption(kScreen, 102), {caption(kScreen, 8), caption(kScreen, 9)},
         [this, id](int button) {
           if (button != 0) return;

@@ -101,7 +101,7 @@ class HomeScreen : public Screen {
   bool counterRunning_ = false;
   std::string viewedId_;
   AwaitedRequests profileRequests_{requests()};  // for the member tapped last
-  std::string viewedGender_;
+  Gender viewedGender_ = Gender::Missing;
   std::string pendingMessage_;  // the I_U_C value being sent
   std::string pendingRecipient_;
   std::string pendingCodecText_;

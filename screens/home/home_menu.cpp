@@ -4,6 +4,7 @@
 
 #include "core/app_work.h"
 #include "core/wire/local_files.h"
+#include "core/wire/replies.h"
 #include "screens/components/name_cut.h"
 #include "screens/components/photo_cache.h"
 #include "screens/home/back_key.h"
@@ -121,7 +122,7 @@ void HomeScreen::fetchAnnouncement() {
   AppContext& ctx = ctx_;
   auto onRows = [&ctx, this, screen = watch()](const Json& rows) {
     AppState& s = ctx.state;
-    auto a = readAnnouncement(rows);
+    auto a = wire::announcementFromRows(rows);
     if (!a || a->id == s.lastAnnouncementId) return;
     s.lastAnnouncementId = a->id;
     writeLastBroadcast(*ctx.platform.files, a->id);
@@ -193,7 +194,7 @@ void HomeScreen::playAnnouncementSound(const std::string& path, double pitch) {
 // ---- Push id and the app-wide handlers ----
 
 void HomeScreen::registerPushId(int waitMs) {
-  if (state_.platformName == "win") return;
+  if (state_.session.platform == "win") return;
   // The wait goes on after home is left; each creation of home sends the id once.
   AppContext& ctx = ctx_;
   ctx.work.later(waitMs, [&ctx] { sendPushIdWhenKnown(ctx); });

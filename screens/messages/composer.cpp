@@ -4,6 +4,7 @@
 #include "screens/messages/composer.h"
 
 #include "core/app_work.h"
+#include "core/wire/message_rows.h"
 #include "core/wire/statements_messages.h"
 #include "screens/common/widgets.h"
 #include "screens/components/name_cut.h"
@@ -115,11 +116,11 @@ void Composer::sendMessage() {
   }
   sendUnderWay_ = true;
   MessageRow echo;
-  echo.ID = "0";
-  echo.the_Msg = content_;
-  echo.Sender_ID = ctx_.state.user.id;
-  echo.User_ID = sendTo_;
-  echo.Msg_Type = kind_;
+  echo.id = "0";
+  echo.content = content_;
+  echo.senderId = ctx_.state.user.id;
+  echo.recipientId = sendTo_;
+  echo.givenKind = wire::messageKindOfCode(kind_);
   AppContext& ctx = ctx_;
   const Watch screen = host_.liveness();
   ctx_.work.call(
@@ -127,12 +128,11 @@ void Composer::sendMessage() {
       [this, &ctx, screen, echo](const Json& rows) mutable {
         const messages::SendReply reply = messages::readSendReply(rows);
         if (reply.outcome == messages::SendReply::Outcome::Stored) {
-          echo.Sent_Date = posixDateTime(ctx.platform.clock->localNow());
+          echo.sentDate = posixDateTime(ctx.platform.clock->localNow());
           // The echo goes into the log of the member it was sent to, even if that thread is
           // closed.
-          appendToChatLog(*ctx.platform.files, chatLogFileName(echo.User_ID),
-                          ownRowText(echo.the_Msg, echo.Sender_ID, echo.User_ID, echo.Sent_Date,
-                                     echo.Msg_Type));
+          appendToChatLog(*ctx.platform.files, chatLogFileName(echo.recipientId),
+                          wire::ownRowText(echo));
         }
         if (!screen.expired()) onSendReply(reply, echo);
       },

@@ -27,7 +27,7 @@ namespace velk {
 struct ComposerActions {
   // The member of the open thread; empty while no thread is open (nothing is sent then).
   std::function<std::string()> recipient;
-  // The member's own message to `echo.User_ID` was stored by the service.
+  // The member's own message to `echo.recipientId` was stored by the service.
   std::function<void(const MessageRow& echo)> onEcho;
   // The picker opened over the thread; an emote of it was picked and is on its way.
   std::function<void()> onPickerOpened;

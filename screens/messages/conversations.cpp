@@ -5,6 +5,7 @@
 #include "core/chat_log.h"
 #include "core/conversation_index.h"
 #include "core/wire/local_files.h"
+#include "core/wire/replies.h"
 #include "screens/components/photo_cache.h"
 #include "shared/codec.h"
 
@@ -17,20 +18,17 @@ std::string ConversationRow::label() const {
 }
 
 std::string ConversationRow::countText() const {
-  return stored ? "" : "(" + unreadCount + ")";
+  return stored ? "" : "(" + std::to_string(unreadCount) + ")";
 }
 
 std::vector<ConversationRow> unreadConversations(const Json& rows) {
   std::vector<ConversationRow> out;
-  if (!rows.is_array()) return out;
-  for (const Json& row : rows) {
-    auto sender = rowText(row, "Sender_ID");
-    if (!sender) continue;
+  for (auto& unread : wire::unreadConversationsFromRows(rows)) {
     ConversationRow c;
-    c.memberId = *sender;
-    c.name = reClean(rowString(row, "User_Name"));
-    c.unreadCount = rowString(row, "TheCount");
-    c.chatLogFile = chatLogFileName(*sender);
+    c.chatLogFile = chatLogFileName(unread.memberId);
+    c.memberId = std::move(unread.memberId);
+    c.name = std::move(unread.name);
+    c.unreadCount = unread.unreadCount;
     out.push_back(std::move(c));
   }
   return out;

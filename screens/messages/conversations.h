@@ -14,10 +14,10 @@ namespace velk::messages {
 inline constexpr std::size_t kListedConversations = 200;
 
 struct ConversationRow {
-  std::string memberId;     // as the reply or the file name gives it
-  std::string name;         // User_Name through reClean; stored rows: the name kept, or ""
-  std::string unreadCount;  // TheCount; "" for stored rows
-  std::string chatLogFile;  // "<id>.chat.velk"
+  std::string memberId;       // as the reply or the file name gives it
+  std::string name;           // User_Name through reClean; stored rows: the name kept, or ""
+  long long unreadCount = 0;  // 0 for stored rows
+  std::string chatLogFile;    // "<id>.chat.velk"
   bool stored = false;
 
   // "ID. 12 - A" for unread rows and stored ones whose name is kept, else "ID. 12".
@@ -26,7 +26,7 @@ struct ConversationRow {
   std::string countText() const;
 };
 
-// One row per element of the unread-list reply that has a Sender_ID, in reply order.
+// One row per member of the unread-list reply (core/wire/replies.h), in reply order.
 std::vector<ConversationRow> unreadConversations(const Json& rows);
 
 // One row per file of the messages folder, the conversation whose log grew last first (then

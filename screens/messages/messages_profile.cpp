@@ -58,7 +58,8 @@ void MessagesScreen::showProfile() {
   list_.setVisible(false);
   thread_.setVisible(false);
   const double top = state_.statusBarHeight + kProfileTop;
-  profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, profileId_, "");
+  profile_->show(*view_, {0, top, Stage::kCanvasWidth, state_.bottomRuleY - top}, profileId_,
+                 Gender::Missing);
   busy(false);
 }
 

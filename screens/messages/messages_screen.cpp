@@ -36,7 +36,7 @@ MessagesScreen::MessagesScreen(AppContext& ctx)
                 {.recipient = [this] { return thread_.isOpen() ? thread_.memberId() : ""; },
                  .onEcho =
                      [this](const MessageRow& echo) {
-                       if (thread_.isOpen() && echo.User_ID == thread_.memberId()) {
+                       if (thread_.isOpen() && echo.recipientId == thread_.memberId()) {
                          thread_.appendOwn(echo);
                        }
                      },

@@ -1,5 +1,6 @@
 #include "screens/messages/send_rules.h"
 
+#include "core/wire/replies.h"
 #include "screens/messages/emote_table.h"
 #include "shared/codec.h"
 
@@ -12,9 +13,7 @@ std::optional<std::string> textToSend(const std::string& boxText) {
 
 SendReply readSendReply(const Json& rows) {
   SendReply out;
-  const Json* first = firstRow(rows);
-  if (!first) return out;
-  auto code = rowNumber(*first, "F1");
+  auto code = wire::resultCode(rows);
   if (!code) return out;
   if (*code == 1) {
     out.outcome = SendReply::Outcome::Stored;

@@ -18,13 +18,13 @@ constexpr double kEmoteRowHeight = kThumbWidth + 60 + kRowGap;
 }  // namespace
 
 void ThreadView::drawEmoteRow(const MessageRow& row, bool isNew) {
-  if (!messages::emoteOfContent(row.the_Msg)) return;
+  if (!messages::emoteOfContent(row.content)) return;
   rows_->append(kEmoteRowHeight,
                 [this, row, isNew](Group& into) { return buildEmoteRow(into, row, isNew); });
 }
 
 double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew) {
-  const messages::Emote* emote = messages::emoteOfContent(row.the_Msg);
+  const messages::Emote* emote = messages::emoteOfContent(row.content);
   if (!emote) return 0;
   const AppState& state = ctx_.state;
   const bool other = messages::isOtherMembersRow(row, otherId_);
@@ -33,7 +33,7 @@ double ThreadView::buildEmoteRow(Group& into, const MessageRow& row, bool isNew)
   const double x = other ? 150 : Stage::kCanvasWidth - 210;
   Image* thumb = newImage(*group, emote->thumbImage(), kThumbWidth, kThumbWidth);
   thumb->setPosition(x, kThumbWidth / 2);
-  thumb->setId("messages.emote." + row.the_Msg);
+  thumb->setId("messages.emote." + row.content);
   const int number = emote->number;
   thumb->setOnTap([this, number] {
     playEmote(number);

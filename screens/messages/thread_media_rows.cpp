@@ -27,7 +27,7 @@ struct Pending {
 }  // namespace
 
 std::optional<std::string> ThreadView::mediaFile(const MessageRow& row) const {
-  return messages::mediaPath(row.the_Msg, row.Sender_ID == ctx_.state.user.id);
+  return messages::mediaPath(row.content, row.senderId == ctx_.state.user.id);
 }
 
 bool ThreadView::mediaCached(const MessageRow& row) const {
@@ -57,11 +57,12 @@ double ThreadView::drawVoiceRow(Group& into, const MessageRow& row) {
   const double x = other ? 150 : Stage::kCanvasWidth - 210;
   Image* icon = newImage(*group, "images/messeges/play.png", kPlayIcon, kPlayIcon);
   icon->setPosition(x, y + kPlayIcon / 2);
-  icon->setId("messages.voice." + row.the_Msg);
-  const std::string file = mediaFile(row).value_or(""), kind = row.Msg_Type.value_or("");
+  icon->setId("messages.voice." + row.content);
+  const std::string file = mediaFile(row).value_or("");
+  const bool raised = row.kind() == MessageKind::VoiceRaised;
   Ref<DisplayObject> tapped = icon;
-  icon->setOnTap([this, tapped, file, kind] {
-    if (tapped) playVoiceNote(*tapped, file, kind);
+  icon->setOnTap([this, tapped, file, raised] {
+    if (tapped) playVoiceNote(*tapped, file, raised);
     return true;
   });
   Text* date = newText(
@@ -86,7 +87,7 @@ double ThreadView::drawPhotoRow(Group& into, const MessageRow& row, bool dateLef
   group->setId("messages.photoRow");
   Image* photo = newImage(*group, asset.logical, size.width, size.height);
   photo->setPosition(area.w / 2, y + size.height / 2);
-  photo->setId("messages.photo." + row.the_Msg);
+  photo->setId("messages.photo." + row.content);
   photo->setOnTap([this, path = *file] {
     actions_.onPhotoTapped(path);
     return true;
@@ -122,7 +123,7 @@ void ThreadView::fetchVoiceRow(const MessageRow& row) {
       /*kept=*/true);
   downloadStarted();
   host_.requests().download<Pending>(
-      MediaBase::voiceNotes, row.the_Msg, {row, rows_->builtRow(index)},
+      MediaBase::voiceNotes, row.content, {row, rows_->builtRow(index)},
       [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); },
       messages::kReceivedMediaFolder);
 }
@@ -134,7 +135,7 @@ void ThreadView::fetchPhotoRow(const MessageRow& row) {
       space, [space](Group&) { return space; }, /*kept=*/true);
   downloadStarted();
   host_.requests().download<Pending>(
-      MediaBase::chatPhotos, row.the_Msg, {row, rows_->builtRow(index)},
+      MediaBase::chatPhotos, row.content, {row, rows_->builtRow(index)},
       [this](const Pending& at, bool ok) { onMediaDownloaded(at.row, at.slot.get(), ok); },
       messages::kReceivedMediaFolder);
 }
@@ -155,14 +156,13 @@ void ThreadView::onMediaDownloaded(const MessageRow& row, Group* slot, bool ok) 
   if (!keepPosition_) view_->scrollTo(ScrollView::Edge::Bottom, kScrollMs);
 }
 
-void ThreadView::playVoiceNote(DisplayObject& icon, const std::string& file,
-                               const std::string& kind) {
+void ThreadView::playVoiceNote(DisplayObject& icon, const std::string& file, bool raised) {
   ctx_.platform.audio->stopAll();
   icon.setAlpha(0.5);
   // A name from another member's message plays only as a plain file of the temporary folder.
   if (file.empty() || !ctx_.platform.files->exists(Folder::Temporary, file)) return;
   constexpr double kRaisedPitch = 1.6;
-  const double pitch = kind == messages::kKindVoiceRaised ? kRaisedPitch : 1;
+  const double pitch = raised ? kRaisedPitch : 1;
   ctx_.platform.audio->play(ctx_.platform.files->path(Folder::Temporary, file), pitch, {});
 }
 

@@ -9,7 +9,7 @@
 namespace velk::messages {
 
 bool mediaNameUsable(const MessageRow& row) {
-  return isPlainMediaName(row.the_Msg);
+  return isPlainMediaName(row.content);
 }
 
 RowDrawing historyDrawing(const MessageRow& row, bool photoCached) {
@@ -17,10 +17,10 @@ RowDrawing historyDrawing(const MessageRow& row, bool photoCached) {
     case MessageKind::Text:
       return RowDrawing::Text;
     case MessageKind::Emote:
-      return emoteOfContent(row.the_Msg) ? RowDrawing::Emote : RowDrawing::Skip;
+      return emoteOfContent(row.content) ? RowDrawing::Emote : RowDrawing::Skip;
     case MessageKind::VoiceRaised:
     case MessageKind::VoiceNote:
-      return row.the_Msg.empty() ? RowDrawing::Skip : RowDrawing::Voice;
+      return row.content.empty() ? RowDrawing::Skip : RowDrawing::Voice;
     case MessageKind::Photo:
       return mediaNameUsable(row) && photoCached ? RowDrawing::Photo : RowDrawing::Skip;
     case MessageKind::Invitation:
@@ -32,19 +32,19 @@ RowDrawing historyDrawing(const MessageRow& row, bool photoCached) {
 
 FetchAction fetchAction(const MessageRow& row) {
   // Rows without a code are quick messages, which a fetch stores but does not draw.
-  if (!row.Msg_Type) return FetchAction::Skip;
+  if (!row.givenKind) return FetchAction::Skip;
   switch (row.kind()) {
     case MessageKind::Text:
       return FetchAction::Text;
     case MessageKind::Emote:
-      return emoteOfContent(row.the_Msg) ? FetchAction::Emote : FetchAction::Skip;
+      return emoteOfContent(row.content) ? FetchAction::Emote : FetchAction::Skip;
     case MessageKind::VoiceRaised:
     case MessageKind::VoiceNote:
       return mediaNameUsable(row) ? FetchAction::DownloadVoice : FetchAction::Skip;
     case MessageKind::Photo:
       return mediaNameUsable(row) ? FetchAction::DownloadPhoto : FetchAction::Skip;
     case MessageKind::Invitation:
-      return row.the_Msg.empty() ? FetchAction::Skip : FetchAction::OfferInvitation;
+      return row.content.empty() ? FetchAction::Skip : FetchAction::OfferInvitation;
     case MessageKind::Other:
       return FetchAction::Skip;
   }
@@ -52,23 +52,18 @@ FetchAction fetchAction(const MessageRow& row) {
 }
 
 bool isOtherMembersRow(const MessageRow& row, const std::string& otherId) {
-  return row.Sender_ID == otherId;
+  return row.senderId == otherId;
 }
 
 std::optional<std::string> highestFetchedId(const std::vector<MessageRow>& rows) {
   std::optional<std::string> best;
   for (const auto& row : rows) {
-    if (!isDecimalId(row.ID)) continue;
-    std::string id = row.ID.substr(std::min(row.ID.find_first_not_of('0'), row.ID.size() - 1));
+    if (!isDecimalId(row.id)) continue;
+    std::string id = row.id.substr(std::min(row.id.find_first_not_of('0'), row.id.size() - 1));
     // Equal-length digit runs compare as numbers when compared as texts.
     if (!best || id.size() > best->size() || (id.size() == best->size() && id > *best)) best = id;
   }
   return best;
-}
-
-bool fetchCarriesRows(const Json& rows) {
-  const Json* first = firstRow(rows);
-  return first && rowText(*first, "ID").has_value();
 }
 
 double dateCentreX(double iconX, double dateWidth, double viewWidth) {

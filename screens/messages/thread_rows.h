@@ -33,9 +33,6 @@ bool isOtherMembersRow(const MessageRow& row, const std::string& otherId);
 // an ID that is a run of decimal digits (nothing is then marked read).
 std::optional<std::string> highestFetchedId(const std::vector<MessageRow>& rows);
 
-// A fetch reply carries rows when it is a non-empty array whose first element has an ID.
-bool fetchCarriesRows(const Json& rows);
-
 // One turn of the poll cycle, 5 s after a fetch reply.
 enum class PollTurn {
   WaitAgain,  // no unread message anywhere: check again in 5 s

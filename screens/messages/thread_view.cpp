@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/wire/message_rows.h"
+#include "core/wire/replies.h"
 #include "core/wire/statements_messages.h"
 #include "screens/common/fit_to_box.h"
 #include "screens/common/widgets.h"
@@ -164,7 +166,7 @@ double ThreadView::buildHistoryRow(Group& into, std::size_t index) {
 void ThreadView::drawTextRow(const MessageRow& row, bool isNew) {
   rows_->append(
       RowGuess(ctx_.state.fontSize)(std::min(
-          row.the_Msg.size(), shownBytesBound(kBubbleWidth, Stage::kCanvasHeight, kTextSize))),
+          row.content.size(), shownBytesBound(kBubbleWidth, Stage::kCanvasHeight, kTextSize))),
       [this, row, isNew](Group& into) { return buildTextRow(into, row, isNew); });
 }
 double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) {
@@ -175,7 +177,7 @@ double ThreadView::buildTextRow(Group& into, const MessageRow& row, bool isNew) 
   // A bubble grows with its text, but no further than a screen's height: a longer text is cut
   // before it is laid out.
   Text* text =
-      newText(*bubble, {.text = cutToShownBound(reClean(row.the_Msg), width - 2 * kBubblePadding,
+      newText(*bubble, {.text = cutToShownBound(reClean(row.content), width - 2 * kBubblePadding,
                                                 Stage::kCanvasHeight, kTextSize),
                         .width = width - 2 * kBubblePadding,
                         .font = state.fontFamily,
@@ -260,10 +262,10 @@ void ThreadView::fetch() {
 void ThreadView::onFetchRows(const std::string& member, const Json& rows, const std::string& text) {
   fetchUnderWay_ = false;
   // A reply for a thread that has been left stays unread on the service and comes again.
-  if (messages::fetchCarriesRows(rows) && open_ && member == otherId_) {
+  if (wire::carriesMessageRows(rows) && open_ && member == otherId_) {
     std::vector<MessageRow> fetched;
     for (const Json& row : rows) {
-      if (row.is_object()) fetched.push_back(MessageRow::fromJson(row));
+      if (row.is_object()) fetched.push_back(wire::messageRowFromJson(row));
     }
     for (const MessageRow& row : fetched) {
       switch (messages::fetchAction(row)) {
@@ -280,7 +282,7 @@ void ThreadView::onFetchRows(const std::string& member, const Json& rows, const 
           fetchPhotoRow(row);
           break;
         case messages::FetchAction::OfferInvitation:
-          actions_.onInvitation(row.the_Msg);
+          actions_.onInvitation(row.content);
           break;
         case messages::FetchAction::Skip:
           break;  // stored only
@@ -348,7 +350,7 @@ void ThreadView::close() {
 }
 
 std::string ThreadView::shownTime(const MessageRow& row) const {
-  return shownMessageTime(row.Sent_Date, ctx_.state.serviceHourDifference,
+  return shownMessageTime(row.sentDate, ctx_.state.serviceHourDifference,
                           ctx_.platform.clock->utcOffsetMinutes());
 }
 

@@ -99,7 +99,7 @@ class ThreadView {
   void downloadStarted();
   // `slot`: the kept row, nullptr once the thread it was fetched for is gone.
   void onMediaDownloaded(const MessageRow& row, Group* slot, bool ok);
-  void playVoiceNote(DisplayObject& icon, const std::string& file, const std::string& kind);
+  void playVoiceNote(DisplayObject& icon, const std::string& file, bool raised);
 
   AppContext& ctx_;
   ChatHost& host_;

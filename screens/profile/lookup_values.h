@@ -1,8 +1,8 @@
 #pragma once
-// The lookup values: the option texts of the choice-valued attributes. A reply (and a cache
-// file, which holds the reply text exactly) is a JSON array whose first element carries `F1`:
-// groups joined by "#", options by "@", option k being value id k. Groups are matched to
-// attributes by position only.
+// The lookup values: the option texts of the choice-valued attributes, as groups of options
+// joined by "@", option k being value id k. A cache file holds the reply text exactly, and is
+// read with the reply's mapper (core/wire/replies.h). Groups are matched to attributes by
+// position only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +11,6 @@
 #include "platform/api/files.h"
 
 namespace velk {
-
-// The groups of a reply or cache text; nullopt when it is not a JSON array whose first
-// element holds `F1`.
-std::optional<std::vector<std::string>> lookupGroups(std::string_view text);
 
 // The groups of a cache file in the documents folder; nullopt when the file is missing or
 // does not decode (the caller then asks the service and overwrites it).

@@ -1,10 +1,10 @@
 #include "screens/profile/nats.h"
 
 #include "core/app_work.h"
+#include "core/wire/records.h"
 #include "core/wire/sql.h"
 #include "core/wire/statements_profile.h"
 #include "screens/common/widgets.h"
-#include "screens/components/member_list.h"
 #include "screens/profile/country_names.h"
 #include "screens/profile/profile_controls.h"
 
@@ -84,21 +84,24 @@ void NatsScreen::buildList(const Json& rows) {
   // A right-to-left language shows the Arabic name from the app's own table (the service's list
   // carries English names only); the English name stands in where the table has none.
   const bool arabic = state_.rightToLeftLayout();
-  const auto shownName = [arabic](const Json& row, const std::string& symbol) {
+  const auto shownName = [arabic](const Language& country, const std::string& symbol) {
     const std::string_view name = arabic ? arabicCountryName(symbol) : std::string_view();
-    return name.empty() ? rowString(row, "Country_NameE") : std::string(name);
+    return name.empty() ? country.nameEnglish : std::string(name);
   };
   Group& content = list_->content();
   const double width = list_->width();
   double y = kRowHeight / 2;
   int k = 0;
   for (const Json& row : rows) {
-    const std::string id = rowString(row, "Country_ID");
+    // The service's country list is its language list: one table, read one way.
+    const auto country = wire::languageFromRow(row);
+    if (!country) continue;
+    const std::string& id = country->id;
     const auto n = parseNumber(id);
     // Only whole ids below the language entries go into the save statement.
-    if (!isDecimalId(id) || !n || *n >= kFirstLanguageId) continue;
+    if (!n || *n >= kFirstLanguageId) continue;
     ++k;
-    const std::string symbol = lowerAscii(rowString(row, "Country_Symbol"));
+    const std::string symbol = lowerAscii(country->symbol);
     Image* flag =
         newImage(content, "images/flags/" + (isPlainSymbol(symbol) ? symbol : "xx") + ".png");
     flag->setPosition(width / 2, y - 30);
@@ -108,7 +111,7 @@ void NatsScreen::buildList(const Json& rows) {
       return true;
     });
     newLabel(content, state_,
-             {.text = shownName(row, symbol),
+             {.text = shownName(*country, symbol),
               .x = width / 2,
               .y = y + 65,
               .font = state_.fontFamily,

@@ -1,6 +1,7 @@
 #include "screens/profile/step_screen.h"
 
 #include "core/app_work.h"
+#include "core/wire/replies.h"
 #include "core/wire/statements_profile.h"
 #include "screens/common/widgets.h"
 #include "screens/profile/lookup_values.h"
@@ -123,7 +124,7 @@ void StepScreen::loadLookupGroups(bool cacheFirst) {
 }
 
 void StepScreen::onLookupReply(const std::string& text) {
-  auto groups = lookupGroups(text);
+  auto groups = wire::lookupGroupsFromText(text);
   if (!groups) return;
   walker_.start(std::move(*groups));
   showStep();

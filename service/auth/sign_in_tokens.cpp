@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <stdexcept>
+
+#include "service/metrics/metrics.h"
 
 namespace velk::service {
 namespace {
@@ -90,7 +93,7 @@ std::string SignInTokens::issue(long long member, const std::string& device, lon
   std::string token = newTokenText();
   store_.exec("DELETE FROM Sign_In_Tokens WHERE User_ID = ?1 AND Phone_UDID = ?2",
               {member, device});
-  if (store_.changes() > 0) epoch_.fetch_add(1, std::memory_order_acq_rel);
+  if (store_.changes() > 0) forget(member);
   store_.exec(
       "INSERT INTO Sign_In_Tokens (Token_Hash, User_ID, Phone_UDID, Issued) VALUES (?1, ?2, ?3, "
       "?4)",
@@ -128,13 +131,58 @@ bool SignInTokens::shutOut(long long member) {
 
 void SignInTokens::revoke(std::string_view token) {
   if (!wellFormedToken(token)) return;
-  store_.exec("DELETE FROM Sign_In_Tokens WHERE Token_Hash = ?1", {tokenDigest(token)});
-  epoch_.fetch_add(1, std::memory_order_acq_rel);
+  const auto digest = tokenDigest(token);
+  const auto rows =
+      store_.exec("SELECT User_ID AS \"id\" FROM Sign_In_Tokens WHERE Token_Hash = ?1", {digest});
+  store_.exec("DELETE FROM Sign_In_Tokens WHERE Token_Hash = ?1", {digest});
+  if (!rows.empty() && rows[0]["id"].is_number_integer())
+    forget(rows[0]["id"].get<long long>());
+  else
+    forgetAll();
 }
 
 void SignInTokens::revokeMember(long long member) {
   store_.exec("DELETE FROM Sign_In_Tokens WHERE User_ID = ?1", {member});
-  epoch_.fetch_add(1, std::memory_order_acq_rel);
+  forget(member);
+}
+
+void SignInTokens::listen(Notifications& notifications) {
+  notifications_ = &notifications;
+  notifications.subscribe(
+      "velk_tokens",
+      [this](std::string_view payload) {
+        long long member = 0;
+        const auto* end = payload.data() + payload.size();
+        if (std::from_chars(payload.data(), end, member).ptr == end && !payload.empty())
+          forget(member);
+        else
+          forgetAll();  // not ours to read: be safe
+      },
+      [this] { forgetAll(); });
+}
+
+SignInTokens::Epoch SignInTokens::epochOf(long long member) const {
+  const auto slot = static_cast<std::size_t>(static_cast<unsigned long long>(member) % kEpochSlots);
+  return {all_.load(), members_[slot].load()};
+}
+
+// The count of revocations moves first: a memo that read an epoch after it moved sees the
+// count moved too and is not kept.
+void SignInTokens::forget(long long member) {
+  revocations_.fetch_add(1);
+  const auto slot = static_cast<std::size_t>(static_cast<unsigned long long>(member) % kEpochSlots);
+  members_[slot].fetch_add(1);
+  static auto& counted = metrics::counter("velk_token_cache_invalidations_total",
+                                          "Revocations that ended remembered sign-in tokens");
+  counted.add();
+}
+
+void SignInTokens::forgetAll() {
+  revocations_.fetch_add(1);
+  all_.fetch_add(1);
+  static auto& counted = metrics::counter("velk_token_cache_invalidations_total",
+                                          "Revocations that ended remembered sign-in tokens");
+  counted.add();
 }
 
 }  // namespace velk::service

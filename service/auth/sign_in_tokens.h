@@ -8,17 +8,27 @@
 // again. Signing out revokes the presented token, deleting the account or a block by the
 // operator (a trigger of the database, service/store/schema_upgrades.h) revokes all of them.
 //
-// Thread-safe: every call uses the calling thread's store connection. Revocations bump a
-// process-wide counter (epoch()) so that per-connection caches of a checked token notice them
-// at once; revocations by another service process on the same database reach those caches
-// after at most kRecheckSeconds.
+// Thread-safe: every call uses the calling thread's store connection.
+//
+// Checked tokens may be remembered (service/auth/token_gate.h) while nothing revoked them: each
+// revocation bumps the revoked member's epoch (one of kEpochSlots counters, by member id), at
+// once for one made in this process and, through listen(), when another process's revocation
+// or the operator's commits (PostgreSQL's notification `velk_tokens`, sent by a trigger on
+// every deleted token, within a few milliseconds). A memo is trusted only while the
+// notifications are live; on SQLite, which has none, and as a backstop, a memo is checked
+// against the store again after kRecheckSeconds.
 #pragma once
 
+#pragma once
+
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "service/store/notifications.h"
 
 #include "service/store/store.h"
 
@@ -58,11 +68,31 @@ class SignInTokens {
   void revoke(std::string_view token);
   void revokeMember(long long member);
 
-  std::uint64_t epoch() const { return epoch_.load(std::memory_order_acquire); }
+  // Hears the revocations of the other processes (before notifications.start()).
+  void listen(Notifications& notifications);
+  // Whether a memo may be trusted at all now (the notifications are live).
+  bool memosTrusted() const { return !notifications_ || notifications_->live(); }
+
+  // What a memo of a member's token compares: it stays valid while neither changes.
+  struct Epoch {
+    std::uint64_t all = 0, member = 0;
+    bool operator==(const Epoch&) const = default;
+  };
+  Epoch epochOf(long long member) const;
+  // Counts every revocation: a memo taken while it moved may be stale and is not kept.
+  std::uint64_t revocations() const { return revocations_.load(); }
+
+  // A revocation of the member's tokens seen elsewhere; all of them (a gap in the
+  // notifications).
+  void forget(long long member);
+  void forgetAll();
 
  private:
+  static constexpr std::size_t kEpochSlots = 4096;
   Store& store_;
-  std::atomic<std::uint64_t> epoch_{0};
+  Notifications* notifications_ = nullptr;
+  std::atomic<std::uint64_t> revocations_{0}, all_{0};
+  std::array<std::atomic<std::uint64_t>, kEpochSlots> members_{};
 };
 
 // A fresh token text: 32 bytes of getrandom(2), base64url without padding.

@@ -9,7 +9,7 @@ namespace {
 struct TokenMemo : ConnectionState {
   std::string token;
   long long member = 0;
-  std::uint64_t epoch = 0;
+  SignInTokens::Epoch epoch;
   std::chrono::steady_clock::time_point checked;
 };
 
@@ -53,14 +53,21 @@ Handled notYours(const std::string& why) {
 
 std::optional<long long> TokenGate::liveMember(std::string_view token, ConnectionSlot* connection) {
   const auto now = std::chrono::steady_clock::now();
-  const auto epoch = tokens_.epoch();
   auto* memo = connection ? dynamic_cast<TokenMemo*>(connection->state.get()) : nullptr;
-  if (memo && memo->token == token && memo->epoch == epoch &&
+  if (memo && memo->token == token && tokens_.memosTrusted() &&
+      memo->epoch == tokens_.epochOf(memo->member) &&
       now - memo->checked < std::chrono::seconds(kRecheckSeconds))
     return memo->member;
+  const auto before = tokens_.revocations();
   const auto member = tokens_.memberOf(token);
   if (!connection) return member;
   if (!member) {
+    if (memo) connection->state.reset();
+    return member;
+  }
+  const auto epoch = tokens_.epochOf(*member);
+  // A revocation while the store was asked may be this token's: ask again next time.
+  if (tokens_.revocations() != before) {
     if (memo) connection->state.reset();
     return member;
   }

@@ -15,10 +15,11 @@
 //
 // The token's member is remembered in the connection's state (one keep-alive connection polls
 // the unread count every few seconds): a repeated token costs a comparison, a new one a
-// single lookup of its digest. The memo is dropped when a token is revoked in this process
-// (SignInTokens::epoch) and re-checked after kRecheckSeconds: a block or a revocation in the
-// database by anybody else (the operator, another service process) stops a connection that is
-// already using the token within that time.
+// single lookup of its digest. The memo is dropped when a token of its member is revoked
+// (SignInTokens::epochOf: at once in this process; on PostgreSQL within milliseconds of the
+// commit in another process or by the operator, through the notifications), is not used while
+// the notifications are not live, and is re-checked after kRecheckSeconds in any case (the
+// bound for several processes on one SQLite file).
 //
 // Thread-safe; the ConnectionSlot is only touched by its own connection's request.
 #pragma once

@@ -55,9 +55,16 @@ class ConnectionRegistry {
   // Asks the oldest idle connection to close; false when none is idle.
   bool shedOldestIdle();
 
+  // Connections whose first request has not arrived yet: counted idle (they may be shed), but
+  // a stop that lets requests finish waits for them too (a balancer's request that the
+  // listener accepted is on its way).
+  void awaitingFirst() { first_.fetch_add(1, std::memory_order_relaxed); }
+  void heardFirst() { first_.fetch_sub(1, std::memory_order_relaxed); }
+  std::size_t awaitingFirstCount() const { return first_.load(std::memory_order_relaxed); }
+
  private:
   const std::size_t limit_;
-  std::atomic<std::size_t> open_{0};
+  std::atomic<std::size_t> open_{0}, first_{0};
   std::mutex mutex_;
   std::list<std::weak_ptr<Sheddable>> idle_;
 };

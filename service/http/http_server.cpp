@@ -122,8 +122,10 @@ void HttpServer::stop() {
 void HttpServer::drain(std::chrono::milliseconds within) {
   for (auto& l : impl_->listeners) l->close();
   const auto until = std::chrono::steady_clock::now() + within;
-  // In flight: open connections that are not waiting for their next request.
-  while (impl_->registry.open() > impl_->registry.idleCount() &&
+  // In flight: open connections that are not waiting for their next request, and new ones
+  // whose first request is still arriving.
+  while (impl_->registry.open() + impl_->registry.awaitingFirstCount() >
+             impl_->registry.idleCount() &&
          std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   stop();

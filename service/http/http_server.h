@@ -20,8 +20,19 @@ namespace velk::service {
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
+// A reply rendered once and sent many times (the unread poll answers one per count): the
+// response, and its bytes as the server writes them for an HTTP/1.1 keep-alive request.
+struct PreparedReply {
+  HttpResponse response;
+  std::string wire;
+};
+// Renders the response (HTTP/1.1, keep-alive, its length set) as the server would.
+std::shared_ptr<const PreparedReply> prepareReply(HttpResponse response);
+
 // What a handler answers: the response and a short note for the log line (a shape name, a
-// method or the reason of a refusal). The note must never hold a seal or member text.
+// method or the reason of a refusal). The note must never hold a seal or member text. With a
+// prepared reply, response holds only its status; the server sends the prepared bytes to an
+// HTTP/1.1 keep-alive request and the prepared response to any other.
 // The check cannot see through Beast's response, whose move may allocate; nothing of ours
 // throws there.
 // NOLINTNEXTLINE(bugprone-exception-escape)
@@ -29,6 +40,7 @@ struct Handled {
   HttpResponse response;
   std::string logNote;
   std::shared_ptr<const OpenFile> file;  // when set, the body (response's is empty)
+  std::shared_ptr<const PreparedReply> prepared;
 };
 
 // What a handler keeps for one connection between its requests (the sign-in token it has
@@ -96,6 +108,9 @@ class HttpServer {
   // Stops accepting and ends every connection; returns once the workers have finished.
   void stop();
   // Stops accepting, lets the requests under way finish (for at most `within`), then stop()s.
+  // A connection accepted before but whose first request has not arrived yet counts as under
+  // way (a load balancer sends its request right after connecting); idle keep-alive
+  // connections are closed.
   void drain(std::chrono::milliseconds within);
 
   // No log lines (benchmarks), from every server of the process.

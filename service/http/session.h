@@ -88,11 +88,13 @@ class Session : public Sheddable, public std::enable_shared_from_this<Session> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<const Shared> shared_;
   HttpResponse response_;
+  std::shared_ptr<const PreparedReply> prepared_;
   std::string head_;
   ConnectionSlot state_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point phaseStart_ = started_;
   bool idle_ = false;
+  bool heardFirst_ = false;  // the first request's header has arrived (or failed)
   bool closed_ = false;
   ConnectionRegistry::Handle idleHandle_{};
   std::size_t reserved_ = 0;

@@ -28,12 +28,14 @@ Session::Session(Socket socket, std::shared_ptr<const Shared> shared)
       shared_(std::move(shared)) {
   phaseLimit_ = std::min(shared_->headerTimeout, shared_->idleTimeout);
   shared_->registry->opened();
+  shared_->registry->awaitingFirst();
   beast::error_code ec;
   const auto remote = socket_.remote_endpoint(ec);
   if (!ec) state_.peer = remote.address().to_string();
 }
 
 Session::~Session() {
+  if (!heardFirst_) shared_->registry->heardFirst();
   releaseChunk();
   leaveIdle();
   releaseBody();
@@ -97,6 +99,8 @@ void Session::onTimer() {
 
 void Session::onHeader(beast::error_code ec) {
   leaveIdle();
+  if (!heardFirst_) shared_->registry->heardFirst();
+  heardFirst_ = true;
   if (closing(ec)) return close();
   if (ec) return refuseRead(ec);
   started_ = std::chrono::steady_clock::now();
@@ -200,6 +204,11 @@ void Session::onRead(beast::error_code ec) {
   req.body().clear();
   req.body().shrink_to_fit();
   releaseBody();
+  // Prepared bytes fit an HTTP/1.1 keep-alive request only; anything else gets the response.
+  if (h.prepared && (req.version() != 11 || !req.keep_alive())) {
+    h.response = h.prepared->response;
+    h.prepared.reset();
+  }
   h.response.version(req.version());
   h.response.keep_alive(req.keep_alive() && h.response.keep_alive());
   const auto method = req.method_string();

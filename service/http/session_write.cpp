@@ -43,6 +43,16 @@ void Session::respond(Handled h, std::string_view method, std::string_view targe
   if (!requestLogQuiet() &&
       logRequest(method, target, h.logNote, h.response.result_int(), started_))
     asio::post(socket_.get_executor(), [] { flushPendingLog(); });
+  if (h.prepared) {
+    prepared_ = std::move(h.prepared);
+    asio::async_write(socket_, asio::buffer(prepared_->wire),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->prepared_.reset();
+                        if (ec) return self->close();
+                        self->read();
+                      });
+    return;
+  }
   h.response.prepare_payload();
   if (h.file) h.response.content_length(h.file->size);
   response_ = std::move(h.response);
@@ -152,3 +162,18 @@ void Session::releaseBody() {
 }
 
 }  // namespace velk::service::detail
+
+namespace velk::service {
+
+std::shared_ptr<const PreparedReply> prepareReply(HttpResponse response) {
+  auto p = std::make_shared<PreparedReply>();
+  response.version(11);
+  response.keep_alive(true);
+  response.prepare_payload();
+  detail::renderHead(response, p->wire);
+  p->wire += response.body();
+  p->response = std::move(response);
+  return p;
+}
+
+}  // namespace velk::service

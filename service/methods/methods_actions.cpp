@@ -92,6 +92,8 @@ Handled insertMsg(WebService& ws, std::string_view value) {
           {std::string(f[2]), *from, *to, localTimeText(now, ws.hourDifference()), kind});
     }
   });
+  // Committed: the recipient's poll answers the new count.
+  if (result == kStored) ws.unread().changed(*to);
   return code(result, "code " + std::to_string(result));
 }
 

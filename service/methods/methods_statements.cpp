@@ -21,6 +21,14 @@ Handled runStatement(WebService& ws, StatementChannel channel, std::string_view 
       return std::move(*refusal);
     }
   }
+  // The poll every app sends every few seconds: answered from memory.
+  if (m->shape == "unread_count") {
+    Handled h;
+    h.response.result(200);
+    h.prepared = ws.unread().get(m->member).reply;
+    h.logNote = m->shape;
+    return h;
+  }
   sql::fillNow(*m, ws.now());
   std::vector<SqlValue> params;
   params.reserve(m->params.size());

@@ -29,21 +29,31 @@ struct Memory {
 
 }  // namespace
 
-std::optional<Match> matchCached(Channel channel, std::string_view statement, std::string* whyNot) {
-  if (statement.size() > kLongestKept) return match(channel, statement, whyNot);
+const Match* matchCachedRef(Channel channel, std::string_view statement, std::string* whyNot) {
+  // A statement too long to keep is matched into this thread's scratch.
+  thread_local std::optional<Match> scratch;
+  if (statement.size() > kLongestKept) {
+    scratch = match(channel, statement, whyNot);
+    return scratch ? &*scratch : nullptr;
+  }
   thread_local Memory memory;
   auto& byText = memory.byText.at(static_cast<std::size_t>(channel));
-  if (const auto it = byText.find(statement); it != byText.end()) return it->second;
+  if (const auto it = byText.find(statement); it != byText.end()) return &it->second;
   auto m = match(channel, statement, whyNot);
-  if (!m) return m;
+  if (!m) return nullptr;
   // Full: start afresh rather than track ages; the members polling refill it within seconds.
   if (memory.entries >= kEntries) {
     for (auto& map : memory.byText) map.clear();
     memory.entries = 0;
   }
-  byText.emplace(std::string(statement), *m);
   ++memory.entries;
-  return m;
+  return &byText.emplace(std::string(statement), std::move(*m)).first->second;
+}
+
+std::optional<Match> matchCached(Channel channel, std::string_view statement, std::string* whyNot) {
+  const Match* m = matchCachedRef(channel, statement, whyNot);
+  if (!m) return std::nullopt;
+  return *m;
 }
 
 }  // namespace velk::service::sql

@@ -16,4 +16,8 @@ namespace velk::service::sql {
 
 std::optional<Match> matchCached(Channel channel, std::string_view statement, std::string* whyNot);
 
+// The same without a copy: the match, or null on refusal. The pointer stays valid until the
+// calling thread's next call of either function.
+const Match* matchCachedRef(Channel channel, std::string_view statement, std::string* whyNot);
+
 }  // namespace velk::service::sql

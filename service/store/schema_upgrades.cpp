@@ -34,6 +34,26 @@ void revokeTokensOnBlock(Store& store) {
       {});
 }
 
+// Every revoked token (a sign-out, a new sign-in from the device, a block, an account deleted,
+// an operator's DELETE) is announced to the service processes that keep checked tokens in
+// memory (service/auth/sign_in_tokens.h), with the member's id; sent when the revoking
+// transaction commits.
+void announceRevokedTokens(Store& store) {
+  if (store.name() != "postgresql") return;
+  if (!store.exec("SELECT 1 AS \"x\" FROM pg_trigger WHERE tgname = 'sign_in_tokens_announce'", {})
+           .empty())
+    return;
+  store.exec(
+      "CREATE OR REPLACE FUNCTION velk_announce_revoked_token() RETURNS trigger AS $body$ BEGIN "
+      "PERFORM pg_notify('velk_tokens', OLD.User_ID::text); RETURN OLD; END $body$ LANGUAGE "
+      "plpgsql",
+      {});
+  store.exec(
+      "CREATE TRIGGER sign_in_tokens_announce AFTER DELETE ON Sign_In_Tokens FOR EACH ROW "
+      "EXECUTE FUNCTION velk_announce_revoked_token()",
+      {});
+}
+
 }  // namespace
 
 void upgradeSchema(Store& store) {
@@ -45,6 +65,7 @@ void upgradeSchema(Store& store) {
       "Reported_ID)",
       {});
   revokeTokensOnBlock(store);
+  announceRevokedTokens(store);
   // Media messages name a file of at most 128 characters; other messages stay out of the
   // index (a long text would not fit an index entry).
   store.exec(

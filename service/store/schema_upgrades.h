@@ -12,6 +12,8 @@ namespace velk::service {
 //   services keep an empty reporter);
 // - a block by the operator (Users_Info.Is_Blocked set above 0, by any statement) deletes the
 //   member's sign-in tokens in the same statement;
+// - on PostgreSQL, every deleted sign-in token is announced on the channel `velk_tokens` with
+//   its member's id (service/store/notifications.h);
 // - an index of the media messages by file name, for the media hosts' check of who may fetch;
 // - Media_Uploads.Bytes, the stored size of each upload, for the upload quota.
 void upgradeSchema(Store& store);

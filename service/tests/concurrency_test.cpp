@@ -202,6 +202,10 @@ TEST_P(ConcurrencyTest, ServicesStartingTogetherOnANewDatabaseCreateItOnce) {
   fresh.dataDir = tmpl;
   if (GetParam() == StoreKind::Postgres)
     fresh.settings.set("server", "postgresConninfo", PgServer::shared(nullptr)->createDatabase());
+  // With the demo content, which only one of them writes.
+  fresh.demo = true;
+  fresh.demoMembers = 12;
+  fresh.demoPhotoDir = std::string(tmpl) + "/no-photos";
   constexpr int kStarts = 4;
   std::vector<std::string> errors(kStarts);
   std::vector<std::unique_ptr<Service>> services(kStarts);
@@ -221,6 +225,8 @@ TEST_P(ConcurrencyTest, ServicesStartingTogetherOnANewDatabaseCreateItOnce) {
   for (int k = 0; k < kStarts; ++k) EXPECT_EQ(errors[k], "") << "start " << k;
   ASSERT_NE(services[0], nullptr);
   EXPECT_FALSE(services[0]->store().columns("Users_Info").empty());
+  const auto members = services[0]->store().exec("SELECT COUNT(*) AS \"n\" FROM Users_Info", {});
+  EXPECT_EQ(members[0]["n"], 12);
   services.clear();
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);

@@ -84,7 +84,8 @@ def check_files(root):
           "/etc/velk/velk.ini is root:velk 0640 (it holds the seals)")
     for path in ("usr/bin/velk-service", "lib/systemd/system/velk-service.service",
                  "usr/lib/sysusers.d/velk-service.conf", "usr/share/velk/demo/members",
-                 "usr/bin/velk", "usr/share/applications/velk.desktop",
+                 "usr/bin/velk", "usr/lib/velk/libvelk_qt_media.so",
+                 "usr/share/applications/velk.desktop",
                  "usr/share/icons/hicolor/256x256/apps/velk.png",
                  "usr/share/velk/assets/images/intro/logo.png", "etc/velk/app/velk.ini"):
         check(os.path.exists(os.path.join(root, path)), "installed: /" + path)

@@ -19,13 +19,22 @@ class ControlBridge:
         self.closed = False
         threading.Thread(target=self._accept, daemon=True).start()
 
-    # A file to answer the page's file choosers with (the camera, the photo library), or None
-    # to leave them to the test.
+    # A file to answer the page's file choosers with (the photo library, the camera where the
+    # page has no viewfinder), or None to leave them and the viewfinder to the test.
     pick_file = None
+
+    # Photos taken in the page's viewfinder (the camera through getUserMedia).
+    viewfinder_photos = 0
 
     def answer_choosers(self):
         if not self.pick_file:
             return
+        # The viewfinder shows chromium's fake camera: the shutter, once it shows a picture.
+        if self.browser.evaluate(
+                "(function(){var b=document.getElementById('velk-camera-shutter'),"
+                "v=document.querySelector('#velk-camera video');"
+                "if(!b||b.disabled||!v||!v.videoWidth)return false;b.click();return true})()"):
+            self.viewfinder_photos += 1
         opened = [e for e in self.browser.events if e.get("method") == "Page.fileChooserOpened"]
         for e in opened:
             self.browser.events.remove(e)

@@ -4,8 +4,8 @@ velk-service (tokens required): A, the Qt app in English, writes a text, an emot
 and a photo; B, the browser app in Arabic in headless chromium with a phone's profile, opens the
 thread and shows them all (the media downloaded into its file system), then answers with the
 same four kinds: the voice note from the microphone (chromium's fake capture device playing a
-generated tone), the photo through the browser's file chooser. A then shows B's four. Both
-chat logs hold every row, and every request was accepted.
+generated tone), the photo from the page's viewfinder (chromium's fake camera). A then shows
+B's four. Both chat logs hold every row, and every request was accepted.
 
 Usage: chat_web_test.py --app PATH --service PATH --config INI --walker PATH --page DIR
                         [--keep]
@@ -105,6 +105,19 @@ class BrowserMember(chat.Member):
         check([str(r.get("Msg_Type")) for r in received][-4:] == ["1", "4", "3", "2"],
               "%s's log holds %s's rows %s" % (self.name, other.name, received))
 
+    def took_photo_in_viewfinder(self, row):
+        """The photo came from the page's viewfinder (chromium's fake camera), not a chooser,
+        and was stored as a camera's JPEG at the picture's own size."""
+        check(self.bridge.viewfinder_photos == 1, "%d photos from the viewfinder, not 1"
+              % self.bridge.viewfinder_photos)
+        captured = "%s/%s" % (TEMP, row["the_Msg"].replace("_sent2_", "_sent_"))
+        with self.bridge.lock:
+            size = self.browser.evaluate(
+                "createImageBitmap(new Blob([FS.readFile(%s)],{type:'image/jpeg'}))"
+                ".then(function(b){return [b.width,b.height]})" % json.dumps(captured))
+        check(self.head(captured, 3) == b"\xff\xd8\xff", "the captured photo is no JPEG")
+        check(size != [320, 240] and size[0] > 0, "the captured photo is %s" % size)
+
     def stop(self):
         if self.control:
             self.control.close()
@@ -154,6 +167,7 @@ class ChatWebRun(real.Run):
         b.open_thread(a)
         b.shows_all_kinds(a, from_a)
         from_b = b.send_all_kinds(a)
+        b.took_photo_in_viewfinder(from_b[3])
         b.screenshots()
         a.open_thread(b)
         a.shows_all_kinds(b, from_b)
@@ -186,7 +200,7 @@ def main():
         parser.add_argument(flag, required=True)
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.page, "velk.wasm")):
+    if not os.path.exists(os.path.join(args.page, "index.html")):
         print("SKIPPED: no browser app at %s (./velk build web)" % args.page)
         return 77
     if not (shutil.which("chromium") or shutil.which("chromium-browser")):

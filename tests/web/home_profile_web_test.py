@@ -125,6 +125,28 @@ class HomeProfileWebRun(web.WebRun, ProfileRun):
             self.browser.screenshot(os.path.join(shots, "profile-photo.png"))
             served = urllib.request.urlopen(settings["mainURL2"] + "/" + photo, timeout=10).read()
             check(served[:2] == b"\xff\xd8", "the photo host does not serve a JPEG")
+
+            # The camera refused (the member said no, or no camera for the page): the capture
+            # input takes over, and its photo goes the camera's way.
+            uploads = lambda: sum(  # noqa: E731
+                e["path"].startswith("/upload.php") and e["status"] == "200"
+                for e in real.requests_in(self.service_log))
+            before = uploads()
+            self.browser.evaluate(
+                "(function(){navigator.mediaDevices.getUserMedia=function(){return Promise."
+                "reject(new DOMException('refused','NotAllowedError'))};return true})()")
+            self.browser.events.clear()
+            # The member's own tap, which lets the page open the chooser after the refusal.
+            self.browser.evaluate("velkControl(%s)" % json.dumps(json.dumps(
+                {"op": "tap", "id": "profile.camera"})), gesture=True)
+            chooser = wait_until("the capture input", lambda: self.file_chooser(), 10)
+            check(self.browser.evaluate(
+                "!!document.querySelector('input[type=file][capture]')") and
+                not self.browser.evaluate("!!document.getElementById('velk-camera')"),
+                "a refused camera left no capture input, or a viewfinder")
+            self.browser.call("DOM.setFileInputFiles", files=[picked],
+                              backendNodeId=chooser["backendNodeId"])
+            wait_until("the camera's photo uploaded", lambda: uploads() > before, 15)
             stored = self.store("select User_Name from Users_Info where User_ID=?",
                                 int(self.member))
             print("stored name: %s" % json.dumps(stored, ensure_ascii=False))

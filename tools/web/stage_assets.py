@@ -7,7 +7,8 @@ Copies every file under SOURCE to DEST (only what changed; files gone from SOURC
 and writes DEST/index.tsv: one line per file, "path<TAB>width<TAB>height", the pixel size of
 PNG and JPEG files (0 0 for other files). The app finds its assets through this index, since
 in the browser the pictures themselves are fetched by URL when they are drawn. A missing
-SOURCE gives an empty index and a warning: the page then draws no pictures.
+SOURCE gives an empty index and a warning: the page then draws no pictures. The fonts are not
+copied: the page loads them as WOFF2 under names of their own (tools/web/publish.py).
 """
 import os
 import shutil
@@ -54,6 +55,8 @@ def main():
     lines, wanted = [], {"index.tsv"}
     if source and os.path.isdir(source):
         for root, dirs, files in os.walk(source):
+            if root == source and "fonts" in dirs:
+                dirs.remove("fonts")
             dirs.sort()
             for name in sorted(files):
                 src = os.path.join(root, name)

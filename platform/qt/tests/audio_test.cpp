@@ -10,6 +10,7 @@
 
 #include "event_loop.h"
 #include "platform/qt/qt_audio.h"
+#include "platform/qt/qt_lazy_media.h"
 #include "platform/qt/qt_pcm.h"
 
 namespace velk {
@@ -158,6 +159,24 @@ TEST(QtAudioPlay, FilesThatCannotPlayEndUncompletedOnALaterTurn) {
     ASSERT_TRUE(testing::runUntil([&] { return !ends.empty(); })) << file;
     EXPECT_EQ(ends, std::vector<bool>{false}) << file;
   }
+}
+
+// The app's player and recorder open the sound module (built beside the test) only for a sound
+// or a recording, and then play through it.
+TEST(QtAudioPlay, TheSoundModuleIsOpenedByTheFirstSoundAlone) {
+  LazyMedia media("");
+  media.audio().stopAll();
+  media.audio().stop(3);
+  media.recorder().stop();
+  EXPECT_FALSE(media.recorder().recording());
+  EXPECT_FALSE(media.loaded());
+  QTemporaryDir dir;
+  std::vector<bool> ends;
+  media.audio().play(dir.filePath("missing.wav").toStdString(), 1,
+                     [&](bool completed) { ends.push_back(completed); });
+  EXPECT_TRUE(media.loaded());
+  ASSERT_TRUE(testing::runUntil([&] { return !ends.empty(); }));
+  EXPECT_EQ(ends, std::vector<bool>{false});
 }
 
 TEST(QtAudioPlay, AVoiceNoteCompletesWhereThereIsAnOutputAndEndsAtOnceWhereThereIsNone) {

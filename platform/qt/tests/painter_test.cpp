@@ -256,6 +256,17 @@ TEST_F(PainterTest, RepaintingTheDamageAloneMatchesAWholeRepaint) {
   Line* rule = newLine(root, 100, 1700, 100, 1850);
   rule->setStrokeColor(Color::rgb255(0, 0, 255));
   rule->setStrokeWidth(4);
+  // A row of a right-to-left screen: the view mirrored across the canvas, an Arabic caption.
+  Group* view = newGroup(root);
+  view->setMirrorWidth(Stage::kCanvasWidth);
+  Group* row = newGroup(*view);
+  newRect(*row, 200, 600, 160, 60)->setFillColor(Color::rgb255(30, 160, 60));
+  Text* arabic = newText(*row, {.text = "\u0645\u0631\u062d\u0628\u0627",
+                                .x = 200,
+                                .y = 700,
+                                .align = TextAlign::Right,
+                                .rightToLeft = true});
+  arabic->setColor(Color::rgb255(0, 0, 0));
   struct Step {
     const char* name;
     std::function<void()> change;
@@ -279,8 +290,20 @@ TEST_F(PainterTest, RepaintingTheDamageAloneMatchesAWholeRepaint) {
        },
        false},
       {"a sprite's frame", [&] { spinner->setFrame(2); }, true},
-      {"a line moved", [&] { rule->setX(140); }, false},
-      {"a caption's text", [&] { caption->setText("Profile page"); }, false},
+      {"a line moved", [&] { rule->setX(140); }, true},
+      {"a line turned",
+       [&] {
+         rule->setEnd({60, 100});
+       },
+       true},
+      {"a caption's text", [&] { caption->setText("Profile page"); }, true},
+      {"a caption's shorter text", [&] { caption->setText("P"); }, true},
+      {"an Arabic caption's text",
+       [&] { arabic->setText("\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645"); }, true},
+      {"a row moved", [&] { row->setPosition(40, 120); }, true},
+      {"a row hidden", [&] { row->setVisible(false); }, true},
+      {"a row shown", [&] { row->setVisible(true); }, true},
+      {"a card removed", [&] { card->removeSelf(); }, true},
   };
   QImage drawn = render();
   stage->framePainted();
@@ -299,6 +322,37 @@ TEST_F(PainterTest, RepaintingTheDamageAloneMatchesAWholeRepaint) {
       EXPECT_LT(area.w * area.h, Stage::kCanvasWidth * Stage::kCanvasHeight / 4) << step.name;
     }
   }
+}
+
+// A photo drawn smaller than its file, as a card draws one: decoded at the size it is drawn in
+// the device's pixels, never below them, and looking as a whole decode scaled down does.
+TEST_F(PainterTest, AJpegDrawnSmallIsDecodedAtTheSizeItIsDrawn) {
+  const QString path = assets.filePath("client_9.jpg");
+  QImage photo(1600, 1200, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x)
+      photo.setPixelColor(x, y, x < 800 ? QColor(220, 30, 30) : QColor(30, 30, 220));
+  ASSERT_TRUE(photo.save(path, "JPEG", 95));
+  Image* image = newImage(stage->root(), path.toStdString(), 200, 150);
+  image->setPosition(300, 300);
+  const QImage drawn = render();
+  EXPECT_EQ(painter.imageBytes(), 200 * 150 * 4);  // the copy alone, no whole decode held
+  EXPECT_FALSE(painter.holdsDecoded());
+  for (const auto& [x, expected] :
+       {std::pair{230, QColor(220, 30, 30)}, {370, QColor(30, 30, 220)}}) {
+    const QColor c = drawn.pixelColor(x, 300);
+    EXPECT_NEAR(c.red(), expected.red(), 12) << x;
+    EXPECT_NEAR(c.blue(), expected.blue(), 12) << x;
+  }
+  // Twice the pixels on a screen of device pixel ratio 2.
+  QImage sharp(2160, 3840, QImage::Format_ARGB32_Premultiplied);
+  sharp.setDevicePixelRatio(2);
+  {
+    QPainter p(&sharp);
+    painter.paintCanvas(p, *stage);
+  }
+  painter.releaseDecoded();
+  EXPECT_EQ(painter.imageBytes(), 400 * 300 * 4);
 }
 
 TEST_F(PainterTest, DecodedImagesStayWithinTheirBytes) {

@@ -5,10 +5,13 @@
 
 var Module = (function (page) {
   var FONTS = [
-    ['Carlito', 'Carlito-Regular.ttf', '400'], ['Carlito', 'Carlito-Bold.ttf', '700'],
-    ['Noto Sans Arabic', 'NotoSansArabic-Regular.ttf', '400'],
-    ['Noto Sans Arabic', 'NotoSansArabic-Bold.ttf', '700']
+    ['Carlito', 'Carlito-Regular', '400'], ['Carlito', 'Carlito-Bold', '700'],
+    ['Noto Sans Arabic', 'NotoSansArabic-Regular', '400'],
+    ['Noto Sans Arabic', 'NotoSansArabic-Bold', '700']
   ];
+  // The build's names of the code and the fonts (with a hash of their content), from
+  // index.html; a font the build did not publish is missing and the browser's own is used.
+  var files = window.VelkFiles || {};
   var started;
   var ready = new Promise(function (resolve) { started = resolve; });
 
@@ -43,9 +46,11 @@ var Module = (function (page) {
 
   function loadFonts() {
     return Promise.all(FONTS.map(function (f) {
-      var face = new FontFace(f[0], 'url(assets/fonts/' + f[1] + ')', { weight: f[2] });
+      var file = files['fonts/' + f[1]];
+      if (!file) { console.warn('velk: font ' + f[1] + ' missing'); return null; }
+      var face = new FontFace(f[0], 'url(' + file + ')', { weight: f[2] });
       document.fonts.add(face);
-      return face.load().catch(function () { console.warn('velk: font ' + f[1] + ' missing'); });
+      return face.load().catch(function () { console.warn('velk: font ' + file + ' missing'); });
     }));
   }
 
@@ -106,13 +111,14 @@ var Module = (function (page) {
     window.addEventListener('pagehide', function () { page.storage.persistNow(); });
     document.addEventListener('keydown', function (e) {
       if (page.alerts.key(e)) return;
-      if (e.key === 'Escape') Module._velk_web_back();
+      if (e.key === 'Escape' && !page.camera.cancel()) Module._velk_web_back();
     });
     // The browser's back is the back key: one history entry stands in front of the app, and
     // each back is taken and put back unless the app did not handle it.
     history.pushState({ velk: 1 }, '');
     window.addEventListener('popstate', function () {
-      if (Module._velk_web_back()) history.pushState({ velk: 1 }, '');
+      // The viewfinder, while open, takes the back key for itself.
+      if (page.camera.cancel() || Module._velk_web_back()) history.pushState({ velk: 1 }, '');
       else history.back();
     });
   }
@@ -136,6 +142,7 @@ var Module = (function (page) {
   }
 
   return {
+    locateFile: function (path, prefix) { return prefix + (files[path] || path); },
     preRun: [prepare],
     onRuntimeInitialized: listen,
     postRun: [function () { started(); }],

@@ -206,6 +206,23 @@
       }
       return Promise.resolve().then(function () { return FS.readFile(path).slice().buffer; });
     }
+    // A browser holds the sound of a page that the member has not touched yet (a start that
+    // goes to home by itself): its clock stands still and a sound would never end, keeping
+    // whatever waits for its end waiting. Such a sound fails at once, as a missing one does;
+    // the member's first touch lets the later ones play.
+    function running(ctx) {
+      if (ctx.state === 'running') return Promise.resolve(true);
+      return Promise.race([
+        ctx.resume().then(function () { return ctx.state === 'running'; }, function () {
+          return false;
+        }),
+        new Promise(function (resolve) {
+          setTimeout(function () { resolve(ctx.state === 'running'); }, 300);
+        })]);
+    }
+    document.addEventListener('pointerdown', function () {
+      if (s.context && s.context.state === 'suspended') s.context.resume();
+    }, true);
     s.play = function (id, path, pitch) {
       try {
         s.context = s.context || new (window.AudioContext || window.webkitAudioContext)();
@@ -213,6 +230,11 @@
       var ctx = s.context;
       s.playing.set(id, null);
       bytesOf(path).then(function (data) { return ctx.decodeAudioData(data); }).then(function (buf) {
+        return running(ctx).then(function (ok) {
+          if (!ok) throw new Error('held until the member touches the page');
+          return buf;
+        });
+      }).then(function (buf) {
         if (!s.playing.has(id)) return;
         var node = ctx.createBufferSource();
         node.buffer = buf;
@@ -320,44 +342,145 @@
     return r;
   })();
 
-  // --- pickers: the browser's chooser; the image is stored as a JPEG ---
+  // --- pickers: the camera's viewfinder or the browser's chooser; a JPEG either way ---
+  // The photo is stored as the Qt backend stores one: the picture at its own size, flattened
+  // onto white, JPEG of quality 0.9, written whole and then renamed.
+  function storePhoto(source, width, height, destPath) {
+    var c = document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    var ctx = c.getContext('2d');
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(0, 0, width, height);
+    ctx.drawImage(source, 0, 0, width, height);
+    return new Promise(function (resolve) { c.toBlob(resolve, 'image/jpeg', 0.9); })
+      .then(function (blob) {
+        if (!blob) throw new Error('no JPEG');
+        return blob.arrayBuffer();
+      }).then(function (data) {
+        var part = destPath + '.part';
+        FS.writeFile(part, new Uint8Array(data));
+        FS.rename(part, destPath);
+        page.storage.persistSoon();
+        // The app draws the photo into its JPEG right away: it must be decoded by then.
+        return page.canvas.preload(destPath);
+      });
+  }
+
+  function chooser(destPath, camera, answer) {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = 'image/*';
+    if (camera) input.setAttribute('capture', 'environment');
+    input.addEventListener('cancel', function () { answer(false); input.remove(); });
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) { answer(false); return; }
+      createImageBitmap(file).then(function (bitmap) {
+        return storePhoto(bitmap, bitmap.width, bitmap.height, destPath);
+      }).then(function () { answer(true); }, function () { answer(false); }).then(function () {
+        input.remove();
+      });
+    });
+    // In the document (hidden), where the browser's file chooser and its drivers find it.
+    input.hidden = true;
+    document.body.appendChild(input);
+    input.click();
+  }
+
+  // The viewfinder: the camera's picture over the page, a shutter and a cancel control (the
+  // back key cancels too). Where the browser has no getUserMedia, or the member or the browser
+  // refuses the camera, the capture input takes over (a phone's own camera screen): at once
+  // when the browser still lets the page open it (the tap is recent enough), and for every
+  // later photo of the run, so that a refusal is not asked again.
+  page.camera = (function () {
+    var cam = { open: null, refused: false };
+    function close(view) {
+      if (cam.open === view) cam.open = null;
+      if (view.stream) view.stream.getTracks().forEach(function (t) { t.stop(); });
+      view.cover.remove();
+    }
+    cam.cancel = function () {
+      if (!cam.open) return false;
+      var view = cam.open;
+      close(view);
+      view.answer(false);
+      return true;
+    };
+    cam.capture = function (destPath, answer) {
+      cam.cancel();
+      var view = { answer: answer, stream: null };
+      var cover = document.createElement('div');
+      cover.id = 'velk-camera';
+      cover.className = 'velk-camera';
+      var video = document.createElement('video');
+      video.autoplay = video.muted = video.playsInline = true;
+      video.setAttribute('playsinline', '');
+      var shutter = document.createElement('button');
+      shutter.id = 'velk-camera-shutter';
+      shutter.className = 'velk-shutter';
+      shutter.setAttribute('aria-label', 'Take the photo');
+      var cancel = document.createElement('button');
+      cancel.id = 'velk-camera-cancel';
+      cancel.className = 'velk-camera-cancel';
+      cancel.setAttribute('aria-label', 'Cancel');
+      cancel.textContent = '\u2715';
+      cover.appendChild(video);
+      cover.appendChild(shutter);
+      cover.appendChild(cancel);
+      view.cover = cover;
+      view.video = video;
+      cam.open = view;
+      cancel.addEventListener('click', function () { if (cam.open === view) cam.cancel(); });
+      shutter.addEventListener('click', function () {
+        if (cam.open !== view || !video.videoWidth) return;
+        var w = video.videoWidth, h = video.videoHeight;
+        cam.open = null;
+        shutter.disabled = cancel.disabled = true;
+        storePhoto(video, w, h, destPath).then(function () { return true; }, function (e) {
+          console.warn('velk: the photo was not stored: ' + e);
+          return false;
+        }).then(function (ok) { close(view); answer(ok); });
+      });
+      navigator.mediaDevices.getUserMedia({
+        video: { facingMode: 'environment', width: { ideal: 1920 }, height: { ideal: 1080 } },
+        audio: false
+      }).then(function (stream) {
+        view.stream = stream;
+        if (cam.open !== view) { close(view); return; }
+        video.srcObject = stream;
+        document.body.appendChild(cover);
+        return video.play();
+      }).catch(function (e) {
+        if (cam.open !== view) return;
+        console.warn('velk: no viewfinder (' + e + '), the capture input instead');
+        cam.refused = true;
+        close(view);
+        // After a prompt the tap is no longer recent, and a chooser opened now would never
+        // show nor answer: the photo is cancelled, and the next tap opens the chooser.
+        var activation = navigator.userActivation;
+        if (activation && !activation.isActive) answer(false);
+        else chooser(destPath, true, answer);
+      });
+    };
+    return cam;
+  })();
+
   page.pickers = {
     pick: function (id, destPath, camera) {
-      var input = document.createElement('input');
-      input.type = 'file';
-      input.accept = 'image/*';
-      if (camera) input.setAttribute('capture', 'environment');
       var answered = false;
       function answer(ok) {
         if (answered) return;
         answered = true;
         Module._velk_web_picked(id, ok ? 1 : 0);
       }
-      input.addEventListener('cancel', function () { answer(false); input.remove(); });
-      input.addEventListener('change', function () {
-        var file = input.files && input.files[0];
-        if (!file) { answer(false); return; }
-        createImageBitmap(file).then(function (bitmap) {
-          var c = document.createElement('canvas');
-          c.width = bitmap.width;
-          c.height = bitmap.height;
-          c.getContext('2d').drawImage(bitmap, 0, 0);
-          return new Promise(function (resolve) { c.toBlob(resolve, 'image/jpeg', 0.9); });
-        }).then(function (blob) { return blob.arrayBuffer(); }).then(function (data) {
-          var part = destPath + '.part';
-          FS.writeFile(part, new Uint8Array(data));
-          FS.rename(part, destPath);
-          page.storage.persistSoon();
-          // The app draws the photo into its JPEG right away: it must be decoded by then.
-          return page.canvas.preload(destPath);
-        }).then(function () { answer(true); }, function () { answer(false); }).then(function () {
-          input.remove();
-        });
-      });
-      // In the document (hidden), where the browser's file chooser and its drivers find it.
-      input.hidden = true;
-      document.body.appendChild(input);
-      input.click();
+      var media = navigator.mediaDevices;
+      if (camera && media && media.getUserMedia && window.isSecureContext &&
+          !page.camera.refused) {
+        page.camera.capture(destPath, answer);
+      } else {
+        chooser(destPath, camera, answer);
+      }
     }
   };
 })(VelkPage);

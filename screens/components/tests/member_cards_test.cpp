@@ -12,16 +12,16 @@ using namespace velk::testing;
 class Cards : public MembersFixture {
  protected:
   std::vector<MemberListEntry> entries(const char* json) {
-    return memberListFromRows(Json::parse(json), NameDecoding::ReClean2);
+    return wire::memberListFromRows(Json::parse(json), wire::NameDecoding::ReClean2);
   }
   void showList(const char* json, CardStyle style = CardStyle::home()) {
     cards = std::make_unique<MemberCards>(ctx(), style, actions());
     cards->show(root(), {0, 300, 1080, 1570}, entries(json));
   }
   CardActions actions() {
-    return {[this](const MemberListEntry& e) { profiles.push_back(e.User_ID); },
-            [this](const MemberListEntry& e) { messages.push_back(e.User_ID); },
-            [this](const MemberListEntry& e) { blocks.push_back(e.User_ID); }};
+    return {[this](const MemberListEntry& e) { profiles.push_back(e.id); },
+            [this](const MemberListEntry& e) { messages.push_back(e.id); },
+            [this](const MemberListEntry& e) { blocks.push_back(e.id); }};
   }
   std::vector<SimRequest> downloads() {
     std::vector<SimRequest> out;

@@ -2,6 +2,8 @@
 // age and the same-gender gate.
 #include "screens/components/member_list.h"
 
+#include "core/wire/member_list_rows.h"
+
 #include <gtest/gtest.h>
 
 namespace velk {
@@ -12,28 +14,28 @@ TEST(MemberList, DecodesNamesNotesAndFlagSymbolsAndKeepsReplyOrder) {
     {"User_ID": 7, "User_Name": "Sam_010_s_025__026_x", "User_Notes": "a_025__026_b",
      "User_CountryV": "GB", "User_CitizenshipV": "Jo", "Last_Login3": "1", "User_Distance": 1001},
     {"User_ID": "8", "User_Name": "B"}])");
-  auto home = memberListFromRows(rows, NameDecoding::ReClean2);
+  auto home = wire::memberListFromRows(rows, wire::NameDecoding::ReClean2);
   ASSERT_EQ(home.size(), 2u);
-  EXPECT_EQ(home[0].User_ID, "7");
-  EXPECT_EQ(home[0].User_Name, "Sam's x");
-  EXPECT_EQ(home[0].User_Notes, "a\nb");
-  EXPECT_EQ(home[0].User_CountryV, "gb");
-  EXPECT_EQ(home[0].User_CitizenshipV, "jo");
-  EXPECT_EQ(home[0].Last_Login3, 1);
-  EXPECT_EQ(home[0].User_Distance, 1001);
-  EXPECT_EQ(home[1].User_ID, "8");
-  EXPECT_FALSE(home[1].Last_Login3);
-  auto fav = memberListFromRows(rows, NameDecoding::ReClean);
-  EXPECT_EQ(fav[0].User_Name, "Sam's\nx");
+  EXPECT_EQ(home[0].id, "7");
+  EXPECT_EQ(home[0].name, "Sam's x");
+  EXPECT_EQ(home[0].notes, "a\nb");
+  EXPECT_EQ(home[0].countryFlag, "gb");
+  EXPECT_EQ(home[0].citizenshipFlag, "jo");
+  EXPECT_EQ(home[0].minutesSinceLogin, 1);
+  EXPECT_EQ(home[0].distanceMetres, 1001);
+  EXPECT_EQ(home[1].id, "8");
+  EXPECT_FALSE(home[1].minutesSinceLogin);
+  auto fav = wire::memberListFromRows(rows, wire::NameDecoding::ReClean);
+  EXPECT_EQ(fav[0].name, "Sam's\nx");
 }
 
 TEST(MemberList, RowsWithoutADecimalIdOrNotObjectsAreLeftOut) {
   Json rows = Json::parse(R"([1, "x", {"User_Name": "no id"}, {"User_ID": "../7"},
                               {"User_ID": "7 or 1=1"}, {"User_ID": 9}])");
-  auto list = memberListFromRows(rows, NameDecoding::ReClean2);
+  auto list = wire::memberListFromRows(rows, wire::NameDecoding::ReClean2);
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].User_ID, "9");
-  EXPECT_TRUE(memberListFromRows(Json::parse("[]"), NameDecoding::ReClean2).empty());
+  EXPECT_EQ(list[0].id, "9");
+  EXPECT_TRUE(wire::memberListFromRows(Json::parse("[]"), wire::NameDecoding::ReClean2).empty());
 }
 
 TEST(MemberList, DistanceInKilometresRoundedUp) {
@@ -50,7 +52,7 @@ TEST(MemberList, DistanceInKilometresRoundedUp) {
   for (const auto& c : cases) {
     Json row = {{"User_ID", "7"}};
     if (c.distance) row["User_Distance"] = c.distance;
-    auto list = memberListFromRows(Json::array({row}), NameDecoding::ReClean2);
+    auto list = wire::memberListFromRows(Json::array({row}), wire::NameDecoding::ReClean2);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(distanceText(list[0], c.signedIn), c.shown) << (c.distance ? c.distance : "missing");
   }
@@ -65,7 +67,7 @@ TEST(MemberList, OnlineMarkBelowTwoMinutes) {
                         {"2", false}, {"", false}, {"soon", false}, {nullptr, false}};
   for (const auto& c : cases) {
     Json row = {{"User_ID", "7"}, {"Last_Login3", c.value}};
-    auto list = memberListFromRows(Json::array({row}), NameDecoding::ReClean2);
+    auto list = wire::memberListFromRows(Json::array({row}), wire::NameDecoding::ReClean2);
     EXPECT_EQ(showsOnline(list[0]), c.online) << c.value.dump();
   }
 }
@@ -79,16 +81,18 @@ TEST(MemberList, AgeIsTheDifferenceOfCalendarYears) {
 }
 
 TEST(MemberList, SameGenderGateComparesNumbers) {
-  MemberListEntry e;
-  e.User_Gender = "2";
-  e.Opp_Gender_Allow = "0";
-  EXPECT_TRUE(refusesViewer(e, "2"));
-  EXPECT_TRUE(refusesViewer(e, "2.0"));
-  EXPECT_FALSE(refusesViewer(e, "1"));
-  e.Opp_Gender_Allow = "1";
-  EXPECT_FALSE(refusesViewer(e, "2"));
-  e.Opp_Gender_Allow = "";
-  EXPECT_FALSE(refusesViewer(e, "2"));
+  auto entry = [](Json gender, Json allow) {
+    Json row = {{"User_ID", "7"}, {"User_Gender", gender}};
+    if (!allow.is_null()) row["Opp_Gender_Allow"] = allow;
+    return wire::memberListFromRows(Json::array({row}), wire::NameDecoding::ReClean2).at(0);
+  };
+  EXPECT_TRUE(refusesViewer(entry("2", 0), wire::genderOfCode("2")));
+  EXPECT_TRUE(refusesViewer(entry(2, "0"), wire::genderOfCode("2.0")));
+  EXPECT_FALSE(refusesViewer(entry("2", 0), wire::genderOfCode("1")));
+  EXPECT_FALSE(refusesViewer(entry("2", 1), wire::genderOfCode("2")));
+  EXPECT_FALSE(refusesViewer(entry("2", ""), wire::genderOfCode("2")));
+  EXPECT_FALSE(refusesViewer(entry("2", nullptr), wire::genderOfCode("2")));
+  EXPECT_FALSE(refusesViewer(entry("", 0), wire::genderOfCode("")));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class Page : public MembersFixture {
     fillViewedMember(state().viewed, row, state().captions,
                      {3, ProfilePhrases::homeAndFavourites(), 2026, true});
   }
-  void showPage(ProfilePageStyle style, const std::string& gender = "1") {
+  void showPage(ProfilePageStyle style, Gender gender = Gender::Male) {
     // As the scene manager builds a screen: mirrored for a right-to-left language.
     Group* screen = newGroup(root());
     if (state().rightToLeftLayout()) screen->setMirrorWidth(Stage::kCanvasWidth);
@@ -59,7 +59,7 @@ TEST_F(Page, HomePageShowsTheJoinDateRowsAndTheAddButton) {
 
 TEST_F(Page, LikedMemberShowsRemoveAndMessagesOffHidesTheMessageButton) {
   fill({{"U_Did_I_Like", 1}, {"U_User_Allow_Messages", 0}});
-  showPage(ProfilePageStyle::home(), "2");
+  showPage(ProfilePageStyle::home(), Gender::Female);
   EXPECT_FALSE(shown("home.profile.fav.add"));
   EXPECT_TRUE(shown("home.profile.fav.remove"));
   EXPECT_FALSE(shown("home.profile.message"));
@@ -94,7 +94,7 @@ TEST_F(Page, OtherScreensStyles) {
   EXPECT_FALSE(shown("fav.profile.fav.add"));
   EXPECT_EQ(textOf("fav.profile.row.1.value"), "Sam");
   ASSERT_TRUE(sim.files.remove(Folder::Temporary, "client_7.jpg"));
-  showPage(ProfilePageStyle::messages(), "2");
+  showPage(ProfilePageStyle::messages(), Gender::Female);
   EXPECT_FALSE(byId("fav.profile"));
   EXPECT_EQ(imageOf("messages.profile.photo"), "images/general/user.png");
   EXPECT_FALSE(byId("messages.profile.fav.remove"));

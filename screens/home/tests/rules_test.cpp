@@ -1,6 +1,7 @@
 // The home screen's pure rules: the back-key table and what an announcement may use.
 #include <gtest/gtest.h>
 
+#include "core/wire/replies.h"
 #include "screens/home/announcement.h"
 #include "screens/home/back_key.h"
 
@@ -34,7 +35,7 @@ TEST(BackKey, Table) {
 }
 
 TEST(Announcement, ReadsIdKindAndDecodedTexts) {
-  auto a = readAnnouncement(Json::parse(
+  auto a = wire::announcementFromRows(Json::parse(
       R"([{"ID":"12","Title":"Hi_001_","Ann_Content":"a_025__026_b","URL":"x.png","Ann_Type":4}])"));
   ASSERT_TRUE(a);
   EXPECT_EQ(a->id, 12);
@@ -44,11 +45,11 @@ TEST(Announcement, ReadsIdKindAndDecodedTexts) {
   EXPECT_EQ(a->pitch(), 1.6);
   for (const char* none : {R"([])", R"([{"ID":0}])", R"([{"ID":-3}])", R"([{"ID":"x"}])",
                            R"([{"ID":1.5}])", R"([{"Title":"t"}])", R"([7])"}) {
-    EXPECT_FALSE(readAnnouncement(Json::parse(none))) << none;
+    EXPECT_FALSE(wire::announcementFromRows(Json::parse(none))) << none;
   }
-  EXPECT_EQ(readAnnouncement(Json::parse(R"([{"ID":1,"Ann_Type":9}])"))->kind,
+  EXPECT_EQ(wire::announcementFromRows(Json::parse(R"([{"ID":1,"Ann_Type":9}])"))->kind,
             Announcement::Kind::Other);
-  EXPECT_EQ(readAnnouncement(Json::parse(R"([{"ID":1,"Ann_Type":"3"}])"))->pitch(), 1.0);
+  EXPECT_EQ(wire::announcementFromRows(Json::parse(R"([{"ID":1,"Ann_Type":"3"}])"))->pitch(), 1.0);
 }
 
 TEST(Announcement, OnlyPlainFileNamesAndWebLinks) {

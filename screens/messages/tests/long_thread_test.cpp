@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/chat_log.h"
+#include "core/wire/message_rows.h"
 #include "engine/engine.h"
 #include "screens/testkit/sim_app.h"
 
@@ -31,8 +32,8 @@ class LongThreadTest : public SimApp, public ::testing::WithParamInterface<bool>
       if (i % 5 == 0) content += " and a few more words to wrap the line";
       const bool emote = i % 10 == 5;
       if (emote) content = std::to_string(i % 31 + 1);
-      std::string row = ownRowText(content, i % 2 ? "42" : "12", i % 2 ? "12" : "42",
-                                   "d" + std::to_string(i), emote ? "4" : "1");
+      std::string row = wire::ownRowText(content, i % 2 ? "42" : "12", i % 2 ? "12" : "42",
+                                         "d" + std::to_string(i), emote ? "4" : "1");
       if (i) log += ',';
       log.append(row, 1, row.size() - 2);
     }

@@ -3,6 +3,7 @@
 // received media downloaded under plain names only, and the photo viewer.
 #include <gtest/gtest.h>
 
+#include "core/wire/message_rows.h"
 #include "messages_fixture.h"
 #include "platform/sim/sim_files.h"
 #include "screens/messages/media_names.h"
@@ -84,8 +85,8 @@ TEST_P(VoiceKindTest, VoiceNoteIsRecordedUploadedAndSentWithTheKindOfTheCheckBox
               std::vector<std::string>{"42#12#" + name + "#" + c.kind});
     ChatLog log = readChatLog(sim.files, "12.chat.velk");
     ASSERT_EQ(log.rows.size(), 1u);
-    EXPECT_EQ(log.rows[0].the_Msg, name);
-    EXPECT_EQ(log.rows[0].Msg_Type, c.kind);
+    EXPECT_EQ(log.rows[0].content, name);
+    EXPECT_EQ(log.rows[0].givenKind, wire::messageKindOfCode(c.kind));
     EXPECT_TRUE(shown("messages.send")) << "the controls are back";
     EXPECT_FALSE(shown("messages.stop"));
 
@@ -212,7 +213,7 @@ TEST_F(MessagesMediaTest, CameraPhotoIsFittedRenderedUploadedSentAndOpensInTheVi
   EXPECT_EQ(sent[0].contentType, "image/jpeg");
   EXPECT_EQ(bodiesWith("/insertMsg", "I_U_C"),
             std::vector<std::string>{"42#12#" + names.sent + "#2"});
-  EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.at(0).Msg_Type, "2");
+  EXPECT_EQ(readChatLog(sim.files, "12.chat.velk").rows.at(0).givenKind, MessageKind::Photo);
 
   ASSERT_TRUE(tapId("messages.photo." + names.sent));
   EXPECT_TRUE(shown("messages.viewer"));

@@ -42,8 +42,8 @@ TEST_F(MessagesScreenTest, UnreadRowOpensTheThreadWhichStoresAndMarksReadAndBack
                 "Update User_Messages set Status=0 where ID<=43 and Sender_ID=12 and User_ID=42"});
   ChatLog stored = readChatLog(sim.files, "12.chat.velk");
   ASSERT_EQ(stored.rows.size(), 3u);
-  EXPECT_EQ(stored.rows[0].the_Msg, "mine");
-  EXPECT_EQ(stored.rows[2].the_Msg, "again");
+  EXPECT_EQ(stored.rows[0].content, "mine");
+  EXPECT_EQ(stored.rows[2].content, "again");
   EXPECT_TRUE(sim.find("New"));
 
   const auto unreadBefore = requestsWith(kUnreadList).size();
@@ -135,9 +135,9 @@ TEST_F(MessagesScreenTest, SentMessageReachesTheLogWhenTheMemberLeftBeforeTheRep
   sim.clock.advance(1200);
   ChatLog stored = readChatLog(sim.files, "12.chat.velk");
   ASSERT_EQ(stored.rows.size(), 1u);
-  EXPECT_EQ(stored.rows[0].the_Msg, "see you");
-  EXPECT_EQ(stored.rows[0].Sender_ID, "42");
-  EXPECT_EQ(stored.rows[0].User_ID, "12");
+  EXPECT_EQ(stored.rows[0].content, "see you");
+  EXPECT_EQ(stored.rows[0].senderId, "42");
+  EXPECT_EQ(stored.rows[0].recipientId, "12");
 }
 
 TEST_F(MessagesScreenTest, UnreadableReplyShowsTheStoredListAndAsksNoMore) {
@@ -287,8 +287,8 @@ TEST_F(MessagesScreenTest, EmotePickedIsSentPlayedAtOnceAndBringsTheThreadBack) 
   EXPECT_EQ(bodiesWith("/insertMsg", "I_U_C"), std::vector<std::string>{"42#12#7#4"});
   ChatLog log = readChatLog(sim.files, "12.chat.velk");
   ASSERT_FALSE(log.rows.empty());
-  EXPECT_EQ(log.rows.back().the_Msg, "7");
-  EXPECT_EQ(log.rows.back().Msg_Type, "4");
+  EXPECT_EQ(log.rows.back().content, "7");
+  EXPECT_EQ(log.rows.back().givenKind, MessageKind::Emote);
   sim.clock.advance(2000);
   EXPECT_FALSE(byId("messages.emoteAnimation"));
   EXPECT_TRUE(shown("messages.thread"));

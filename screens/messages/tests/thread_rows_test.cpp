@@ -1,6 +1,8 @@
 // The thread's rules per row: history and fetch forms of every kind, the id marked read, and
 // the turn of the poll cycle.
 #include "screens/messages/thread_rows.h"
+#include "core/wire/message_rows.h"
+#include "core/wire/replies.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,11 @@ namespace {
 
 MessageRow row(std::optional<std::string> kind, std::string content, std::string id = "1") {
   MessageRow r;
-  r.ID = std::move(id);
-  r.Msg_Type = std::move(kind);
-  r.the_Msg = std::move(content);
-  r.Sender_ID = "12";
-  r.User_ID = "5";
+  r.id = std::move(id);
+  if (kind) r.givenKind = wire::messageKindOfCode(*kind);
+  r.content = std::move(content);
+  r.senderId = "12";
+  r.recipientId = "5";
   return r;
 }
 
@@ -55,7 +57,7 @@ TEST(ThreadRows, VoiceRowsWithAPathAreDrawnButNeverPlayed) {
 
 TEST(ThreadRows, SidesBySender) {
   MessageRow mine = row("1", "x");
-  mine.Sender_ID = "5";
+  mine.senderId = "5";
   EXPECT_TRUE(isOtherMembersRow(row("1", "x"), "12"));
   EXPECT_FALSE(isOtherMembersRow(mine, "12"));
 }
@@ -73,10 +75,10 @@ TEST(ThreadRows, HighestIdComparesAsNumbers) {
 }
 
 TEST(ThreadRows, FetchRepliesWithoutRows) {
-  EXPECT_TRUE(fetchCarriesRows(Json::parse(R"([{"ID":40}])")));
-  EXPECT_TRUE(fetchCarriesRows(Json::parse(R"([{"ID":"40"},{"x":1}])")));
+  EXPECT_TRUE(wire::carriesMessageRows(Json::parse(R"([{"ID":40}])")));
+  EXPECT_TRUE(wire::carriesMessageRows(Json::parse(R"([{"ID":"40"},{"x":1}])")));
   for (const char* none : {"[]", R"([{"the_Msg":"x"}])", "[1]", R"([{"ID":null}])"}) {
-    EXPECT_FALSE(fetchCarriesRows(Json::parse(none))) << none;
+    EXPECT_FALSE(wire::carriesMessageRows(Json::parse(none))) << none;
   }
 }
 

@@ -1,5 +1,6 @@
 // Lookup replies and their cache files.
 #include "screens/profile/lookup_values.h"
+#include "core/wire/replies.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class LookupCache : public ::testing::Test {
 };
 
 TEST(LookupValues, GroupsByHashOptionsStayWhole) {
-  auto g = lookupGroups(R"([{"F1":"Male@Female#Single@Married@Divorced#"}])");
+  auto g = wire::lookupGroupsFromText(R"([{"F1":"Male@Female#Single@Married@Divorced#"}])");
   ASSERT_TRUE(g);
   EXPECT_EQ(*g, (std::vector<std::string>{"Male@Female", "Single@Married@Divorced", ""}));
 }
@@ -33,7 +34,7 @@ TEST(LookupValues, GroupsByHashOptionsStayWhole) {
 TEST(LookupValues, RepliesThatDoNotDecode) {
   for (const char* bad :
        {"", "not json", "[]", "[1]", R"([{"F2":"a"}])", R"({"F1":"a"})", R"([{"F1":null}])"}) {
-    EXPECT_FALSE(lookupGroups(bad)) << bad;
+    EXPECT_FALSE(wire::lookupGroupsFromText(bad)) << bad;
   }
 }
 
