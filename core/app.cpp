@@ -101,9 +101,9 @@ void App::start() {
   s.pollIntervalMs = 500;
   s.captions.reset();
 
-  s.platformName = lowerCase(platform_.system->platformName());
-  s.modelName = platform_.system->modelName();
-  s.deviceId = platform_.system->deviceId();
+  s.session.platform = lowerCase(platform_.system->platformName());
+  s.session.deviceModel = platform_.system->modelName();
+  s.session.deviceId = platform_.system->deviceId();
   s.appVersion = 104;
   s.latestAndroidVersion = 0;
   s.lastAnnouncementId = readLastBroadcast(*platform_.files);
@@ -113,8 +113,8 @@ void App::start() {
   s.appShareUrl.clear();
   s.fontFamily = s.latinFont;
   s.fontSize = 60;
-  s.userPassword.clear();
-  s.userEmail.clear();
+  s.session.password.clear();
+  s.session.email.clear();
 
   s.resetMembers();
   s.user.id = readCred(*platform_.files).value_or("");

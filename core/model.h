@@ -82,4 +82,22 @@ struct UnreadConversation {
   long long unreadCount = 0;
 };
 
+// Who this device is to the service, and the account details that stay in memory only.
+struct Session {
+  std::string deviceId;
+  std::string deviceModel;
+  std::string platform;  // lower case ("android", "ios", "win", "simulator")
+  std::string email;     // as the sign-in reply holds it (codec form)
+  std::string password;  // as typed on the profile hub; never stored on the device
+};
+
+// What a sign-in reply says besides the member's record (core/members.h).
+struct SignInOutcome {
+  std::string memberId;         // decimal digits: the reply names a member
+  std::string token;            // "" when the service hands out none
+  std::string email;            // codec form
+  bool clearCaches = false;     // the service asks the device to clear its caches
+  bool accountDeleted = false;  // the account was deleted and may be reactivated
+};
+
 }  // namespace velk

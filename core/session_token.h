@@ -17,8 +17,6 @@
 namespace velk {
 
 inline constexpr const char* kTokenFile = "token.velk";
-// The key of the sign-in row (and the reactivation's reply row) that carries the token.
-inline constexpr const char* kTokenReplyKey = "C_Token";
 
 class SessionToken {
  public:

@@ -34,8 +34,8 @@ void AppState::signOutReset() {
     if (!field.keptOnSignOut) user.*field.member = "";
   }
   viewed = ViewedMember{};
-  userPassword.clear();
-  userEmail.clear();
+  session.password.clear();
+  session.email.clear();
   languages.clear();
   rightToLeft = false;
   languageSymbol = "jj";
@@ -43,7 +43,8 @@ void AppState::signOutReset() {
 
 void AppState::fillCurrentUser(const Json& row) {
   user = wire::currentUserFromRow(row);
-  userEmail = wire::signInEmail(row);
+  const auto signIn = wire::signInFromRow(row);
+  session.email = signIn ? signIn->email : "";
 }
 
 }  // namespace velk

@@ -38,11 +38,9 @@ struct AppState {
   std::string fontFamily = "calibrib";
   double fontSize = 60;
 
-  // Device.
-  std::string deviceId;
-  std::string modelName;
-  std::string platformName;  // lower case
-  double bottomInset = 0;    // the safe area's bottom inset
+  // Device and account.
+  Session session;
+  double bottomInset = 0;  // the safe area's bottom inset
   double statusBarHeight = 0;
   double bottomRuleY = 1870;  // canvas y of the bottom rule (`rect2`)
 
@@ -70,8 +68,6 @@ struct AppState {
   ViewedMember viewed;
 
   // Other shared values.
-  std::string userEmail;
-  std::string userPassword;
   std::optional<std::string> pushRegistrationId;  // no value until the push client reports
   int unreadMessageCount = 0;
   std::int64_t lastAnnouncementId = 0;
@@ -107,13 +103,13 @@ struct AppState {
   // Every CurrentUser field (the id included) and every ViewedMember field and visibility
   // copy to its start value.
   void resetMembers();
-  // Sign-out: every CurrentUser field of the member's data, userPassword and userEmail become "",
-  // every ViewedMember field and visibility copy "", the language list empty, rightToLeft false,
-  // languageSymbol "jj". The fields kept on sign-out (device settings) and languageId keep their
-  // values.
+  // Sign-out: every CurrentUser field of the member's data, the session's password and e-mail
+  // become "", every ViewedMember field and visibility copy "", the language list empty,
+  // rightToLeft false, languageSymbol "jj". The fields kept on sign-out (device settings) and
+  // languageId keep their values.
   void signOutReset();
   // Fills every CurrentUser field from a sign-in row (decoding the fields held in codec form;
-  // a missing key leaves "") and userEmail from the row's e-mail.
+  // a missing key leaves "") and the session's e-mail from the row's.
   void fillCurrentUser(const Json& row);
 };
 

@@ -117,7 +117,7 @@ class WebService {
   HttpHeaders withToken(HttpHeaders base) const;
 
   // The member's sign-in token; the login screen stores the one the sign-in and the
-  // reactivation replies bring (key kTokenReplyKey).
+  // reactivation replies bring (read by core/wire/records.h).
   SessionToken& token() { return token_; }
   // For signing out and after deleting the account: tells the service to revoke the token
   // (signOut, fire-and-forget, sent with the token) and drops it from the device at once, so

@@ -22,6 +22,7 @@
 #include "service/sql/tokenizer.h"
 #include "service/store/schema_upgrades.h"
 #include "service/text_util.h"
+#include "service/unread_counts.h"
 #include "service/web_service.h"
 
 namespace velk::service {
@@ -355,6 +356,8 @@ std::unique_ptr<Store> openConfiguredStore(const Settings& settings, const std::
         "CREATE INDEX IF NOT EXISTS Users_Info_Position ON Users_Info (User_Lat, User_Lon, "
         "User_Gender, Account_Deleted, Is_Blocked)",
         {});
+    // Every instance keeps the unread counts it answers current by the database's word.
+    announceUnreadChanges(*store);
     // Lists without a position (visitors) are the most recently active members.
     store->exec("CREATE INDEX IF NOT EXISTS Users_Info_Last_Login ON Users_Info (Last_Login)", {});
     // The nearest members of any position, however far from everybody.

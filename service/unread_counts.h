@@ -24,9 +24,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "service/http/http_server.h"
+#include "service/store/store.h"
 
 namespace velk::service {
 
@@ -53,6 +55,17 @@ class UnreadCounts {
   // every count is dropped and loaded again at its next poll.
   void forgetAll();
 
+  // A notification of the database on kChannel: a member id (changed()) or "*" (forgetAll()).
+  // Anything else is ignored.
+  void notified(std::string_view payload);
+
+  // While this answers false (the notifications do not arrive), counts are loaded for every
+  // poll and not kept. Before the first get(); none: always kept.
+  void keepWhile(std::function<bool()> live) { live_ = std::move(live); }
+
+  // The channel of the database's notifications of changed counts.
+  static constexpr const char* kChannel = "velk_unread";
+
  private:
   static constexpr std::size_t kShards = 64;
   struct Shard {
@@ -65,7 +78,14 @@ class UnreadCounts {
   Entry load(Shard& shard, long long member, std::uint64_t generation);
 
   std::function<long long(long long)> load_;
+  std::function<bool()> live_;
   std::array<Shard, kShards> shards_;
 };
+
+// On PostgreSQL, makes the database announce on UnreadCounts::kChannel every change of a
+// member's unread messages, whoever makes it (a trigger on User_Messages: the member's id, or
+// "*" for a TRUNCATE). Runs inside the schema transaction; nothing on SQLite, whose database
+// has one service process.
+void announceUnreadChanges(Store& store);
 
 }  // namespace velk::service

@@ -60,7 +60,15 @@ WebService::WebService(Store& store, WebServiceOptions options)
             {member});
         return rows.at(0).at("MsgCount").get<long long>();
       }) {
-  if (options_.notifications) tokens_.listen(*options_.notifications);
+  if (!options_.notifications) return;
+  Notifications& n = *options_.notifications;
+  tokens_.listen(n);
+  // Every change of a member's unread messages, by any process or the operator, is announced
+  // by the database; while the announcements may be missed, counts are not kept.
+  n.subscribe(
+      UnreadCounts::kChannel, [this](std::string_view payload) { unread_.notified(payload); },
+      [this] { unread_.forgetAll(); });
+  unread_.keepWhile([&n] { return n.live(); });
 }
 
 bool WebService::sealMatches(const std::string& sealName, std::string_view seal) const {

@@ -84,7 +84,7 @@ TEST(AppState, FillCurrentUserUsesReplyKeysAndDecodesMarkedFields) {
   EXPECT_EQ(s.user.madhhab, "x:y");
   EXPECT_EQ(s.user.religion, "");  // missing key: no value
   EXPECT_EQ(s.user.gender, "");
-  EXPECT_EQ(s.userEmail, "a@b.c");
+  EXPECT_EQ(s.session.email, "a@b.c");
 }
 
 TEST(AppState, FieldTableCoversEveryMemberOnce) {
@@ -108,8 +108,8 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   s.viewed.name = "x";
   s.viewed.received.name = "x";
   s.viewed.received.likedByMe = "1";
-  s.userEmail = "e";
-  s.userPassword = "p";
+  s.session.email = "e";
+  s.session.password = "p";
   s.languageId = "229";
   s.rightToLeft = true;
   s.languageSymbol = "GB";
@@ -124,8 +124,8 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   EXPECT_EQ(s.viewed.name, "");
   EXPECT_EQ(s.viewed.received.name, "");
   EXPECT_EQ(s.viewed.received.likedByMe, "");
-  EXPECT_EQ(s.userEmail, "");
-  EXPECT_EQ(s.userPassword, "");
+  EXPECT_EQ(s.session.email, "");
+  EXPECT_EQ(s.session.password, "");
   EXPECT_EQ(s.languageId, "229");
   EXPECT_FALSE(s.rightToLeft);
   EXPECT_EQ(s.languageSymbol, "jj");

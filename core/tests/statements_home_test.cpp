@@ -19,7 +19,7 @@ AppState signedIn() {
   s.user.longitude = "35.9100";
   s.user.citizenship = "108";
   s.user.country = "110";
-  s.userEmail = "sam@example.com";
+  s.session.email = "sam@example.com";
   s.languageId = "229";
   return s;
 }
@@ -36,7 +36,7 @@ TEST(MemberList, EmptyFieldsLeaveTheirSeparatorsInARow) {
   AppState s = signedIn();
   s.user.searchOppositeGender = "0";
   s.user.latitude = s.user.longitude = "";
-  s.userEmail = "";
+  s.session.email = "";
   EXPECT_EQ(*statements::memberListValue(s, {}),
             "false,@,false,@,,@,,@,,@,,@,,@,40,@,229,@,42,@,108,@,110,@,false");
 }

@@ -4,6 +4,10 @@
 #include "shared/codec.h"
 
 namespace velk::wire {
+namespace {
+// The key of the sign-in row (and the reactivation's reply row) that carries the token.
+constexpr const char* kTokenReplyKey = "C_Token";
+}  // namespace
 
 CurrentUser currentUserFromRow(const Json& row) {
   CurrentUser user;
@@ -14,8 +18,25 @@ CurrentUser currentUserFromRow(const Json& row) {
   return user;
 }
 
-std::string signInEmail(const Json& row) {
-  return rowString(row, "C_User_Email");
+std::optional<SignInOutcome> signInFromRow(const Json& row) {
+  SignInOutcome out;
+  out.memberId = rowString(row, "C_User_ID");
+  if (!isDecimalId(out.memberId)) return std::nullopt;
+  out.token = rowString(row, kTokenReplyKey);
+  out.email = rowString(row, "C_User_Email");
+  out.clearCaches = rowNumber(row, "C_DeleteCache").value_or(0) == 1;
+  out.accountDeleted = rowNumber(row, "Account_Deleted").value_or(0) == 1;
+  return out;
+}
+
+std::string tokenFromRows(const Json& rows) {
+  const Json* row = firstRow(rows);
+  return row ? rowString(*row, kTokenReplyKey) : "";
+}
+
+bool blockedFromRows(const Json& rows) {
+  const Json* row = firstRow(rows);
+  return row && rowNumber(*row, "Is_Blocked").value_or(0) > 0;
 }
 
 std::optional<Language> languageFromRow(const Json& row) {

@@ -14,8 +14,14 @@ namespace velk::wire {
 // The signed-in member's record from a sign-in row: every field by its reply key, the fields
 // held in codec form decoded; a missing key leaves "".
 CurrentUser currentUserFromRow(const Json& row);
-// The member's e-mail in a sign-in row, as received ("" when missing).
-std::string signInEmail(const Json& row);
+// The outcome of a sign-in row; nullopt when its member id is not a run of decimal digits (the
+// id is written to cred.velk and goes into later statements: only digits are a member).
+std::optional<SignInOutcome> signInFromRow(const Json& row);
+// The sign-in token of a reply's first row (a sign-in or a reactivation), as received; "" when
+// it has none.
+std::string tokenFromRows(const Json& rows);
+// Whether the block check's reply says the member is blocked (Is_Blocked above 0).
+bool blockedFromRows(const Json& rows);
 
 // A language row; nullopt when its id is not plain decimal digits (such a row is skipped).
 std::optional<Language> languageFromRow(const Json& row);

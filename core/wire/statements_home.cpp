@@ -37,7 +37,7 @@ std::optional<std::string> memberListValue(const AppState& state, const ListOpti
   const std::string sep = ",@,";
   return std::string(word(options.option1)) + sep + word(options.option2) + sep +
          genderFragment(user.searchOppositeGender, user.gender) + sep + user.latitude + sep +
-         user.longitude + sep + state.userEmail + sep + state.searchFilter + sep +
+         user.longitude + sep + state.session.email + sep + state.searchFilter + sep +
          std::to_string(kListedMembers) + sep + *lang + sep + *id + sep + user.citizenship + sep +
          user.country + sep + word(options.option3);
 }

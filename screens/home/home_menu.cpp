@@ -194,7 +194,7 @@ void HomeScreen::playAnnouncementSound(const std::string& path, double pitch) {
 // ---- Push id and the app-wide handlers ----
 
 void HomeScreen::registerPushId(int waitMs) {
-  if (state_.platformName == "win") return;
+  if (state_.session.platform == "win") return;
   // The wait goes on after home is left; each creation of home sends the id once.
   AppContext& ctx = ctx_;
   ctx.work.later(waitMs, [&ctx] { sendPushIdWhenKnown(ctx); });

@@ -13,7 +13,7 @@ constexpr double kPhotoMargin = 50;
 }  // namespace
 
 void Composer::onCameraTapped() {
-  if (sendUnderWay_ || !!actions_.recipient().empty() || ctx_.state.platformName == "simulator")
+  if (sendUnderWay_ || !!actions_.recipient().empty() || ctx_.state.session.platform == "simulator")
     return;
   Camera* camera = ctx_.platform.camera;
   if (camera && camera->available()) {

@@ -46,8 +46,8 @@ void ProfileHubScreen::create(Group& view) {
   if (user.name.empty()) user.name = "User ID. " + user.id;
   pendingName_ = user.name;
   pendingPhone_ = reClean(user.phone);
-  pendingEmail_ = reClean(state_.userEmail);
-  pendingPwd_ = state_.userPassword;
+  pendingEmail_ = reClean(state_.session.email);
+  pendingPwd_ = state_.session.password;
 
   newStatusStrip(view, state_);
   newBackButton(
@@ -242,7 +242,7 @@ void ProfileHubScreen::editRow(Row row) {
   editor_->backdrop().toFront();
   editor_->open(row == Row::Name    ? user.name
                 : row == Row::Phone ? reClean(user.phone)
-                                    : reClean(state_.userEmail));
+                                    : reClean(state_.session.email));
 }
 
 void ProfileHubScreen::endEditing() {
@@ -275,7 +275,7 @@ void ProfileHubScreen::saveTexts() {
       [&state, &scenes, name = pendingName_, phone = pendingPhone_, email = pendingEmail_] {
         state.user.name = name;
         state.user.phone = phone;
-        state.userEmail = email;
+        state.session.email = email;
         scenes.gotoScene("home");
       },
       {.onNoConnection =
@@ -381,7 +381,7 @@ void ProfileHubScreen::showPhotoAgain() {
 }
 
 void ProfileHubScreen::savePosition() {
-  if (state_.platformName == "win" || !platform().location || locating_) return;
+  if (state_.session.platform == "win" || !platform().location || locating_) return;
   locating_ = true;
   map_->setVisible(true);
   map_->toFront();

@@ -1,6 +1,7 @@
 #include "screens/signin/login.h"
 
 #include "core/wire/local_files.h"
+#include "core/wire/records.h"
 #include "core/wire/sql.h"
 #include "core/wire/statements.h"
 #include "screens/common/widgets.h"
@@ -12,10 +13,6 @@ constexpr int kCaptionScreen = 1;
 constexpr int kStatusFadeDelayMs = 2500;
 constexpr int kStatusFadeMs = 500;
 constexpr double kBusyY = 1550;
-
-bool isOne(const Json& row, const char* key) {
-  return rowNumber(row, key).value_or(0) == 1;
-}
 }  // namespace
 
 void LoginScreen::create(Group& view) {
@@ -50,7 +47,7 @@ void LoginScreen::create(Group& view) {
 }
 
 void LoginScreen::checkBlocked() {
-  auto statement = statements::blockedCheck(state_.user.id, state_.deviceId);
+  auto statement = statements::blockedCheck(state_.user.id, state_.session.deviceId);
   if (!statement) {
     // A stored id that is not digits cannot be asked about; the device sign-in decides.
     loginWithUDID();
@@ -62,9 +59,7 @@ void LoginScreen::checkBlocked() {
 }
 
 void LoginScreen::onBlockedRows(const Json& rows) {
-  const Json* row = firstRow(rows);
-  const double blocked = row ? rowNumber(*row, "Is_Blocked").value_or(0) : 0;
-  if (blocked <= 0) {
+  if (!wire::blockedFromRows(rows)) {
     loginWithUDID();
     return;
   }
@@ -84,8 +79,8 @@ void LoginScreen::onBlockedRows(const Json& rows) {
 void LoginScreen::loginWithUDID() {
   call(
       Method::getLoginData2,
-      statements::loginValue(state_.deviceId, state_.modelName, state_.platformName,
-                             state_.user.gender),
+      statements::loginValue(state_.session.deviceId, state_.session.deviceModel,
+                             state_.session.platform, state_.user.gender),
       [this](const Json& rows) { onLoginRows(rows); }, [this] { loginFailed(); },
       {.onNoConnection = [this] {
         noConnection_->setVisible(true);
@@ -113,26 +108,25 @@ void LoginScreen::loginFailed() {
 void LoginScreen::onLoginRows(const Json& rows) {
   noConnection_->setVisible(false);
   spinner_->setVisible(false);
-  // The id is written to cred.velk and goes into later statements: only digits are a member.
   const Json* first = firstRow(rows);
-  if (!first || !isDecimalId(rowString(*first, "C_User_ID"))) {
+  const auto signIn = first ? wire::signInFromRow(*first) : std::nullopt;
+  if (!signIn) {
     loginFailed();
     return;
   }
-  const Json& row = *first;
-  state_.fillCurrentUser(row);
+  state_.fillCurrentUser(*first);
   // The service's word that this device is this member; the reactivation, the caption
   // reload and home all act with it.
-  client().token().store(rowString(row, kTokenReplyKey));
+  client().token().store(signIn->token);
 
-  if (isOne(row, "C_DeleteCache")) {
+  if (signIn->clearCaches) {
     // Back through the caption loader; cred.velk is not written on this path.
     state_.user.deleteCache = "0";
     clearLocalCaches(files(), state_.user.id);
     go("loadlanguages");
     return;
   }
-  if (isOne(row, "Account_Deleted")) {
+  if (signIn->accountDeleted) {
     offerReactivation();
     return;
   }
@@ -202,8 +196,8 @@ void LoginScreen::reactivate() {
                         }
                         // The reactivated account's token replaces the one that asked for it.
                         const Json reply = Json::parse(body, nullptr, false);
-                        if (const Json* row = firstRow(reply))
-                          client().token().store(rowString(*row, kTokenReplyKey));
+                        if (const std::string token = wire::tokenFromRows(reply); !token.empty())
+                          client().token().store(token);
                         state_.user.notificationsEnabled = "1";
                         state_.user.accountDeleted = "0";
                         go("home");

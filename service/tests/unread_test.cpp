@@ -187,6 +187,46 @@ TEST_P(UnreadTest, ReplyKeepsTheBytesOfTheStoresRow) {
   EXPECT_EQ(cross.headers["access-control-allow-origin"], "https://velk.example");
 }
 
+// Many instances over one PostgreSQL: what one instance writes, and what the operator changes
+// in the database, reaches the counts every other instance keeps, through the database's
+// notifications (typically within milliseconds; the test allows two seconds).
+TEST_P(UnreadTest, ChangesByAnotherInstanceOrTheOperatorReachEveryInstance) {
+  if (GetParam() == StoreKind::Sqlite) GTEST_SKIP() << "a SQLite database has one service process";
+  auto other = startAnotherService();
+  const auto agrees = [&](unsigned short port) {
+    for (int i = 0; i < 200; ++i) {
+      if (poll(port, token_) == stored()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  ASSERT_EQ(poll(other->port('W'), token_), 2);  // kept by the other instance from now on
+  std::vector<std::thread> writers;
+  for (int s = 0; s < 3; ++s)
+    writers.emplace_back([&, s] {
+      for (int i = 0; i < 10; ++i) send(2 + s, "w" + std::to_string(i));
+      markRead(2 + s, 1000000);
+      send(2 + s, "last");
+    });
+  for (auto& w : writers) w.join();
+  EXPECT_TRUE(agrees(other->port('W')));
+  struct Change {
+    const char* what;
+    const char* statement;
+  } changes[] = {
+      {"every message unread again", "UPDATE User_Messages SET Status = 1 WHERE User_ID = 1"},
+      {"one moved to another member", "UPDATE User_Messages SET User_ID = 2 WHERE ID = 1"},
+      {"some deleted", "DELETE FROM User_Messages WHERE ID <= 5"},
+      {"the table emptied", "TRUNCATE User_Messages"},
+  };
+  for (const auto& c : changes) {
+    sql(c.statement);
+    EXPECT_TRUE(agrees(port('W'))) << c.what;
+    EXPECT_TRUE(agrees(other->port('W'))) << c.what;
+  }
+  EXPECT_EQ(poll(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, UnreadTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);
 

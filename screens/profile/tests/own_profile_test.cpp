@@ -76,7 +76,7 @@ TEST_F(OwnProfile, HubShortensLongNamesAndAddressesAtALetter) {
       if (std::string(row) == "name") {
         state().user.name = c.text;
       } else {
-        state().userEmail = c.text;
+        state().session.email = c.text;
       }
       open("home");
       open("profile");

@@ -46,14 +46,14 @@ TEST_F(Login, WithoutStoredIdSignsInAtOnceFillsTheMemberAndWritesCred) {
   EXPECT_EQ(u.searchOppositeGender, "1");
   EXPECT_EQ(u.notificationLanguage, "229");
   EXPECT_EQ(u.height, "");  // missing in the reply
-  EXPECT_EQ(state().userEmail, "sam@example.com");
+  EXPECT_EQ(state().session.email, "sam@example.com");
 }
 
 TEST_F(Login, MissingEmailLeavesItEmpty) {
   service.serve(kLogin, fixture("login_noemail.txt"));
   startAt(std::nullopt);
   ASSERT_TRUE(waitForScene("home"));
-  EXPECT_EQ(state().userEmail, "");
+  EXPECT_EQ(state().session.email, "");
 }
 
 struct BlockedCase {

@@ -17,9 +17,9 @@ TEST_F(AppStart, ReadsTheDeviceLowerCasesThePlatformAndOpensIntro) {
   sim.system.setModelName("Pixel 7");
   sim.system.setDeviceId("A1B2");
   start();
-  EXPECT_EQ(state().platformName, "android");
-  EXPECT_EQ(state().modelName, "Pixel 7");
-  EXPECT_EQ(state().deviceId, "A1B2");
+  EXPECT_EQ(state().session.platform, "android");
+  EXPECT_EQ(state().session.deviceModel, "Pixel 7");
+  EXPECT_EQ(state().session.deviceId, "A1B2");
   EXPECT_FALSE(sim.system.idleTimerEnabled());
   EXPECT_TRUE(sim.system.lightTransparentStatusBar());
   EXPECT_EQ(scene(), "intro");
@@ -69,8 +69,8 @@ TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
   s.appShareUrl = "x";
   s.fontFamily = "other";
   s.fontSize = 10;
-  s.userPassword = "p";
-  s.userEmail = "e";
+  s.session.password = "p";
+  s.session.email = "e";
   s.support = {.webLink = "c", .phone = "c", .email = "c"};
   s.user.id = "9";
   s.user.name = "n";
@@ -97,8 +97,8 @@ TEST_F(AppStart, StartSetsTheSharedValuesAfreshWhateverTheyHeld) {
   EXPECT_EQ(s.appShareUrl, "");
   EXPECT_EQ(s.fontFamily, "calibrib");
   EXPECT_EQ(s.fontSize, 60);
-  EXPECT_EQ(s.userPassword, "");
-  EXPECT_EQ(s.userEmail, "");
+  EXPECT_EQ(s.session.password, "");
+  EXPECT_EQ(s.session.email, "");
   EXPECT_EQ(s.support.webLink + s.support.phone + s.support.email, "");
   EXPECT_EQ(s.user.id, "");  // no cred.velk
   EXPECT_EQ(s.user.name, "");
