@@ -1,6 +1,7 @@
 #include "service/http/server_metrics.h"
 
 #include <charconv>
+#include <string>
 
 #include "service/http/http_server.h"
 #include "service/metrics/metrics.h"
@@ -38,13 +39,33 @@ auto& refused = metrics::counters(
 
 }  // namespace
 
+// The children of the calling thread's last request: a worker mostly answers the same kind
+// again (the poll), which then costs no lookup. The name is static text, so its address
+// tells it apart.
+struct LastAnswered {
+  const char* name = nullptr;
+  std::string shape;
+  unsigned status = 0;
+  metrics::Counter* requests = nullptr;
+  metrics::Histogram* durations = nullptr;
+};
+thread_local LastAnswered last;
+
 void countAnswered(const Handled& h, unsigned status, double seconds) {
-  char code[8];
-  auto* const end = std::to_chars(code, code + sizeof code, status).ptr;
   const std::string_view name = h.name.empty() ? std::string_view("other") : h.name;
-  requests.with({name, h.shape, std::string_view(code, static_cast<std::size_t>(end - code))})
-      .add();
-  durations.with({name}).observe(seconds);
+  if (!last.requests || last.name != name.data() || last.status != status ||
+      last.shape != h.shape) {
+    char code[8];
+    auto* const end = std::to_chars(code, code + sizeof code, status).ptr;
+    last.requests = &requests.with(
+        {name, h.shape, std::string_view(code, static_cast<std::size_t>(end - code))});
+    last.durations = &durations.with({name});
+    last.name = name.data();
+    last.shape = h.shape;
+    last.status = status;
+  }
+  last.requests->add();
+  last.durations->observe(seconds);
   if (h.tokenRefusal) tokens.with({h.tokenRefusal}).add();
 }
 
