@@ -164,7 +164,7 @@ void UnreadChangeLog::check() {
   // SQLite commits one writer at a time, so the numbers grow in commit order: nothing below
   // the highest seen can still appear.
   const auto rows = store_.exec(
-      "SELECT Seq AS \"s\", User_ID AS \"m\" FROM Unread_Changes WHERE Seq > ?1 ORDER BY Seq",
+      R"(SELECT Seq AS "s", User_ID AS "m" FROM Unread_Changes WHERE Seq > ?1 ORDER BY Seq)",
       {seen_});
   if (!rows.empty() && rows[0]["s"].get<long long>() > seen_ + 1 &&
       numberOf(store_.exec("SELECT MIN(Seq) AS \"n\" FROM Unread_Changes", {}), "n") > seen_ + 1)
