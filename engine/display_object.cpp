@@ -62,7 +62,7 @@ CanvasRect DisplayObject::ownPaintedBounds() const {
   constexpr double kMargin = 12;
   double m = kMargin;
   if (const auto* shape = dynamic_cast<const Shape*>(this)) m += shape->strokeWidth();
-  const CanvasRect b = ownCanvasBounds();
+  const CanvasRect b = transformBox(canvasTransform(), paintedLocalBox());
   CanvasRect r = intersect({b.x - m, b.y - m, b.w + 2 * m, b.h + 2 * m}, Stage::canvasRect());
   for (const Group* p = parent_; p && !isEmpty(r); p = p->parent()) {
     if (p->clipsChildren()) r = intersect(r, transformBox(p->canvasTransform(), p->localBox()));

@@ -177,6 +177,9 @@ class DisplayObject {
 
  protected:
   CanvasRect ownPaintedBounds() const;
+  // What the object paints in local coordinates: its box, unless something it draws reaches
+  // out of it (a button's label wider than the button).
+  virtual CanvasRect paintedLocalBox() const { return localBox(); }
   // Groups and lines place their origin at (x, y) whatever the anchor.
   virtual bool usesAnchor() const { return true; }
   // Runs after x or y changed (a scroll view's content tells its view that it scrolled).

@@ -51,6 +51,17 @@ void ImageButton::setSize(double w, double h) {
   });
 }
 
+CanvasRect ImageButton::paintedLocalBox() const {
+  const CanvasRect box = localBox();
+  const Stage* s = stage();
+  if (o_.label.empty() || !s || !s->platform().textMetrics) return box;
+  // The label is drawn centred on the button, however wide it is.
+  const TextExtent e = s->platform().textMetrics->measure(o_.label, o_.font, o_.fontSize, 0);
+  const CanvasRect label{box.x + (box.w - e.width) / 2, box.y + (box.h - e.height) / 2, e.width,
+                         e.height};
+  return unite(box, label);
+}
+
 bool ImageButton::handleTap() {
   if (o_.onRelease) {
     auto handler = o_.onRelease;  // may remove the button

@@ -48,6 +48,9 @@ class ImageButton : public DisplayObject {
   std::string shownText() const override { return o_.label; }
   std::string shownImage() const override { return shownImageName(default_.logical); }
 
+ protected:
+  CanvasRect paintedLocalBox() const override;
+
  private:
   AssetRef default_, over_;
   ButtonOptions o_;

@@ -62,6 +62,23 @@ TEST(Damage, UnseenChangesDamageNothingAndTheBackgroundAll) {
   EXPECT_TRUE(isEmpty(sim.stage.damage()));
 }
 
+TEST(Damage, AButtonsLabelWiderThanTheButtonIsRepaintedWhole) {
+  SimPlatform sim;
+  ImageButton* b = newImageButton(sim.stage.root(), {.defaultImage = "images/basket/bt11.png",
+                                                     .x = 540,
+                                                     .y = 900,
+                                                     .width = 100,
+                                                     .height = 40,
+                                                     .label = "a label far wider than it",
+                                                     .fontSize = 40});
+  sim.stage.framePainted();
+  b->setLabel("another label as wide");
+  // The sim's letters are 20 units wide at size 40: 25 letters across 500 units, centred.
+  const CanvasRect d = sim.stage.damage();
+  EXPECT_TRUE(covers(d, {540 - 250, 900 - 24, 500, 48})) << d.x << " " << d.w;
+  EXPECT_FALSE(sim.stage.damagesWholeCanvas());
+}
+
 // One change to one object of each kind: the damage holds what the object showed before and
 // what it shows after, and little else.
 struct DamageCase {

@@ -115,22 +115,28 @@ std::string Cluster::haproxyConfig() const {
       << "\n    default_backend " << backendOf(role) << "\n";
     c << "backend " << backendOf(role)
       << "\n    option httpchk GET /healthz\n    http-check expect status 200\n";
-    for (int i = 0; i < kInstances; ++i)
-      c << "    server i" << i
-        << " 127.0.0.1:" << instances_[static_cast<std::size_t>(i)].ports.at(role) << "\n";
+    for (int i = 0; i < kProcesses; ++i) {
+      const auto& in = instances_[static_cast<std::size_t>(i)];
+      if (in.ports.count(role))
+        c << "    server i" << i << " 127.0.0.1:" << in.ports.at(role) << "\n";
+    }
   }
   return c.str();
 }
 
 bool Cluster::writeConfigs() {
-  const auto ports = freePorts(5 + 4 * kInstances);
-  if (ports.size() != 5 + 4 * kInstances) return false;
+  const auto ports = freePorts(5 + 4 * kProcesses);
+  if (ports.size() != 5 + 4 * kProcesses) return false;
   std::size_t next = 0;
   statsPort_ = ports[next++];
   for (const char* r = kRoles; *r; ++r) fronts_[*r] = ports[next++];
-  for (int i = 0; i < kInstances; ++i) {
+  for (int i = 0; i < kProcesses; ++i) {
     auto& in = instances_[static_cast<std::size_t>(i)];
-    for (const char* r = kRoles; *r; ++r) in.ports[*r] = ports[next++];
+    in.roles = i == kMediaHost ? "C" : kRoles;
+    // Every port is set (a role not served opens none), each distinct.
+    std::map<char, unsigned short> all;
+    for (const char* r = kRoles; *r; ++r) all[*r] = ports[next++];
+    for (const char role : in.roles) in.ports[role] = all[role];
     in.configPath = dir_ + "/velk-" + std::to_string(i) + ".ini";
     in.logPath = dir_ + "/velk-" + std::to_string(i) + ".log";
     const auto url = [&](char role, const char* path) {
@@ -147,8 +153,9 @@ bool Cluster::writeConfigs() {
          {"sealService", "sealUpdate", "sealUpdate2", "sealLogin", "sealSelectGlobal",
           "sealSelectCaptions", "sealSelectUser", "sealSelectMsg", "sealUpdateMsg"})
       ini << n << "=" << clusterSeal(n) << "\n";
-    ini << "[server]\nwebPort=" << in.ports['W'] << "\nmediaAPort=" << in.ports['A']
-        << "\nmediaBPort=" << in.ports['B'] << "\nmediaCPort=" << in.ports['C']
+    ini << "[server]\nwebPort=" << all['W'] << "\nmediaAPort=" << all['A']
+        << "\nmediaBPort=" << all['B'] << "\nmediaCPort=" << all['C']
+        << "\nserve=" << (i == kMediaHost ? "C" : "web A B C")
         << "\nstore=postgresql\npostgresConninfo=" << conninfo_
         << "\nthreads=2\ndrainSeconds=5\ndrainNoticeMillis=1500\ntrustedProxies=127.0.0.1\n"
         // The load of the cases comes from one address and few members.
@@ -182,15 +189,15 @@ bool Cluster::start(std::string* why, bool* missing) {
     *why = "cannot write the settings or find free ports";
     return false;
   }
-  for (int i = 0; i < kInstances; ++i) {
+  for (int i = 0; i < kProcesses; ++i) {
     if (!startInstance(i)) {
       *why = "instance " + std::to_string(i) + " did not start; see " + instance(i).logPath;
       return false;
     }
   }
   haproxyPid_ = spawn({haproxy_, "-db", "-f", dir_ + "/haproxy.cfg"}, dir_ + "/haproxy.log");
-  for (int i = 0; i < kInstances; ++i) {
-    if (!waitState(i, "UP", 10s)) {
+  for (int i = 0; i < kProcesses; ++i) {
+    if (!waitState(i, "UP", 10s, instance(i).roles[0])) {
       *why = "HAProxy did not take instance " + std::to_string(i) + " in; see " + dir_ +
              "/haproxy.log";
       return false;
@@ -200,7 +207,7 @@ bool Cluster::start(std::string* why, bool* missing) {
 }
 
 void Cluster::stop() {
-  for (int i = 0; i < kInstances; ++i) {
+  for (int i = 0; i < kProcesses; ++i) {
     signal(i, SIGKILL);
     waitExit(i, 5s);
   }
@@ -220,7 +227,7 @@ bool Cluster::startInstance(int i) {
       spawn({VELK_SERVICE_BINARY, "--config", in.configPath, "--data", dir_ + "/data"}, in.logPath);
   const auto until = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < until) {
-    if (httpRequest(in.ports['W'], "GET", "/healthz").status == 200) return true;
+    if (httpRequest(in.ports.at(in.roles[0]), "GET", "/healthz").status == 200) return true;
     int status = 0;
     if (waitpid(in.pid, &status, WNOHANG) == in.pid) {
       in.pid = -1;
@@ -278,11 +285,11 @@ bool Cluster::waitState(int i, const std::string& state, std::chrono::millisecon
 }
 
 bool Cluster::ensureAllUp() {
-  for (int i = 0; i < kInstances; ++i)
+  for (int i = 0; i < kProcesses; ++i)
     if (instance(i).pid <= 0 && !startInstance(i)) return false;
-  for (int i = 0; i < kInstances; ++i)
-    for (const char* r = kRoles; *r; ++r)
-      if (!waitState(i, "UP", 10s, *r)) return false;
+  for (int i = 0; i < kProcesses; ++i)
+    for (const char role : instance(i).roles)
+      if (!waitState(i, "UP", 10s, role)) return false;
   return true;
 }
 

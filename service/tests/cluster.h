@@ -19,14 +19,19 @@
 namespace velk::service::test {
 
 struct Instance {
-  std::map<char, unsigned short> ports;  // 'W', 'A', 'B', 'C'
+  std::string roles;                     // what it serves: "WABC", or "C" for a media host
+  std::map<char, unsigned short> ports;  // of its roles: 'W', 'A', 'B', 'C'
   pid_t pid = -1;
   std::string configPath, logPath;
 };
 
 class Cluster {
  public:
+  // Instances 0 to 2 serve every role; instance kMediaHost only media host C (a process of
+  // its own, sharing the host's folder), in HAProxy's backend of C beside the others.
   static constexpr int kInstances = 3;
+  static constexpr int kMediaHost = kInstances;
+  static constexpr int kProcesses = kInstances + 1;
 
   ~Cluster();
   // Starts the database, the instances and HAProxy and waits until every instance is in
@@ -40,7 +45,8 @@ class Cluster {
   Instance& instance(int i) { return instances_[static_cast<std::size_t>(i)]; }
   const std::string& conninfo() const { return conninfo_; }
 
-  // Starts instance i (again) and waits until it answers /healthz (false after 10 s).
+  // Starts instance i (again) and waits until it answers /healthz on its first role's port
+  // (false after 10 s).
   bool startInstance(int i);
   // Signals instance i; waitExit reaps it, returning its exit status (-1 on timeout).
   void signal(int i, int sig);
@@ -50,7 +56,7 @@ class Cluster {
   // Waits until HAProxy reports exactly that state for instance i; false after `within`.
   bool waitState(int i, const std::string& state, std::chrono::milliseconds within,
                  char role = 'W');
-  // Restarts every instance that is not running and waits until all are in rotation.
+  // Restarts every process that is not running and waits until all are in rotation.
   bool ensureAllUp();
 
   // The HAProxy configuration for these ports (what the README shows, on loopback).
@@ -61,7 +67,7 @@ class Cluster {
   std::string dir_, conninfo_, haproxy_;
   std::map<char, unsigned short> fronts_;
   unsigned short statsPort_ = 0;
-  std::array<Instance, kInstances> instances_;
+  std::array<Instance, kProcesses> instances_;
   pid_t haproxyPid_ = -1;
 };
 

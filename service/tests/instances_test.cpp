@@ -1,8 +1,9 @@
-// The many-instance deployment: three velk-service processes over one PostgreSQL database
-// behind HAProxy. Whatever a member does through one instance holds on the others (sign-in,
-// messages, sign-out on a connection that is already open, uploads), a killed instance loses
-// no acknowledged write and leaves the rotation within 2 s, and a rolling restart under load
-// answers every request. The processes start once; the cases run against them in order.
+// The many-instance deployment: three velk-service processes (and one that serves only media
+// host C) over one PostgreSQL database behind HAProxy. Whatever a member does through one instance
+// holds on the others (sign-in, messages, sign-out on a connection that is already open, uploads),
+// a killed instance loses no acknowledged write and leaves the rotation within 2 s, and a rolling
+// restart under load answers every request. The processes start once; the cases run against them in
+// order.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -162,7 +163,8 @@ TEST_F(InstancesTest, AnUploadThroughOneHostProcessIsServedByTheOthers) {
   const auto stored = httpRequest(cluster_->instance(0).ports['C'], "POST", "/upload.php/", kJpeg,
                                   {{"filename", name}, {"Authorization", "Bearer " + token}});
   ASSERT_EQ(stored.status, 200) << stored.body;
-  for (int i = 1; i < Cluster::kInstances; ++i) {
+  // The other instances, and the process that serves only host C.
+  for (int i = 1; i < Cluster::kProcesses; ++i) {
     const auto got = httpRequest(cluster_->instance(i).ports['C'], "GET", "/upload/" + name, "",
                                  {{"Authorization", "Bearer " + token}});
     EXPECT_EQ(got.status, 200) << "instance " << i;
@@ -170,10 +172,18 @@ TEST_F(InstancesTest, AnUploadThroughOneHostProcessIsServedByTheOthers) {
   }
   // Its owner is known everywhere: another member cannot write over it through any instance.
   const auto [other, otherToken] = signIn(web(1), "uploads-other", 2);
-  EXPECT_EQ(httpRequest(cluster_->instance(2).ports['C'], "POST", "/upload.php/", kJpeg,
-                        {{"filename", name}, {"Authorization", "Bearer " + otherToken}})
-                .status,
-            403);
+  for (const int i : {2, Cluster::kMediaHost})
+    EXPECT_EQ(httpRequest(cluster_->instance(i).ports['C'], "POST", "/upload.php/", kJpeg,
+                          {{"filename", name}, {"Authorization", "Bearer " + otherToken}})
+                  .status,
+              403)
+        << "instance " << i;
+  // Through HAProxy, whichever process answers.
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(httpRequest(cluster_->front('C'), "GET", "/upload/" + name, "",
+                          {{"Authorization", "Bearer " + token}})
+                  .body,
+              kJpeg);
 }
 
 // Messages sent through HAProxy by a few threads until told to stop; each acknowledged text

@@ -98,6 +98,14 @@ class WebRun(real.Run):
                                        log=say)
                 check(again[-1:] == ["home"] and not set(again) - LATER,
                       "%s: after a reload the app went %s" % (language, " -> ".join(again)))
+                # A sound on a page nobody has touched yet (the browser holds its audio) still
+                # ends, or whatever waits for its end (an announcement) would wait for good.
+                ended = self.browser.evaluate(
+                    "new Promise(function(done){var f=Module._velk_web_sound_ended;"
+                    "Module._velk_web_sound_ended=function(id,ok){if(id!==987654)return f(id,ok);"
+                    "Module._velk_web_sound_ended=f;done([ok,VelkPage.sound.context.state])};"
+                    "VelkPage.sound.play(987654,'/assets/audio/beep.mp3',1)})", timeout_ms=10000)
+                print("%s: a sound before any touch ended with %s" % (language, ended))
                 print("%s: first start %s, after a reload %s"
                       % (language, " -> ".join(seen), " -> ".join(again)))
             except Exception:
@@ -123,6 +131,7 @@ def main():
     parser.add_argument("--config", required=True)
     parser.add_argument("--walker", required=True)
     parser.add_argument("--page", required=True)
+    parser.add_argument("--fonts", default="", help="the fonts the page is published with")
     parser.add_argument("--shots", default=None)
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()

@@ -5,6 +5,9 @@ and the page reloaded. The page, its scripts, the WebAssembly, the settings and 
 come from the service worker's cache, the app starts from its stored documents and shows its
 own no-connection behaviour (it waits on its start screen, asking again), instead of the
 browser's error page; once the service is back it goes on by itself and signs in to home.
+Then the page is built again with one script changed (published from the build's stage, beside
+the page): a reload loads the new names, and the service worker installs the new shell and
+drops the old one.
 
 Usage: offline_web_test.py --service PATH --config INI --walker PATH --page DIR
                            [--shots DIR] [--keep]
@@ -13,6 +16,7 @@ Exit status 0 passed, 1 failed, 77 skipped (no page built or no chromium).
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -20,14 +24,19 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "e2e"))
+sys.path.insert(0, os.path.join(here, "..", "..", "tools", "web"))
 from e2e_common import check, load_walker, stop, wait_until  # noqa: E402
 import first_start_web_test as web  # noqa: E402
+import publish  # noqa: E402
 
 
 class OfflineWebRun(web.WebRun):
     def run(self):
+        # A copy of the page, which the test builds again at the end.
+        self.page_copy = os.path.join(self.work, "app")
+        shutil.copytree(self.args.page, self.page_copy)
         with open(self.args.config, encoding="utf-8") as f:
-            source = f.read() + "\n[server]\nwebApp=%s\n" % os.path.abspath(self.args.page)
+            source = f.read() + "\n[server]\nwebApp=%s\n" % self.page_copy
         settings = self.start_service(source)
         walker = load_walker(self.args.walker)
         url = re.match(r"(http://[^/]+)/", settings["mainURL1"]).group(1) + "/app/"
@@ -67,7 +76,44 @@ class OfflineWebRun(web.WebRun):
               "back online the app went %s" % " -> ".join(seen))
         print("offline start: the app started from the service worker's cache, waited on intro "
               "and went %s once its service was back" % " -> ".join(seen))
+        self.rebuilt(walker, port)
         return 0
+
+    def rebuilt(self, walker, port):
+        stage = os.path.join(os.path.dirname(os.path.abspath(self.args.page)), "page")
+        if not os.path.isfile(os.path.join(stage, "velk.wasm")):
+            print("no stage at %s: the rebuild is not tried" % stage)
+            return
+        copy = os.path.join(self.work, "stage")
+        shutil.copytree(stage, copy)
+        with open(os.path.join(copy, "velk_page.js"), "a") as f:
+            f.write("\n// built again\n")
+        old = json.loads(self.browser.evaluate("JSON.stringify(VelkFiles)"))
+        files = publish.publish(copy, self.page_copy, self.args.fonts or None,
+                                os.path.join(self.work, "woff2"))
+        check(files["velk_page.js"] != old["velk_page.js"], "the rebuild kept the script's name")
+        self.browser.call("Page.reload")
+
+        def loaded():
+            try:
+                return json.loads(self.browser.evaluate(
+                    "window.VelkFiles ? JSON.stringify(VelkFiles) : '{}'", timeout_ms=5000))
+            except web.cdp.CdpError:
+                return {}
+        wait_until("the rebuilt page", lambda: loaded() == files, 30)
+        wait_until("the rebuilt page to start the app", lambda: self.page_scene(), 30)
+        check(self.browser.evaluate(
+            "!!document.querySelector('script[src=\"%s\"]')" % files["velk_page.js"]),
+            "the page does not load the rebuilt script")
+        shells = lambda: [k for k in self.browser.evaluate(  # noqa: E731
+            "caches.keys()") if k.startswith("velk-shell")]
+        wait_until("the new worker's shell alone", lambda: len(shells()) == 1 and
+                   files["velk_page.js"] in shells()[0], 30)
+        _, seen = walker.walk(port, os.path.join(self.shots_dir("offline"), "rebuilt"),
+                              timeout=30, log=lambda m: print("walk: " + m))
+        check(seen[-1:] == ["home"], "the rebuilt page went %s" % " -> ".join(seen))
+        print("rebuilt: %s loaded, the service worker keeps its shell alone"
+              % files["velk_page.js"])
 
 
 if __name__ == "__main__":

@@ -98,7 +98,14 @@ def main():
                 with open(os.path.join(app, font), "rb") as f:
                     check(f.read(4) == b"wOF2", "the WOFF2 font is not WOFF2")
 
+        # A gzip twin left from the build before would be served instead of the new page.
+        for name in ("index.html", "velk_sw.js"):
+            with open(os.path.join(app, name + ".gz"), "wb") as f:
+                f.write(b"stale")
         again = publish.publish(stage, app, fonts or None, os.path.join(work, "woff2"))
+        for name in ("index.html", "velk_sw.js"):
+            check(not os.path.exists(os.path.join(app, name + ".gz")),
+                  "a stale gzip twin of %s stayed" % name)
         check(again == first, "the same bytes got new names: %s -> %s" % (first, again))
 
         # A rebuild with one changed script: that script alone is named anew, and the worker

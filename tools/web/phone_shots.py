@@ -92,14 +92,18 @@ class Shots(web.WebRun):
                     wait_until(scene, lambda: c.scene() == scene, 10)
                     self.shot(name)
                     if name == "menu":
-                        c.request(op="key", key="back")  # the menu closes
+                        # A tap on the page beside the menu closes it.
+                        c.request(op="tap", x=80 if tag == "ar" else 1000, y=1000)
+                        time.sleep(1.0)
                     if name == "profile":
                         # The keyboard's field over the canvas, the page kept still.
                         self.tap(c, "profile.edit.name")
                         self.shot("profile-editing")
                         c.request(op="key", key="back")
                 except Exception as e:  # noqa: BLE001 - a screen that fails is reported
-                    print("no shot of %s: %s" % (name, e))
+                    print("no shot of %s: %s (scene %s, alert %s)" % (name, e, c.scene(),
+                                                                    c.alert()))
+                    self.browser.screenshot(os.path.join(self.out, "failed-%s.png" % name))
                 self.home(c)
             c.close()
             self.close_page()

@@ -43,6 +43,9 @@ def write_whole(path, data):
     with open(part, "wb") as f:
         f.write(data)
     os.replace(part, path)
+    # A gzip twin of the older bytes would be served in their place (compress.py makes anew).
+    if os.path.exists(path + ".gz"):
+        os.remove(path + ".gz")
 
 
 def published_name(name, data):

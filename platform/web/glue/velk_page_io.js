@@ -206,6 +206,23 @@
       }
       return Promise.resolve().then(function () { return FS.readFile(path).slice().buffer; });
     }
+    // A browser holds the sound of a page that the member has not touched yet (a start that
+    // goes to home by itself): its clock stands still and a sound would never end, keeping
+    // whatever waits for its end waiting. Such a sound fails at once, as a missing one does;
+    // the member's first touch lets the later ones play.
+    function running(ctx) {
+      if (ctx.state === 'running') return Promise.resolve(true);
+      return Promise.race([
+        ctx.resume().then(function () { return ctx.state === 'running'; }, function () {
+          return false;
+        }),
+        new Promise(function (resolve) {
+          setTimeout(function () { resolve(ctx.state === 'running'); }, 300);
+        })]);
+    }
+    document.addEventListener('pointerdown', function () {
+      if (s.context && s.context.state === 'suspended') s.context.resume();
+    }, true);
     s.play = function (id, path, pitch) {
       try {
         s.context = s.context || new (window.AudioContext || window.webkitAudioContext)();
@@ -213,6 +230,11 @@
       var ctx = s.context;
       s.playing.set(id, null);
       bytesOf(path).then(function (data) { return ctx.decodeAudioData(data); }).then(function (buf) {
+        return running(ctx).then(function (ok) {
+          if (!ok) throw new Error('held until the member touches the page');
+          return buf;
+        });
+      }).then(function (buf) {
         if (!s.playing.has(id)) return;
         var node = ctx.createBufferSource();
         node.buffer = buf;
