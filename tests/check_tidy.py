@@ -3,8 +3,10 @@
 
     check_tidy.py SOURCE_DIR BUILD_DIR SHARD COUNT
 
-Takes the product's units of BUILD_DIR/compile_commands.json (see SKIPPED_* below), sorted, and checks every COUNT-th
-one starting at SHARD (1-based), so that ctest runs the shards side by side. Fails with the
+Takes our units of BUILD_DIR/compile_commands.json (see SKIPPED_TOP below), sorted, and checks
+every COUNT-th one starting at SHARD (1-based), so that ctest runs the shards side by side. The
+product's units take the repository's .clang-tidy; the tests, test kits and fuzzers take
+tests/clang-tidy-tests.yaml. Fails with the
 findings when a unit has any. A unit that passed is remembered under BUILD_DIR/tidy/ with a
 hash of its command, its source, every header ninja says it reads and the configuration, so a
 rerun checks only what changed. Installs clang-tidy through `./velk deps` when it is missing.
@@ -17,10 +19,11 @@ import shutil
 import subprocess
 import sys
 
-# Not checked: the benchmarks (CI does not build them), and the tests, test kits and fuzzers,
-# which the compiler's warnings hold and whose gtest-heavy units would double the check's cost.
+# Not checked: the benchmarks (CI does not build them).
 SKIPPED_TOP = {"bench", "cmake"}
-SKIPPED_PARTS = {"tests", "testkit", "fuzz"}
+# Units in these folders are test code: they take the test configuration.
+TEST_PARTS = {"tests", "testkit", "fuzz"}
+TEST_CONFIG = os.path.join("tests", "clang-tidy-tests.yaml")
 
 # The folders whose headers are ours; findings in any other header (Qt, Boost, GTest) are not.
 OWN_FOLDERS = "app|bench|control|core|engine|platform|screens|service|shared|tests|tools"
@@ -50,7 +53,7 @@ def units(root, build):
         path = os.path.normpath(os.path.join(e["directory"], e["file"]))
         rel = os.path.relpath(path, root)
         parts = rel.split(os.sep)
-        if rel.startswith("..") or parts[0] in SKIPPED_TOP or SKIPPED_PARTS & set(parts[:-1]) \
+        if rel.startswith("..") or parts[0] in SKIPPED_TOP \
                 or os.path.commonpath([path, build]) == build:
             continue
         mine.append((rel, e))
@@ -78,6 +81,10 @@ def header_deps(build):
         elif line.strip() and current is not None:
             deps[current].append(line.strip())
     return deps
+
+
+def is_test(rel):
+    return bool(TEST_PARTS & set(rel.split(os.sep)[:-1]))
 
 
 def unit_key(tidy_id, config, entry, command, deps, build):
@@ -122,8 +129,10 @@ def main():
     shard, count = int(sys.argv[3]), int(sys.argv[4])
     tidy = find_tidy(root)
     tidy_id = subprocess.run([tidy, "--version"], capture_output=True, text=True).stdout
-    with open(os.path.join(root, ".clang-tidy"), "rb") as f:
-        config = f.read()
+    configs = {}
+    for test, name in ((False, ".clang-tidy"), (True, TEST_CONFIG)):
+        with open(os.path.join(root, name), "rb") as f:
+            configs[test] = f.read()
 
     mine = units(root, build)[shard - 1::count]
     if not mine:
@@ -141,13 +150,16 @@ def main():
 
     failed, checked, skipped = [], 0, 0
     for rel, entry in mine:
-        key = unit_key(tidy_id, config, entry, without_pch(entry["command"]), deps, build)
+        test = is_test(rel)
+        key = unit_key(tidy_id, configs[test], entry, without_pch(entry["command"]), deps, build)
         stamp = os.path.join(passed_dir, key) if key else None
         if stamp and os.path.exists(stamp):
             skipped += 1
             continue
+        config_file = [f"--config-file={os.path.join(root, TEST_CONFIG)}"] if test else []
         run = subprocess.run([tidy, "-p", db_dir, "--quiet", f"--header-filter={header_filter}",
-                              os.path.join(root, rel)], capture_output=True, text=True)
+                              *config_file, os.path.join(root, rel)], capture_output=True,
+                             text=True)
         checked += 1
         if run.returncode != 0:
             failed.append(rel)

@@ -158,7 +158,7 @@ TEST_P(StatementsTest, FavouritesLeaveOutMembersWhoBlockedTheCallerAndClosedAcco
 TEST_P(StatementsTest, UpdatesChangeWhatTheyNameAndNothingUnderAWrongSeal) {
   struct Case {
     std::string method, statement, seal, check;
-    nlohmann::json expected;
+    Row expected;  // of the store's own type: json and ordered_json do not compare
   } cases[] = {
       {"generalUpdate1", "update Users_Info set User_Allow_Messages=0 where User_ID=1",
        "sealUpdate", "SELECT User_Allow_Messages AS \"v\" FROM Users_Info WHERE User_ID = 1", 0},

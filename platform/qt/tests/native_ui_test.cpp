@@ -70,7 +70,7 @@ TEST_F(NativeUiTest, LongAlertMessagesWrapWholeInACentredPanel) {
     const QRect box = panel->geometry();
     EXPECT_GE(box.left(), 0) << rightToLeft;
     EXPECT_LE(box.right(), host.width()) << rightToLeft;
-    EXPECT_NEAR(box.center().x(), host.width() / 2, 2) << rightToLeft;
+    EXPECT_NEAR(box.center().x(), host.width() / 2.0, 2) << rightToLeft;
     for (QLabel* label : panel->findChildren<QLabel*>()) {
       EXPECT_GE(label->height(), label->heightForWidth(label->width()))
           << rightToLeft << " " << label->text().toStdString();
