@@ -11,11 +11,13 @@
 #include "service/auth/sign_in_tokens.h"
 #include "service/auth/upload_owners.h"
 #include "service/demo_sink.h"
+#include "service/http/address_ranges.h"
 #include "service/http/http_server.h"
 #include "service/http/request_limits.h"
 #include "service/http/web_app.h"
 #include "service/media/media_access.h"
 #include "service/members/position_index.h"
+#include "service/metrics/metrics.h"
 #include "service/sql/schema.h"
 #include "service/sql/tokenizer.h"
 #include "service/store/schema_upgrades.h"
@@ -38,6 +40,15 @@ constexpr long long kDefaultUploadQuota = 200LL << 20;
 // Misses of an address on the media hosts: a member list of photo-less members at once, then
 // two a second.
 constexpr long long kDefaultMissBurst = 120, kDefaultMissesPerSecond = 2;
+
+// Who may read GET /metrics by default: this machine only.
+constexpr const char* kDefaultMetricsFrom = "127.0.0.0/8, ::1";
+
+// The label of what a request asked for (the web service names its own methods).
+Handled named(Handled h, std::string_view name) {
+  h.name = name;
+  return h;
+}
 
 const char* const kSealNames[] = {"sealService",    "sealUpdate",       "sealUpdate2",
                                   "sealLogin",      "sealSelectGlobal", "sealSelectCaptions",
@@ -93,6 +104,19 @@ std::size_t bodyLimitFor(const std::vector<Route>& routes, std::string_view full
   return 0;
 }
 
+metrics::Counter& mediaMisses = metrics::counter(
+    "velk_media_misses_total", "Downloads answered 401, 403 or 404 (what the throttle counts)");
+
+auto& uploadedBytes = metrics::counters("velk_uploaded_bytes_total",
+                                        "Bytes of uploads stored, by media host", {"host"});
+auto& uploads = metrics::counters("velk_uploads_total", "Uploads stored, by media host", {"host"});
+
+void countUpload(char host, std::size_t bytes) {
+  const std::string_view label(&host, 1);
+  uploadedBytes.with({label}).add(bytes);
+  uploads.with({label}).add();
+}
+
 // [server] serve: the roles of this process ('W' for "web", 'A', 'B', 'C'), from names
 // separated by spaces or commas.
 std::string servedRoles(const std::string& setting) {
@@ -118,6 +142,7 @@ struct Service::Impl {
   std::unique_ptr<Notifications> notifications;
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
+  std::unique_ptr<UnreadChangeLog> unreadLog;
   std::unique_ptr<MissThrottle> misses;
   std::unique_ptr<RequestLimits> limits;
   std::vector<std::string> trustedProxies;
@@ -127,6 +152,9 @@ struct Service::Impl {
   std::unique_ptr<WebApp> app;
   std::unique_ptr<CrossOrigin> crossOrigin;
   std::atomic<bool> draining{false};
+  AddressRanges metricsFrom;
+  // A process of media hosts only ([server] serve) has its metrics on the hosts' ports.
+  bool servesWeb = true;
   long long drainSeconds = 10;
   // How long a stop keeps accepting while /healthz answers 503, so that a load balancer's
   // health check takes the process out before its port closes.
@@ -160,9 +188,12 @@ struct Service::Impl {
     std::string target(req.target());
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
     // The browser app lives on the web service's port.
-    if (WebApp::owns(target) && routes.front().host == 'W') return app->serve(req, target);
+    const bool webPort = routes.front().host == 'W';
+    if (WebApp::owns(target) && webPort) return named(app->serve(req, target), "app");
     // On every port: a load balancer checks each web service and media host process.
-    if (target == "/healthz") return health();
+    if (target == "/healthz") return named(health(), "healthz");
+    if (target == "/metrics" && (webPort || !servesWeb))
+      return named(metricsText(req, slot), "metrics");
     for (const auto& r : routes) {
       if (r.kind == Route::Web && target.rfind(r.path, 0) == 0) {
         if (req.method() != http::verb::post)
@@ -173,7 +204,7 @@ struct Service::Impl {
       if (r.kind == Route::Post && stripSlash(target) == stripSlash(r.path)) {
         if (req.method() != http::verb::post)
           return textReply(405, "POST only\n", "refused: not a POST");
-        return upload(r.host, req, slot);
+        return named(upload(r.host, req, slot), "upload");
       }
     }
     for (const auto& r : routes) {
@@ -181,10 +212,22 @@ struct Service::Impl {
       if (r.kind == Route::Get && target.rfind(prefix, 0) == 0) {
         if (req.method() != http::verb::get && req.method() != http::verb::head)
           return textReply(405, "GET only\n", "refused: not a GET");
-        return download(r.host, r.folder, target.substr(prefix.size()), req, slot);
+        return named(download(r.host, r.folder, target.substr(prefix.size()), req, slot),
+                     "download");
       }
     }
     return textReply(404, "not found\n", "refused: no such path");
+  }
+
+  // The process's metrics, for the addresses of [server] metricsFrom only (behind a trusted
+  // proxy, the client it names): they tell how busy the service is and how it is refused.
+  Handled metricsText(const HttpRequest& req, const ConnectionSlot& slot) const {
+    if (!metricsFrom.contains(clientAddress(req, slot)))
+      return textReply(403, "metrics are not served to this address\n",
+                       "refused: metrics from elsewhere");
+    if (req.method() != http::verb::get && req.method() != http::verb::head)
+      return textReply(405, "GET only\n", "refused: not a GET");
+    return textReply(200, metrics::render(), "metrics", std::string(metrics::kContentType));
   }
 
   RequestAuth authOf(const HttpRequest& req, ConnectionSlot& slot) const {
@@ -222,6 +265,7 @@ struct Service::Impl {
     }
     if (!media->put(host, "upload", name, req.body()))
       return textReply(500, "could not store the file\n", "failed: write " + name);
+    countUpload(host, req.body().size());
     return textReply(
         200, "ok\n",
         std::string("stored ") + host + " " + name + (admission.tokenless ? " tokenless" : ""));
@@ -238,14 +282,17 @@ struct Service::Impl {
                                              : "address " + clientAddress(req, slot);
     const long long now = config.clock();
     if (const auto wait = misses->refusal(key, now)) {
+      countRateLimited("media_misses");
       Handled h = textReply(429, "too many misses, try again later\n", "refused: media misses");
       h.response.set(http::field::retry_after, std::to_string(*wait));
       return h;
     }
     Handled h = serve(host, folder, name, admission);
     if (const auto status = h.response.result_int();
-        status == 401 || status == 403 || status == 404)
+        status == 401 || status == 403 || status == 404) {
+      mediaMisses.add();
       misses->miss(key, now);
+    }
     return h;
   }
 
@@ -366,6 +413,9 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.limits = I.limits.get();
   wo.notifications = I.notifications.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
+  I.unreadLog = std::make_unique<UnreadChangeLog>(
+      *I.store, I.web->unread(),
+      std::chrono::milliseconds(s.getInt("server", "unreadCheckMillis", 1000, 10, 60000)));
   I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
   I.drainNoticeMillis = s.getInt("server", "drainNoticeMillis", 0, 0, 600000);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
@@ -397,6 +447,15 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   I.server = std::make_unique<HttpServer>(
       static_cast<unsigned>(s.getInt("server", "threads", hw, 1, 256)), limits);
   HttpServer::setQuiet(I.config.quiet);
+  const std::string logFormat = s.get("server", "logFormat", "text");
+  if (logFormat != "text" && logFormat != "json")
+    throw std::runtime_error("[server] logFormat must be text or json, not " + logFormat);
+  HttpServer::setJsonLog(logFormat == "json");
+  std::string rangesError;
+  auto ranges =
+      AddressRanges::parse(s.get("server", "metricsFrom", kDefaultMetricsFrom), &rangesError);
+  if (!ranges) throw std::runtime_error("[server] metricsFrom: " + rangesError);
+  I.metricsFrom = std::move(*ranges);
   // A body from a member (a live token) may use the room that tokenless holders cannot take.
   I.server->trustRequests([this](const HttpRequest& req, ConnectionSlot& slot) {
     if (req.find(http::field::authorization) == req.end()) return false;
@@ -419,6 +478,7 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   std::map<std::string, std::pair<unsigned short, std::vector<Route>>> listeners;
   std::map<char, std::string> roleKey;
   const auto served = servedRoles(s.get("server", "serve", "web A B C"));
+  I.servesWeb = served.find('W') != std::string::npos;
   for (const auto& p : kPlacements) {
     if (served.find(p.role) == std::string::npos) continue;
     const auto url = s.get("service", p.setting);
@@ -468,6 +528,7 @@ Service::~Service() {
 void Service::start() {
   // Listening before the first request, so that no revocation committed after it is missed.
   impl_->notifications->start();
+  impl_->unreadLog->start();
   impl_->server->start();
 }
 void Service::drain() {
@@ -478,6 +539,7 @@ void Service::drain() {
 void Service::stop() {
   if (impl_ && impl_->server) impl_->server->stop();
   if (impl_ && impl_->notifications) impl_->notifications->stop();
+  if (impl_ && impl_->unreadLog) impl_->unreadLog->stop();
 }
 
 unsigned short Service::port(char role) const {

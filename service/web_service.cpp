@@ -37,6 +37,12 @@ const MethodEntry kMethods[] = {
     {"signOut", "U1", "sealLogin", signOut, {}},
 };
 
+// The label of the method for the log and the metrics (the table's own text: static).
+Handled named(Handled h, std::string_view name) {
+  h.name = name;
+  return h;
+}
+
 Handled forbidden(std::string_view method) {
   return textReply(403, "wrong seal\n", std::string(method) + " refused: wrong seal");
 }
@@ -94,16 +100,17 @@ Handled WebService::handle(std::string_view method, std::string_view body,
   // field "=" value seal, nothing else.
   if (body.size() < entry->field.size() + 1 + kSealLength ||
       body.substr(0, entry->field.size()) != entry->field || body[entry->field.size()] != '=')
-    return badRequest(name + ": expected " + std::string(entry->field) + "=...");
+    return named(badRequest(name + ": expected " + std::string(entry->field) + "=..."),
+                 entry->name);
   const std::string_view seal = body.substr(body.size() - kSealLength);
   const std::string_view value =
       body.substr(entry->field.size() + 1, body.size() - kSealLength - entry->field.size() - 1);
 
   if (entry->fn) {
-    if (!sealMatches(std::string(entry->seal), seal)) return forbidden(name);
+    if (!sealMatches(std::string(entry->seal), seal)) return named(forbidden(name), entry->name);
     Handled h = handleMethod(name, entry->fn, value, auth);
     h.logNote = name + " " + h.logNote;
-    return h;
+    return named(std::move(h), entry->name);
   }
   if (entry->channel == StatementChannel::Select)
     if (auto h = answerPoll(value, seal, auth)) return std::move(*h);
@@ -140,9 +147,10 @@ Handled WebService::handle(std::string_view method, std::string_view body,
       status[kTokenReplyKey] = tokens_.reissue(admission.token, now());
   };
   Handled h = runStatement(*this, entry->channel, value, hooks);
-  if (sealChecked && !sealGood) return forbidden(name);
+  if (sealChecked && !sealGood) return named(forbidden(name), entry->name);
   h.logNote = name + " " + h.logNote + (admission.tokenless ? " tokenless" : "");
-  return h;
+  h.member = admission.member.value_or(0);
+  return named(std::move(h), entry->name);
 }
 
 std::optional<Handled> WebService::answerPoll(std::string_view statement, std::string_view seal,
@@ -155,6 +163,9 @@ std::optional<Handled> WebService::answerPoll(std::string_view statement, std::s
   h.response.result(200);
   h.prepared = unread_.get(m->member).reply;
   h.logNote = "GeneralSQL unread_count";
+  h.name = "GeneralSQL";
+  h.shape = m->shape;
+  h.member = *admission.member;
   return h;
 }
 
@@ -165,19 +176,23 @@ Handled WebService::handleMethod(const std::string& name,
   if (!acting) return badRequest("value not of the method's layout");
   auto admission = gate_.admit(*acting, auth);
   if (admission.refusal) return std::move(*admission.refusal);
-  if (auto refusal = overLimit(name, value, admission, auth)) return std::move(*refusal);
+  const auto acted = [member = admission.member.value_or(0)](Handled h) {
+    if (member) h.member = member;
+    return h;
+  };
+  if (auto refusal = overLimit(name, value, admission, auth)) return acted(std::move(*refusal));
   // A message may only send a file that its sender uploaded.
   if (name == "insertMsg" && admission.member) {
     if (const auto file = mediaOfMessage(value);
         file && !uploadedBy(store_, *file, *admission.member))
-      return notYours("media file of another member");
+      return acted(notYours("media file of another member"));
   }
   Handled h =
       name == "reportUserSpam" ? reportUserSpam(*this, value, admission.member) : fn(*this, value);
   if (name == "signOut" && h.response.result_int() == 200 && admission.member)
     tokens_.revoke(admission.token);
   if (admission.tokenless) h.logNote += " tokenless";
-  return h;
+  return acted(std::move(h));
 }
 
 std::optional<Handled> WebService::overLimit(const std::string& name, std::string_view value,

@@ -15,6 +15,12 @@ CurrentUser currentUserFromRow(const Json& row) {
     std::string value = rowString(row, field.replyKey);
     user.*field.member = field.decoded ? reClean(value) : value;
   }
+  for (const auto& flag : currentUserFlags()) {
+    const auto value = rowNumber(row, flag.replyKey);
+    user.*flag.member = value && *value == 1   ? true
+                        : value && *value == 0 ? false
+                                               : flag.otherValue;
+  }
   return user;
 }
 
@@ -24,8 +30,6 @@ std::optional<SignInOutcome> signInFromRow(const Json& row) {
   if (!isDecimalId(out.memberId)) return std::nullopt;
   out.token = rowString(row, kTokenReplyKey);
   out.email = rowString(row, "C_User_Email");
-  out.clearCaches = rowNumber(row, "C_DeleteCache").value_or(0) == 1;
-  out.accountDeleted = rowNumber(row, "Account_Deleted").value_or(0) == 1;
   return out;
 }
 

@@ -40,15 +40,20 @@ std::optional<std::string_view> bearerToken(std::string_view authorization) {
 Handled unauthorized(const std::string& why) {
   Handled h = textReply(401, "sign in first\n", "refused: " + why);
   h.response.set("WWW-Authenticate", "Bearer");
+  h.tokenRefusal = "invalid_token";
   return h;
 }
 
 Handled shutOutReply() {
-  return textReply(403, "account shut out\n", "refused: account shut out");
+  Handled h = textReply(403, "account shut out\n", "refused: account shut out");
+  h.tokenRefusal = "shut_out";
+  return h;
 }
 
 Handled notYours(const std::string& why) {
-  return textReply(403, "not the signed-in member\n", "refused: " + why);
+  Handled h = textReply(403, "not the signed-in member\n", "refused: " + why);
+  h.tokenRefusal = "not_owner";
+  return h;
 }
 
 std::optional<long long> TokenGate::liveMember(std::string_view token, ConnectionSlot* connection) {
@@ -91,6 +96,7 @@ Admission TokenGate::admit(const ActingMember& acting, const RequestAuth& auth) 
     if (visitor) return a;
     if (required_) {
       a.refusal = unauthorized("no sign-in token");
+      a.refusal->tokenRefusal = "no_token";
     } else if (acting.kind == ActingMember::Named && tokens_.shutOut(acting.member)) {
       // Without a token the member's tokens' revocation cannot stop the request.
       a.refusal = shutOutReply();
@@ -105,6 +111,7 @@ Admission TokenGate::admit(const ActingMember& acting, const RequestAuth& auth) 
   }
   if (acting.kind == ActingMember::Named && acting.member != *member) {
     a.refusal = notYours("acts for another member");
+    a.refusal->tokenRefusal = "other_member";
     return a;
   }
   a.member = member;

@@ -70,6 +70,8 @@ class TokenGate {
 // nullopt when it is present but not of that form.
 std::optional<std::string_view> bearerToken(std::string_view authorization);
 
+// The refusals, each marked with its reason for the metrics (Handled::tokenRefusal):
+// invalid_token (401), not_owner (403: a file or message of another member), shut_out (403).
 Handled unauthorized(const std::string& why);
 Handled notYours(const std::string& why);
 Handled shutOutReply();

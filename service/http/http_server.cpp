@@ -6,6 +6,7 @@
 #include "service/http/connection_limits.h"
 #include "service/http/listener.h"
 #include "service/http/server_log.h"
+#include "service/metrics/metrics.h"
 
 #include <boost/asio.hpp>
 
@@ -45,6 +46,22 @@ struct HttpServer::Impl {
   std::vector<std::thread> workers;
   std::function<void()> workerStart;
   bool started = false;
+  // Read when the metrics are rendered; they go before what they read.
+  std::vector<metrics::Reading> readings = [this] {
+    std::vector<metrics::Reading> r;
+    using metrics::Kind;
+    r.push_back(metrics::read("velk_connections_open", "Client connections open now", Kind::Gauge,
+                              {}, [this] { return double(registry.open()); }));
+    r.push_back(metrics::read("velk_connections_limit", "The bound on open client connections",
+                              Kind::Gauge, {}, [this] { return double(registry.limit()); }));
+    r.push_back(metrics::read("velk_buffered_bytes",
+                              "Bytes of request bodies and outgoing file chunks in memory now",
+                              Kind::Gauge, {}, [this] { return double(budget.used()); }));
+    r.push_back(metrics::read("velk_buffered_bytes_peak",
+                              "The most bytes of bodies and chunks in memory at once since start",
+                              Kind::Gauge, {}, [this] { return double(budget.peak()); }));
+    return r;
+  }();
 };
 
 HttpServer::HttpServer(unsigned threads, ServerLimits limits)

@@ -30,9 +30,11 @@ struct PreparedReply {
 std::shared_ptr<const PreparedReply> prepareReply(HttpResponse response);
 
 // What a handler answers: the response and a short note for the log line (a shape name, a
-// method or the reason of a refusal). The note must never hold a seal or member text. With a
-// prepared reply, response holds only its status; the server sends the prepared bytes to an
-// HTTP/1.1 keep-alive request and the prepared response to any other.
+// method or the reason of a refusal). The note must never hold a seal, a token, a statement's
+// values or member text. name, shape and member label the log line and the metrics; name
+// and shape must come from fixed sets (never a request's own text), as they become metric
+// labels. With a prepared reply, response holds only its status; the server sends the
+// prepared bytes to an HTTP/1.1 keep-alive request and the prepared response to any other.
 // The check cannot see through Beast's response, whose move may allocate; nothing of ours
 // throws there.
 // NOLINTNEXTLINE(bugprone-exception-escape)
@@ -41,6 +43,14 @@ struct Handled {
   std::string logNote;
   std::shared_ptr<const OpenFile> file;  // when set, the body (response's is empty)
   std::shared_ptr<const PreparedReply> prepared;
+  // What was asked: a web-service method ("GeneralSQL", "insertMsg"), "upload", "download",
+  // "app", "healthz", "metrics"; empty: nothing known (answered as "other"). Static text.
+  std::string_view name;
+  std::string shape;     // the statement's shape, for the generic statement methods
+  long long member = 0;  // the member the request acted as (its live token's); 0: none
+  // Why a request was refused for its sign-in token ("no_token", "invalid_token",
+  // "other_member", "shut_out", "not_owner"); null when it was not. Static text.
+  const char* tokenRefusal = nullptr;
 };
 
 // What a handler keeps for one connection between its requests (the sign-in token it has
@@ -115,6 +125,9 @@ class HttpServer {
 
   // No log lines (benchmarks), from every server of the process.
   static void setQuiet(bool quiet);
+  // Log lines as JSON objects instead of text ([server] logFormat), for every server of the
+  // process (request lines and logLine()'s).
+  static void setJsonLog(bool json);
 
   // Before start(): how requests with a body are told apart (none: every body is trusted).
   void trustRequests(TrustCheck check);

@@ -1,5 +1,7 @@
 #include "service/http/listener.h"
 
+#include "service/http/server_metrics.h"
+
 namespace velk::service::detail {
 
 namespace asio = boost::asio;
@@ -41,6 +43,7 @@ void Listener::accept() {
     self->pause_ = std::chrono::milliseconds(0);
     s.set_option(tcp::no_delay(true), ec);
     if (self->shared_->registry->nearLimit()) self->shared_->registry->shedOldestIdle();
+    countAccepted();
     std::make_shared<Session>(std::move(s), self->shared_)->run();
     self->accept();
   });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "service/metrics/metrics.h"
+
 namespace velk::service {
 namespace http = boost::beast::http;
 
@@ -38,6 +40,15 @@ std::unique_ptr<MissThrottle> bucketsOf(const Settings& s, const Defaults& d) {
 
 }  // namespace
 
+namespace {
+metrics::Family<metrics::Counter>& rateLimited = metrics::counters(
+    "velk_rate_limit_refusals_total", "Requests answered 429 by a rate limit, by limit", {"limit"});
+}  // namespace
+
+void countRateLimited(std::string_view limit) {
+  rateLimited.with({limit}).add();
+}
+
 const char* limitedName(Limited what) {
   switch (what) {
     case Limited::NewDevice:
@@ -51,6 +62,10 @@ const char* limitedName(Limited what) {
 }
 
 RequestLimits::RequestLimits(const Settings& settings) {
+  // Every limit shows in the metrics from the start, at 0 until it first holds.
+  for (const auto what : {Limited::NewDevice, Limited::Message, Limited::Upload})
+    rateLimited.with({limitedName(what)});
+  rateLimited.with({"media_misses"});
   for (int i = 0; i < 3; ++i)
     buckets_[i] = {bucketsOf(settings, kMember[i]), bucketsOf(settings, kAddress[i])};
 }
@@ -64,6 +79,7 @@ std::optional<Handled> RequestLimits::take(Limited what, std::optional<long long
   if (const auto w = b.address->refusal(address, now)) wait = std::max(wait.value_or(0), *w);
   if (wait) {
     refused_[static_cast<int>(what)].fetch_add(1, std::memory_order_relaxed);
+    countRateLimited(limitedName(what));
     Handled h = textReply(429, "too many requests, try again later\n",
                           std::string("refused: limit of ") + limitedName(what));
     h.response.set(http::field::retry_after, std::to_string(*wait));

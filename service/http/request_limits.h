@@ -46,4 +46,8 @@ class RequestLimits {
 
 const char* limitedName(Limited what);
 
+// Counts a refusal of a rate limit in velk_rate_limit_refusals_total{limit}: the names of
+// limitedName(), and "media_misses" for the media hosts' throttle. Any thread.
+void countRateLimited(std::string_view limit);
+
 }  // namespace velk::service

@@ -1,5 +1,6 @@
 // Session: from the connection's start to a request read whole (or refused) and handed to
 // the handler. The timers that bound a slow client live here too.
+#include "service/http/server_metrics.h"
 #include "service/http/session.h"
 
 #include <boost/beast/http.hpp>
@@ -53,6 +54,7 @@ void Session::shed() {
   asio::post(socket_.get_executor(), [self = shared_from_this()] {
     // Only while still waiting: a request that has started is answered.
     if (!self->idle_) return;
+    countShed("idle");
     self->abort();
   });
 }
@@ -60,6 +62,7 @@ void Session::shed() {
 void Session::shedHeld() {
   asio::post(socket_.get_executor(), [self = shared_from_this()] {
     if (!self->holding_) return;
+    countShed("tokenless_body");
     self->releaseBody();
     self->abort();
   });
@@ -94,6 +97,7 @@ void Session::onTimer() {
   const auto late = std::chrono::steady_clock::now() - phaseStart_;
   if (late < phaseLimit_) return armTimer(phaseLimit_ - late);
   // A client that sends or takes nothing in time: its pending operation ends aborted.
+  countClosed(!idle_ ? "request_deadline" : requests_ == 1 ? "header_deadline" : "idle_timeout");
   abort();
 }
 
@@ -132,6 +136,7 @@ void Session::admitBody(int attempt) {
       });
       return;
     }
+    countRefused("no_room_for_body");
     auto h = textReply(503, "busy, try again\n", "refused: too many bodies in memory");
     h.response.set(http::field::retry_after, "1");
     h.response.keep_alive(false);
@@ -170,16 +175,19 @@ void Session::armProgress() {
       self->checkedBytes_ = self->bodyBytes_;
       return self->armProgress();
     }
+    countClosed("body_stalled");
     self->abort();
   });
 }
 
 void Session::refuseRead(beast::error_code ec) {
   if (ec == http::error::body_limit) {
+    countRefused("body_too_large");
     auto h = textReply(413, "body too large\n", "refused: body too large");
     h.response.keep_alive(false);
     return respond(std::move(h), "POST", "-");
   }
+  countRefused("unreadable");
   auto h = textReply(400, "bad request\n", "refused: unreadable request");
   h.response.keep_alive(false);
   return respond(std::move(h), "-", "-");

@@ -1,6 +1,7 @@
 // Session: writing an answer (a body in memory, or a file in bounded chunks), its log line,
 // and the end of the connection.
 #include "service/http/server_log.h"
+#include "service/http/server_metrics.h"
 #include "service/http/session.h"
 
 #include <boost/beast/http.hpp>
@@ -40,8 +41,11 @@ void renderHead(const HttpResponse& r, std::string& out) {
 }  // namespace
 
 void Session::respond(Handled h, std::string_view method, std::string_view target) {
-  if (!requestLogQuiet() &&
-      logRequest(method, target, h.logNote, h.response.result_int(), started_))
+  const unsigned status = h.response.result_int();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  countAnswered(h, status, seconds);
+  if (!requestLogQuiet() && logRequest(method, target, h, status, seconds * 1000))
     asio::post(socket_.get_executor(), [] { flushPendingLog(); });
   if (h.prepared) {
     prepared_ = std::move(h.prepared);

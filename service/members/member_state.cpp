@@ -5,10 +5,15 @@
 #include <random>
 #include <thread>
 
+#include "service/metrics/metrics.h"
+
 namespace velk::service {
 namespace {
 constexpr int kAttempts = 20;
 std::atomic<long long> retries{0};
+metrics::Counter& retriesCounted =
+    metrics::counter("velk_store_retries_total",
+                     "Read-then-write transactions run again after a conflict with another writer");
 long long num(const Row& r, const char* key) {
   const auto& v = r[key];
   return v.is_number_integer() ? v.get<long long>() : 0;
@@ -63,6 +68,7 @@ void inTransaction(Store& store, const std::function<void()>& fn) {
     } catch (const StoreError&) {
       if (attempt >= kAttempts) throw;
       retries.fetch_add(1, std::memory_order_relaxed);
+      retriesCounted.add();
       // Conflicting writers back off for a short, growing and random time so that they do not
       // meet again at once.
       std::uniform_int_distribution<int> pause(0, 500 * attempt);

@@ -80,7 +80,11 @@ Handled getLoginData2(WebService& ws, std::string_view value) {
   });
   if (shutOut) return jsonReply(Rows::array(), "shut out");
   if (!record) return jsonReply(Rows::array(), "no record");
-  return jsonReply(Rows::array({*record}), "member " + (*record)["C_User_ID"].dump());
+  Handled h = jsonReply(Rows::array({*record}), "member " + (*record)["C_User_ID"].dump());
+  // The member signing in acts (there is no token yet to say so).
+  if ((*record)["C_User_ID"].is_number_integer())
+    h.member = (*record)["C_User_ID"].get<long long>();
+  return h;
 }
 
 Handled getUserProfile(WebService& ws, std::string_view value) {

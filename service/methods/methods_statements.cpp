@@ -18,6 +18,7 @@ Handled runStatement(WebService& ws, StatementChannel channel, std::string_view 
   if (hooks.admit) {
     if (auto refusal = hooks.admit(*m)) {
       refusal->logNote = m->shape + " " + refusal->logNote;
+      refusal->shape = m->shape;
       return std::move(*refusal);
     }
   }
@@ -27,6 +28,7 @@ Handled runStatement(WebService& ws, StatementChannel channel, std::string_view 
     h.response.result(200);
     h.prepared = ws.unread().get(m->member).reply;
     h.logNote = m->shape;
+    h.shape = m->shape;
     return h;
   }
   sql::fillNow(*m, ws.now());
@@ -39,10 +41,16 @@ Handled runStatement(WebService& ws, StatementChannel channel, std::string_view 
       params.emplace_back(p.number);
   }
   auto rows = ws.store().exec(m->query, params);
-  if (m->returnsRows) return jsonReply(rows, m->shape);
+  if (m->returnsRows) {
+    Handled h = jsonReply(rows, m->shape);
+    h.shape = m->shape;
+    return h;
+  }
   Row status = {{"Changed", ws.store().changes()}};
   if (hooks.after) hooks.after(*m, status);
-  return jsonReply(Rows::array({status}), m->shape);
+  Handled h = jsonReply(Rows::array({status}), m->shape);
+  h.shape = m->shape;
+  return h;
 }
 
 }  // namespace velk::service

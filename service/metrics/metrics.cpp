@@ -116,8 +116,13 @@ thread_local std::string keyBuffer;
 std::string number(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  char buf[400];
+  // Plain decimals ("0.0005", not "5e-04") where they stay short.
+  const double magnitude = std::fabs(v);
+  const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e15)
+                          ? std::chars_format::fixed
+                          : std::chars_format::general;
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, format);
   return {buf, res.ptr};
 }
 

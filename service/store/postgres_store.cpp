@@ -5,9 +5,21 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "service/metrics/metrics.h"
 #include "service/store/store.h"
 
 namespace velk::service {
+
+namespace {
+// Registered at start, so that the metrics show it before the first error.
+metrics::Counter& storeErrors = metrics::counter(
+    "velk_store_errors_total",
+    "Failed statements, transactions and connections of the store (conflicts included)");
+}  // namespace
+
+StoreError::StoreError(const std::string& what) : std::runtime_error(what) {
+  storeErrors.add();
+}
 
 std::string toDollarPlaceholders(const std::string& sql) {
   std::string out;
@@ -88,7 +100,12 @@ class PostgresStore final : public Store {
     std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
     const auto status = PQresultStatus(r);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-      std::string msg = PQresultErrorMessage(r);
+      // The primary message and the error code: the detail lines may quote the values of a
+      // row (a duplicate key), which the request log must never show.
+      const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+      const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+      std::string msg = primary ? std::string(primary) + " (SQLSTATE " + (code ? code : "?") + ")"
+                                : std::string(PQresultErrorMessage(r));
       if (PQstatus(c) == CONNECTION_BAD) {
         // A new session knows none of the old one's prepared statements.
         preparedOf(c).clear();

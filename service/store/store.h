@@ -19,8 +19,10 @@ using SqlValue = std::variant<std::nullptr_t, long long, double, std::string>;
 using Row = nlohmann::ordered_json;   // one object, keys in select order
 using Rows = nlohmann::ordered_json;  // an array of Row
 
+// A failed statement, transaction or connection. Each one made is counted in the metrics
+// (velk_store_errors_total). The text names what failed, never a parameter's value.
 struct StoreError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit StoreError(const std::string& what);
 };
 
 class Store {

@@ -224,6 +224,98 @@ TEST_F(CliTest, MoreIdleClientsThanDescriptorsNeitherLockOutMembersNorSpin) {
   for (const int fd : idle) close(fd);
 }
 
+// The request log in both formats: every line has its fields (or parses, as JSON), and no
+// token, form value or member text ever reaches it, whether the request was answered or
+// refused.
+TEST_F(CliTest, RequestLogLinesHaveTheirFieldsAndNoSecrets) {
+  const std::string deviceA = "device-secret-A1", deviceB = "device-secret-B2",
+                    text = "message-text-never-logged", password = "hunter2-password-value",
+                    forged = "forged-token-never-logged";
+  const std::string base = readFile(dir_ + "/velk.ini");
+  for (const std::string format : {"text", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string data = dir_ + "/log-" + format;
+    fs::create_directories(data);
+    std::ofstream(dir_ + "/velk.ini")
+        << base << "sealService=SRVsrv00001\n[server]\nlogFormat=" << format << "\n";
+    fs::remove(dir_ + "/service.log");
+    const auto port = start({"--config", dir_ + "/velk.ini", "--data", data});
+    ASSERT_NE(port, 0) << readFile(dir_ + "/service.log");
+    std::string token[2];
+    long long id[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      const auto r = httpRequest(
+          port, "POST", "/webservice1.asmx/getLoginData2",
+          "Phone_UDIDs=" + (i ? deviceB : deviceA) + "@_#_@m@_#_@android@_#_@1LOGlog00004");
+      ASSERT_EQ(r.status, 200) << r.body;
+      const auto row = nlohmann::json::parse(r.body).at(0);
+      token[i] = row["C_Token"].get<std::string>();
+      id[i] = row["C_User_ID"].get<long long>();
+    }
+    const auto bearer = [](const std::string& t) {
+      return std::map<std::string, std::string>{{"Authorization", "Bearer " + t}};
+    };
+    EXPECT_EQ(httpRequest(port, "POST", "/webservice1.asmx/insertMsg",
+                          "I_U_C=" + std::to_string(id[0]) + "#" + std::to_string(id[1]) + "#" +
+                              text + "SRVsrv00001",
+                          bearer(token[0]))
+                  .status,
+              200);
+    EXPECT_EQ(httpRequest(port, "POST", "/webservice1.asmx/GeneralSQL",
+                          "QueryValueS1=select User_ID from Users_Info where User_Pwd='" +
+                              password + "'USRusr00007",
+                          bearer(token[0]))
+                  .status,
+              400);
+    EXPECT_EQ(httpRequest(port, "POST", "/webservice1.asmx/insertMsg",
+                          "I_U_C=" + std::to_string(id[0]) + "#" + std::to_string(id[1]) + "#" +
+                              text + "SRVsrv00001",
+                          bearer(forged))
+                  .status,
+              401);
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+    pid_ = -1;
+    const std::string log = readFile(dir_ + "/service.log");
+    for (const auto& secret : {token[0], token[1], forged, text, password, deviceA, deviceB,
+                               std::string("SRVsrv00001"), std::string("LOGlog00004")})
+      EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+
+    std::istringstream lines(log);
+    const std::regex textLine(
+        R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z [A-Z]+ \S+ .* \d{3} \d+\.\d\dms( member=\d+)?$)");
+    int requests = 0;
+    bool sawMember = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (format == "text") {
+        if (line.rfind("velk-service:", 0) == 0) continue;  // start and stop
+        EXPECT_TRUE(std::regex_match(line, textLine)) << line;
+        sawMember |= line.find("insertMsg") != std::string::npos &&
+                     line.ends_with(" member=" + std::to_string(id[0]));
+        ++requests;
+        continue;
+      }
+      const auto j = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_TRUE(j.is_object()) << line;
+      EXPECT_TRUE(j["time"].is_string()) << line;
+      if (j.contains("message")) continue;  // start and stop
+      for (const char* key : {"http", "path", "method", "shape", "note"})
+        EXPECT_TRUE(j[key].is_string()) << key << " in " << line;
+      EXPECT_TRUE(j["status"].is_number_integer()) << line;
+      EXPECT_TRUE(j["ms"].is_number()) << line;
+      EXPECT_TRUE(j["member"].is_null() || j["member"].is_number_integer()) << line;
+      if (j["method"] == "insertMsg" && j["status"] == 200) sawMember = j["member"] == id[0];
+      if (j["method"] == "GeneralSQL") {
+        EXPECT_EQ(j["status"], 400);
+      }
+      ++requests;
+    }
+    EXPECT_EQ(requests, 5);
+    EXPECT_TRUE(sawMember) << log;
+  }
+}
+
 TEST_F(CliTest, RefusesBadCommandLines) {
   struct Case {
     std::vector<std::string> args;

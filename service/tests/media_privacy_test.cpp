@@ -139,6 +139,8 @@ class MissThrottleTest : public MediaPrivacyTest {
 
 TEST_P(MissThrottleTest, AnAddressOrAMemberThatKeepsMissingIsSlowedDown) {
   const std::string one = signIn(1), three = signIn(3);
+  const std::string refusals = "velk_rate_limit_refusals_total{limit=\"media_misses\"}";
+  const double counted = metric(refusals), missed = metric("velk_media_misses_total");
   ASSERT_EQ(upload('A', one, "client_1.jpg", kJpeg).status, 200);
   // Found files cost nothing.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(fetch('A', "", "client_1.jpg").status, 200);
@@ -164,6 +166,8 @@ TEST_P(MissThrottleTest, AnAddressOrAMemberThatKeepsMissingIsSlowedDown) {
   EXPECT_EQ(fetch('A', "", "client_9.jpg").status, 404);
   EXPECT_EQ(fetch('A', "", "client_9.jpg").status, 404);
   EXPECT_EQ(fetch('A', "", "client_1.jpg").status, 429);
+  EXPECT_EQ(metric(refusals), counted + 5);
+  EXPECT_EQ(metric("velk_media_misses_total"), missed + 8);
 }
 
 class ProxiedThrottleTest : public MediaPrivacyTest {

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/http/address_ranges.h"
 #include "service/metrics/metrics.h"
 #include "service/tests/metrics_text.h"
 
@@ -123,6 +124,50 @@ TEST(Metrics, TheReaderRefusesBrokenTexts) {
       "x_sum 3.5\nx_count 2\n# TYPE y gauge\ny{a=\"q\\\"\"} -2 1700000000\n",
       &why))
       << why;
+}
+
+TEST(AddressRanges, MatchAddressesByPrefixInBothFamilies) {
+  const auto r = AddressRanges::parse("127.0.0.0/8, ::1  10.1.2.0/23,192.0.2.7,fd00::/8", nullptr);
+  ASSERT_TRUE(r);
+  const struct {
+    const char* address;
+    bool inside;
+  } cases[] = {
+      {"127.0.0.1", true},
+      {"127.255.255.254", true},
+      {"128.0.0.1", false},
+      {"::1", true},
+      {"::2", false},
+      {"10.1.3.255", true},
+      {"10.1.4.0", false},
+      {"10.1.1.255", false},
+      {"192.0.2.7", true},
+      {"192.0.2.8", false},
+      {"::ffff:127.0.0.1", true},  // IPv4 on an IPv6 socket
+      {"::ffff:10.1.2.9", true},
+      {"fd12:3456::1", true},
+      {"fe80::1", false},
+      {"", false},
+      {"localhost", false},
+      {"127.0.0.1/8", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(r->contains(c.address), c.inside) << c.address;
+  const auto none = AddressRanges::parse("", nullptr);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->contains("127.0.0.1"));
+  const auto all = AddressRanges::parse("0.0.0.0/0 ::/0", nullptr);
+  ASSERT_TRUE(all);
+  EXPECT_TRUE(all->contains("203.0.113.9"));
+  EXPECT_TRUE(all->contains("2001:db8::1"));
+}
+
+TEST(AddressRanges, RefusesWhatIsNoRangeNamingIt) {
+  for (const char* bad : {"localhost", "127.0.0.1/33", "::1/129", "10.0.0.0/", "10.0.0.0/8x",
+                          "300.1.1.1", "10.0.0.0/-1"}) {
+    std::string why;
+    EXPECT_FALSE(AddressRanges::parse(std::string("127.0.0.1, ") + bad, &why)) << bad;
+    EXPECT_NE(why.find(bad), std::string::npos) << why;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Limits on what one address or member creates: new-device sign-ins per address, messages and
 // uploads per member and per address. Each holds (429 with Retry-After, nothing stored), leaves
-// the other members alone and lets the bucket fill again with time.
+// the other members alone and lets the bucket fill again with time. Each refusal is counted in
+// the metrics.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +56,9 @@ class RateLimitTest : public ServiceTest {
     h["filename"] = name;
     return httpRequest(port('C'), "POST", "/upload.php/", kJpeg, h);
   }
+  static std::string refusals(const std::string& limit) {
+    return "velk_rate_limit_refusals_total{limit=\"" + limit + "\"}";
+  }
   long long count(const std::string& table) {
     return sql("SELECT COUNT(*) AS \"n\" FROM " + table)[0]["n"].get<long long>();
   }
@@ -62,6 +66,7 @@ class RateLimitTest : public ServiceTest {
 
 TEST_P(RateLimitTest, NewDevicesFromOneAddressAreLimited) {
   addMember(1, {{"Phone_UDID", "known-device"}});
+  const double counted = metric(refusals("new_device_sign_ins"));
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(signInFrom("203.0.113.7", "flood-" + std::to_string(i)).status, 200) << i;
   const long long members = count("Users_Info"), tokens = count("Sign_In_Tokens");
@@ -76,6 +81,7 @@ TEST_P(RateLimitTest, NewDevicesFromOneAddressAreLimited) {
   clock_->fetch_add(1);
   EXPECT_EQ(signInFrom("203.0.113.7", "flood-4").status, 200);
   EXPECT_EQ(signInFrom("203.0.113.7", "flood-5").status, 429);
+  EXPECT_EQ(metric(refusals("new_device_sign_ins")), counted + 2);
 }
 
 TEST_P(RateLimitTest, MessagesAreLimitedPerMemberAndPerAddress) {
@@ -84,6 +90,7 @@ TEST_P(RateLimitTest, MessagesAreLimitedPerMemberAndPerAddress) {
   for (long long id = 1; id <= 4; ++id)
     token[id] =
         tokenOf(signInFrom("198.51.100." + std::to_string(id), "device-" + std::to_string(id)));
+  const double counted = metric(refusals("messages"));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(sendFrom("203.0.113.7", token[1], 1, 2), 200) << i;
   const long long stored = count("User_Messages");
   EXPECT_EQ(sendFrom("203.0.113.7", token[1], 1, 2), 429);
@@ -96,6 +103,7 @@ TEST_P(RateLimitTest, MessagesAreLimitedPerMemberAndPerAddress) {
   clock_->fetch_add(1);
   EXPECT_EQ(sendFrom("203.0.113.8", token[1], 1, 2), 200);
   EXPECT_EQ(sendFrom("203.0.113.8", token[1], 1, 2), 429);
+  EXPECT_EQ(metric(refusals("messages")), counted + 3);
 }
 
 TEST_P(RateLimitTest, UploadsAreLimitedPerMemberAndPerAddress) {
@@ -104,6 +112,7 @@ TEST_P(RateLimitTest, UploadsAreLimitedPerMemberAndPerAddress) {
   for (long long id = 1; id <= 3; ++id)
     token[id] =
         tokenOf(signInFrom("198.51.100." + std::to_string(id), "device-" + std::to_string(id)));
+  const double counted = metric(refusals("uploads"));
   EXPECT_EQ(uploadFrom("203.0.113.7", token[1], "1_a.jpg").status, 200);
   EXPECT_EQ(uploadFrom("203.0.113.7", token[1], "1_b.jpg").status, 200);
   const auto refused = uploadFrom("203.0.113.7", token[1], "1_c.jpg");
@@ -113,6 +122,7 @@ TEST_P(RateLimitTest, UploadsAreLimitedPerMemberAndPerAddress) {
   EXPECT_EQ(uploadFrom("203.0.113.7", token[2], "2_a.jpg").status, 200);
   EXPECT_EQ(uploadFrom("203.0.113.7", token[2], "2_b.jpg").status, 429);
   EXPECT_EQ(uploadFrom("198.51.100.3", token[3], "3_a.jpg").status, 200);
+  EXPECT_EQ(metric(refusals("uploads")), counted + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RateLimitTest,

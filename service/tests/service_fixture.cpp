@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "service/sql/schema.h"
+#include "service/tests/metrics_text.h"
 #include "service/tests/pg_server.h"
 
 namespace velk::service::test {
@@ -162,6 +163,19 @@ void ServiceTest::addMember(long long id, const std::map<std::string, SqlValue>&
   }
   sql("INSERT INTO Users_Info (" + names + ") VALUES (" + marks + ")", params);
   sql("INSERT INTO Users_Info2 (User_ID) VALUES (?1)", {id});
+}
+
+double ServiceTest::metric(const std::string& series) {
+  const auto r = httpRequest(port('W'), "GET", "/metrics");
+  EXPECT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(r.headers.count("content-type") ? r.headers.at("content-type") : "",
+            "text/plain; version=0.0.4; charset=utf-8");
+  std::string why;
+  const auto parsed = parseMetrics(r.body, &why);
+  EXPECT_TRUE(parsed) << why;
+  if (!parsed) return 0;
+  const auto it = parsed->find(series);
+  return it == parsed->end() ? 0 : it->second;
 }
 
 std::string ServiceTest::snapshot() {

@@ -50,6 +50,10 @@ class ServiceTest : public ::testing::TestWithParam<StoreKind> {
   void addMember(long long id, const std::map<std::string, SqlValue>& columns = {});
   // Every row of every table, comparable before and after a request.
   std::string snapshot();
+  // One series of GET /metrics as written ("name{label=\"value\"}"), 0 when absent; fails
+  // the test when the text breaks the format. Counters add up over the whole test process,
+  // so tests compare values before and after.
+  double metric(const std::string& series);
 
   unsigned short port(char role) const { return service_->port(role); }
   Service& service() { return *service_; }

@@ -28,9 +28,10 @@ DEVICE_ID = "e2e'real-1"
 MODEL = "E2E Real Phone"
 LANGUAGE = "sa"  # the Arabic flag; Arabic is also the language the app starts in
 GENDER = "male"
-# "POST /webservice1.asmx/GeneralSQL GeneralSQL captions 200 1.33ms"
-LOG_LINE = re.compile(r"^(?P<method>[A-Z]+) (?P<path>\S+) (?P<note>.*?) ?(?P<status>\d{3}) "
-                      r"[0-9.]+ms$")
+# "2027-01-03T22:04:05.123Z POST /webservice1.asmx/GeneralSQL GeneralSQL captions 200 1.33ms"
+# and " member=201" when a member acted
+LOG_LINE = re.compile(r"^\S+Z (?P<method>[A-Z]+) (?P<path>\S+) (?P<note>.*?) ?(?P<status>\d{3}) "
+                      r"[0-9.]+ms( member=\d+)?$")
 GLOBAL_SETTINGS = ("select top 1 DATEPART(HOUR, DATEADD(hour, Hour_Difference, GETDATE())) as "
                    "TheHour, Hour_Difference, contactUS_W, contactUS_Ph, contactUs_E, Andriod_V, "
                    "Apple_V, admin_Google_ID, Is_System_Active, Admin_Message, user_Count from "
