@@ -24,6 +24,13 @@ CurrentUser currentUserFromRow(const Json& row) {
   return user;
 }
 
+ViewedFields viewedFieldsFromRow(const Json& row) {
+  ViewedFields fields;
+  for (const auto& field : viewedMemberFields())
+    fields.*field.member = rowString(row, field.replyKey);
+  return fields;
+}
+
 std::optional<SignInOutcome> signInFromRow(const Json& row) {
   SignInOutcome out;
   out.memberId = rowString(row, "C_User_ID");
