@@ -1,6 +1,7 @@
 #pragma once
 // What the control interface needs from a backend beyond the stage: native fields and alerts,
-// system keys and events, opened links and screenshots. Each backend (Qt, sim) implements it.
+// system keys and events, opened links and screenshots. Each backend (Qt, sim, browser)
+// implements it, on NativeControlBackend (native_control_backend.h) for the steps they share.
 #include <optional>
 #include <string>
 #include <vector>

@@ -11,6 +11,15 @@ std::span<const CurrentUserField> currentUserFields() {
   return fields;
 }
 
+std::span<const CurrentUserFlag> currentUserFlags() {
+  static const CurrentUserFlag flags[] = {
+#define OWN_FLAG(field, replyKey, keptOnSignOut, otherValue) \
+  {#field, replyKey, keptOnSignOut, otherValue, &CurrentUser::field},
+#include "core/wire/member_fields.def"
+  };
+  return flags;
+}
+
 std::string* currentUserFieldOfColumn(CurrentUser& user, std::string_view column) {
   // The sign-in reply names each column of the member's table with "C_" in front.
   for (const auto& f : currentUserFields()) {

@@ -3,8 +3,9 @@
 // `ViewedMember` (the member whose full profile is open). The fields, their reply keys and their
 // start values are written once, in core/wire/member_fields.def; the tables below are built from
 // it, so that filling from a reply and emptying on sign-out are one loop each. Values stay the
-// texts the service sends ("1"/"0" flags, codes and numbers as text): the screens compare and
-// show them as they are, and the statements send them back unchanged.
+// texts the service sends (codes and numbers as text, positions as received): the screens compare
+// and show them as they are, and the statements send them back unchanged. The yes/no fields are
+// bools; the statements spell them as their columns need.
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace velk {
 struct CurrentUser {
 #define OWN_FIELD(field, replyKey, decoded, startValue, keptOnSignOut) \
   std::string field = startValue;
+#define OWN_FLAG(field, replyKey, keptOnSignOut, otherValue) bool field = otherValue;
 #include "core/wire/member_fields.def"
 };
 
@@ -29,8 +31,21 @@ struct CurrentUserField {
   std::string CurrentUser::*member;
 };
 
-// Every field, in the order of the member record.
+// Every text field, in the order of the member record.
 std::span<const CurrentUserField> currentUserFields();
+
+// One yes/no field of CurrentUser: its name, its reply key, whether sign-out keeps it, and its
+// value for a reply value that is neither 1 nor 0.
+struct CurrentUserFlag {
+  const char* name;
+  const char* replyKey;
+  bool keptOnSignOut;
+  bool otherValue;
+  bool CurrentUser::*member;
+};
+
+// Every yes/no field, in the order of the member record.
+std::span<const CurrentUserFlag> currentUserFlags();
 
 // The field that a column of the member's table fills ("User_Height"), or nullptr for a column
 // that no field holds.

@@ -91,13 +91,12 @@ struct Session {
   std::string password;  // as typed on the profile hub; never stored on the device
 };
 
-// What a sign-in reply says besides the member's record (core/members.h).
+// What a sign-in reply says besides the member's record (core/members.h, whose flags say
+// whether to clear the caches and whether the account was deleted).
 struct SignInOutcome {
-  std::string memberId;         // decimal digits: the reply names a member
-  std::string token;            // "" when the service hands out none
-  std::string email;            // codec form
-  bool clearCaches = false;     // the service asks the device to clear its caches
-  bool accountDeleted = false;  // the account was deleted and may be reactivated
+  std::string memberId;  // decimal digits: the reply names a member
+  std::string token;     // "" when the service hands out none
+  std::string email;     // codec form
 };
 
 }  // namespace velk

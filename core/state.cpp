@@ -25,13 +25,16 @@ void AppState::chooseFontsByDirection() {
 }
 
 void AppState::resetMembers() {
-  for (const auto& field : currentUserFields()) user.*field.member = field.startValue;
+  user = CurrentUser{};
   viewed = ViewedMember{};
 }
 
 void AppState::signOutReset() {
   for (const auto& field : currentUserFields()) {
     if (!field.keptOnSignOut) user.*field.member = "";
+  }
+  for (const auto& flag : currentUserFlags()) {
+    if (!flag.keptOnSignOut) user.*flag.member = flag.otherValue;
   }
   viewed = ViewedMember{};
   session.password.clear();

@@ -142,6 +142,7 @@ struct Service::Impl {
   std::unique_ptr<Notifications> notifications;
   std::unique_ptr<MediaStore> media;
   std::unique_ptr<WebService> web;
+  std::unique_ptr<UnreadChangeLog> unreadLog;
   std::unique_ptr<MissThrottle> misses;
   std::unique_ptr<RequestLimits> limits;
   std::vector<std::string> trustedProxies;
@@ -412,6 +413,9 @@ Service::Service(ServiceConfig config) : impl_(std::make_unique<Impl>()) {
   wo.limits = I.limits.get();
   wo.notifications = I.notifications.get();
   I.web = std::make_unique<WebService>(*I.store, std::move(wo));
+  I.unreadLog = std::make_unique<UnreadChangeLog>(
+      *I.store, I.web->unread(),
+      std::chrono::milliseconds(s.getInt("server", "unreadCheckMillis", 1000, 10, 60000)));
   I.drainSeconds = s.getInt("server", "drainSeconds", 10, 0, 3600);
   I.drainNoticeMillis = s.getInt("server", "drainNoticeMillis", 0, 0, 600000);
   I.uploadQuota = s.getInt("server", "uploadQuotaBytes", kDefaultUploadQuota, 0, 1LL << 50);
@@ -524,6 +528,7 @@ Service::~Service() {
 void Service::start() {
   // Listening before the first request, so that no revocation committed after it is missed.
   impl_->notifications->start();
+  impl_->unreadLog->start();
   impl_->server->start();
 }
 void Service::drain() {
@@ -534,6 +539,7 @@ void Service::drain() {
 void Service::stop() {
   if (impl_ && impl_->server) impl_->server->stop();
   if (impl_ && impl_->notifications) impl_->notifications->stop();
+  if (impl_ && impl_->unreadLog) impl_->unreadLog->stop();
 }
 
 unsigned short Service::port(char role) const {

@@ -1,5 +1,7 @@
 #include "service/unread_counts.h"
 
+#include <cstdio>
+
 namespace velk::service {
 
 UnreadCounts::UnreadCounts(std::function<long long(long long member)> load)
@@ -75,7 +77,111 @@ void UnreadCounts::notified(std::string_view payload) {
   changed(member);
 }
 
+namespace {
+
+// How long a change stays in the SQLite log: far longer than any process takes between looks.
+constexpr long long kLogSeconds = 60;
+
+long long nowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+long long numberOf(const Rows& rows, const char* key) {
+  if (rows.empty() || !rows[0][key].is_number_integer()) return 0;
+  return rows[0][key].get<long long>();
+}
+
+void logUnreadChanges(Store& store) {
+  store.exec(
+      "CREATE TABLE IF NOT EXISTS Unread_Changes (Seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "User_ID INTEGER NOT NULL, At INTEGER NOT NULL)",
+      {});
+  const char* const note =
+      "INSERT INTO Unread_Changes (User_ID, At) SELECT %s.User_ID, "
+      "CAST(strftime('%%s', 'now') AS INTEGER) WHERE %s.Status = 1; ";
+  const auto noteOf = [&](const char* row) {
+    char out[256];
+    std::snprintf(out, sizeof out, note, row, row);
+    return std::string(out);
+  };
+  store.exec(
+      "CREATE TRIGGER IF NOT EXISTS User_Messages_Log_Insert AFTER INSERT ON "
+      "User_Messages BEGIN " +
+          noteOf("NEW") + "END",
+      {});
+  store.exec(
+      "CREATE TRIGGER IF NOT EXISTS User_Messages_Log_Delete AFTER DELETE ON "
+      "User_Messages BEGIN " +
+          noteOf("OLD") + "END",
+      {});
+  store.exec(
+      "CREATE TRIGGER IF NOT EXISTS User_Messages_Log_Update AFTER UPDATE OF Status, User_ID ON "
+      "User_Messages WHEN OLD.Status IS NOT NEW.Status OR OLD.User_ID IS NOT NEW.User_ID BEGIN " +
+          noteOf("OLD") + noteOf("NEW") + "END",
+      {});
+}
+
+}  // namespace
+
+UnreadChangeLog::UnreadChangeLog(Store& store, UnreadCounts& counts,
+                                 std::chrono::milliseconds period)
+    : store_(store), counts_(counts), period_(period) {}
+
+UnreadChangeLog::~UnreadChangeLog() {
+  stop();
+}
+
+void UnreadChangeLog::start() {
+  if (store_.name() != "sqlite" || thread_.joinable()) return;
+  seen_ = numberOf(store_.exec("SELECT MAX(Seq) AS \"n\" FROM Unread_Changes", {}), "n");
+  stopping_ = false;
+  thread_ = std::thread([this] {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, period_, [this] { return stopping_; })) {
+      lock.unlock();
+      try {
+        check();
+      } catch (const std::exception&) {
+        // The database is busy or away: the next look finds what this one missed.
+      }
+      lock.lock();
+    }
+  });
+}
+
+void UnreadChangeLog::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void UnreadChangeLog::check() {
+  // SQLite commits one writer at a time, so the numbers grow in commit order: nothing below
+  // the highest seen can still appear.
+  const auto rows = store_.exec(
+      R"(SELECT Seq AS "s", User_ID AS "m" FROM Unread_Changes WHERE Seq > ?1 ORDER BY Seq)",
+      {seen_});
+  if (!rows.empty() && rows[0]["s"].get<long long>() > seen_ + 1 &&
+      numberOf(store_.exec("SELECT MIN(Seq) AS \"n\" FROM Unread_Changes", {}), "n") > seen_ + 1)
+    counts_.forgetAll();  // changes removed before this process saw them
+  for (const auto& r : rows) {
+    counts_.changed(r["m"].get<long long>());
+    seen_ = r["s"].get<long long>();
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now - pruned_ > std::chrono::seconds(10)) {
+    pruned_ = now;
+    store_.exec("DELETE FROM Unread_Changes WHERE At < ?1", {nowSeconds() - kLogSeconds});
+  }
+}
+
 void announceUnreadChanges(Store& store) {
+  if (store.name() == "sqlite") return logUnreadChanges(store);
   if (store.name() != "postgresql") return;
   // A row counts while Status is 1: its member's count changes when such a row comes, goes,
   // or changes its status or member.

@@ -19,12 +19,15 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "service/http/http_server.h"
@@ -82,10 +85,39 @@ class UnreadCounts {
   std::array<Shard, kShards> shards_;
 };
 
-// On PostgreSQL, makes the database announce on UnreadCounts::kChannel every change of a
-// member's unread messages, whoever makes it (a trigger on User_Messages: the member's id, or
-// "*" for a TRUNCATE). Runs inside the schema transaction; nothing on SQLite, whose database
-// has one service process.
+// Makes the database note every change of a member's unread messages, whoever makes it (the
+// service, another service process, the operator): on PostgreSQL a trigger on User_Messages
+// announces it on UnreadCounts::kChannel (the member's id, or "*" for a TRUNCATE); on SQLite
+// triggers add the member's id to the table Unread_Changes, which UnreadChangeLog follows. Runs
+// inside the schema transaction.
 void announceUnreadChanges(Store& store);
+
+// On SQLite: looks at Unread_Changes every period, on a thread of its own with its own
+// connection, and tells the counts of the changes it finds (its own process's too: a count is
+// then loaded once more). Rows older than a minute are removed; a process that finds rows it
+// has not seen removed meanwhile drops every count. Does nothing on PostgreSQL.
+class UnreadChangeLog {
+ public:
+  UnreadChangeLog(Store& store, UnreadCounts& counts, std::chrono::milliseconds period);
+  ~UnreadChangeLog();
+  UnreadChangeLog(const UnreadChangeLog&) = delete;
+  UnreadChangeLog& operator=(const UnreadChangeLog&) = delete;
+
+  // start() notes where the log stands, so that nothing committed after it is missed.
+  void start();
+  void stop();
+
+ private:
+  void check();
+  Store& store_;
+  UnreadCounts& counts_;
+  std::chrono::milliseconds period_;
+  long long seen_ = 0;
+  std::chrono::steady_clock::time_point pruned_{};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 }  // namespace velk::service

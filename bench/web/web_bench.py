@@ -9,7 +9,7 @@ Figures, for the browser:
   a first visit (no HTTP cache, no service worker);
 - time to the first frame and to that first full screen, a later start (documents stored),
   first visit and repeat visit (HTTP cache and service worker), medians of STARTS;
-- home with its 40 cards scrolled by a touch gesture: the time of each frame (the app's paint
+- home with its 40 cards scrolled by touch gestures down the whole list and back: the time of each frame (the app's paint
   call: the stage and its drawing), median, 95th percentile and longest, and frames painted;
 - idle home for SECONDS: frames, and the CPU of all of chromium's processes, per minute;
 - the tab's memory: the renderer's resident size, the WebAssembly memory and the JS heap.
@@ -212,8 +212,6 @@ class Bench:
             count = lambda: len({m.group(1) for m in (re.match(  # noqa: E731
                 r"^home\.card\.([^.]+)\.", str(o.get("id", ""))) for o in c.tree()) if m})
             wait_until("the cards", lambda: count() > 0, 30)
-            time.sleep(1)
-            self.record("web_home_cards", count())
             if any(o.get("id") == "home.announcement" for o in c.tree()):
                 c.request(op="tap", id="home.announcement")
             time.sleep(3)
@@ -221,10 +219,15 @@ class Bench:
             b.evaluate(PAINT_TIMES)
             frames0 = b.evaluate("velkFrames()")
             t0 = time.monotonic()
-            for distance in (-2500, 2500, -2500):
+            seen = set()
+            # Down the whole list and back up, noting the cards that came into view.
+            for distance in [-2500] * 5 + [2500] * 5:
                 b.call("Input.synthesizeScrollGesture", x=200, y=600, yDistance=distance,
                        speed=2500, gestureSourceType="touch", repeatCount=1)
+                seen |= {m.group(1) for m in (re.match(r"^home\.card\.([^.]+)\.",
+                         str(o.get("id", ""))) for o in c.tree()) if m}
             span = time.monotonic() - t0
+            self.record("web_home_cards", len(seen))
             times = sorted(b.evaluate("window.__velkPaints"))
             self.record("web_scroll_frames_per_s", (b.evaluate("velkFrames()") - frames0) / span)
             self.record("web_scroll_frame_median_ms", statistics.median(times))

@@ -46,7 +46,6 @@ const std::vector<ExpectedUserField> kCurrentUser = {
     {"acceptsOtherNationality", "C_User_Other_Nat_Accepted", false, "", false},
     {"acceptsPolygamy", "C_User_Polygammy_Accepted", false, "", false},
     {"acceptsMisyar", "C_User_Misyar_Accepted", false, "", false},
-    {"allowsMessages", "C_User_Allow_Messages", false, "", false},
     {"likesPets", "C_User_Like_Pets", false, "", false},
     {"whichPets", "C_User_Which_Pets", false, "", false},
     {"country", "C_User_Country", false, "", false},
@@ -81,15 +80,27 @@ const std::vector<ExpectedUserField> kCurrentUser = {
     {"tattoo", "C_User_Tattoo", false, "", false},
     {"viewedCount", "C_User_Viewed", false, "", false},
     {"likedCount", "C_User_Liked", false, "", false},
-    {"vip", "C_User_VIP", false, "", false},
-    {"searchOppositeGender", "Opp_Gender_Search", false, "", true},
-    {"allowOppositeGender", "Opp_Gender_Allow", false, "", true},
-    {"notificationsEnabled", "Enable_Not", false, "", true},
     {"notificationLanguage", "Not_Lang", false, "", true},
-    {"accountDeleted", "Account_Deleted", false, "", true},
-    {"sameCountryOnly", "Same_Country_Only", false, "", true},
-    {"sameNationalityOnly", "Same_Nat_Only", false, "", true},
-    {"deleteCache", "C_DeleteCache", false, "", true},
+};
+
+struct ExpectedUserFlag {
+  const char* name;
+  const char* replyKey;
+  bool keptOnSignOut;
+  bool otherValue;
+};
+
+// Yes/no field, sign-in reply key, kept on sign-out, value when the reply holds neither 1 nor 0.
+const std::vector<ExpectedUserFlag> kCurrentUserFlags = {
+    {"allowsMessages", "C_User_Allow_Messages", false, true},
+    {"vip", "C_User_VIP", false, false},
+    {"searchOppositeGender", "Opp_Gender_Search", true, false},
+    {"allowOppositeGender", "Opp_Gender_Allow", true, false},
+    {"notificationsEnabled", "Enable_Not", true, false},
+    {"accountDeleted", "Account_Deleted", true, false},
+    {"sameCountryOnly", "Same_Country_Only", true, false},
+    {"sameNationalityOnly", "Same_Nat_Only", true, false},
+    {"deleteCache", "C_DeleteCache", true, false},
 };
 
 struct ExpectedViewedField {
@@ -193,6 +204,20 @@ TEST(MemberFields, CurrentUserTableMatchesTheSignInSpelling) {
   }
 }
 
+TEST(MemberFields, CurrentUserFlagsMatchTheSignInSpelling) {
+  auto table = currentUserFlags();
+  ASSERT_EQ(table.size(), kCurrentUserFlags.size());
+  CurrentUser user;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(kCurrentUserFlags[i].name);
+    EXPECT_STREQ(table[i].name, kCurrentUserFlags[i].name);
+    EXPECT_STREQ(table[i].replyKey, kCurrentUserFlags[i].replyKey);
+    EXPECT_EQ(table[i].keptOnSignOut, kCurrentUserFlags[i].keptOnSignOut);
+    EXPECT_EQ(table[i].otherValue, kCurrentUserFlags[i].otherValue);
+    EXPECT_EQ(user.*table[i].member, kCurrentUserFlags[i].otherValue) << "the start value";
+  }
+}
+
 TEST(MemberFields, ViewedMemberTableMatchesTheProfileSpelling) {
   auto table = viewedMemberFields();
   ASSERT_EQ(table.size(), kViewedMember.size());
@@ -224,7 +249,12 @@ TEST(MemberFields, EveryTableEntryPointsAtItsOwnMemberAndCopy) {
   for (const auto& f : currentUserFields()) u.*f.member = f.name;
   for (const auto& f : currentUserFields()) EXPECT_EQ(u.*f.member, f.name);
   EXPECT_EQ(u.latitude, "latitude");
-  EXPECT_EQ(u.searchOppositeGender, "searchOppositeGender");
+  EXPECT_EQ(u.notificationLanguage, "notificationLanguage");
+  // Each flag on alone: an entry that points at its neighbour switches the wrong one.
+  for (const auto& on : currentUserFlags()) {
+    for (const auto& f : currentUserFlags()) u.*f.member = &f == &on;
+    for (const auto& f : currentUserFlags()) EXPECT_EQ(u.*f.member, &f == &on) << f.name;
+  }
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ TEST(AppState, FillCurrentUserUsesReplyKeysAndDecodesMarkedFields) {
   EXPECT_EQ(s.user.latitude, "31.9");
   EXPECT_EQ(s.user.longitude, "35.9");
   EXPECT_EQ(s.user.phone, "00_012_1");  // not a decoded field
-  EXPECT_EQ(s.user.searchOppositeGender, "1");
-  EXPECT_EQ(s.user.accountDeleted, "0");
-  EXPECT_EQ(s.user.deleteCache, "1");
+  EXPECT_TRUE(s.user.searchOppositeGender);
+  EXPECT_FALSE(s.user.accountDeleted);
+  EXPECT_TRUE(s.user.deleteCache);
   EXPECT_EQ(s.user.madhhab, "x:y");
   EXPECT_EQ(s.user.religion, "");  // missing key: no value
   EXPECT_EQ(s.user.gender, "");
@@ -104,6 +104,7 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   AppState s;
   Json row = Json::object();
   for (const auto& f : currentUserFields()) row[f.replyKey] = "1";
+  for (const auto& f : currentUserFlags()) row[f.replyKey] = "1";
   s.fillCurrentUser(row);
   s.viewed.name = "x";
   s.viewed.received.name = "x";
@@ -118,9 +119,9 @@ TEST(AppState, SignOutEmptiesUserFieldsButKeepsFlagsAndLanguage) {
   EXPECT_EQ(s.user.id, "");
   EXPECT_EQ(s.user.gender, "");
   EXPECT_EQ(s.user.madhhab, "");
-  EXPECT_EQ(s.user.notificationsEnabled, "1");
-  EXPECT_EQ(s.user.accountDeleted, "1");
-  EXPECT_EQ(s.user.deleteCache, "1");
+  EXPECT_TRUE(s.user.notificationsEnabled);
+  EXPECT_TRUE(s.user.accountDeleted);
+  EXPECT_TRUE(s.user.deleteCache);
   EXPECT_EQ(s.viewed.name, "");
   EXPECT_EQ(s.viewed.received.name, "");
   EXPECT_EQ(s.viewed.received.likedByMe, "");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
+#include "core/wire/records.h"
 
 namespace velk {
 namespace {
@@ -14,7 +15,7 @@ AppState signedIn() {
   AppState s;
   s.user.id = "42";
   s.user.gender = "1";
-  s.user.searchOppositeGender = "1";
+  s.user.searchOppositeGender = true;
   s.user.latitude = "31.9500";
   s.user.longitude = "35.9100";
   s.user.citizenship = "108";
@@ -34,7 +35,7 @@ TEST(MemberList, SignedInSendsThirteenFieldsInOrder) {
 
 TEST(MemberList, EmptyFieldsLeaveTheirSeparatorsInARow) {
   AppState s = signedIn();
-  s.user.searchOppositeGender = "0";
+  s.user.searchOppositeGender = false;
   s.user.latitude = s.user.longitude = "";
   s.session.email = "";
   EXPECT_EQ(*statements::memberListValue(s, {}),
@@ -70,7 +71,10 @@ TEST(MemberList, GenderFragmentOnlyForSearchOneAndGenderOneOrTwo) {
       {"2", "1", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(statements::genderFragment(c.search, c.gender), c.fragment)
+    // The search flag as the sign-in reply brings it.
+    const bool search =
+        wire::currentUserFromRow({{"Opp_Gender_Search", c.search}}).searchOppositeGender;
+    EXPECT_EQ(statements::genderFragment(search, c.gender), c.fragment)
         << c.search << "/" << c.gender;
   }
 }

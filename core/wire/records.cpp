@@ -15,7 +15,20 @@ CurrentUser currentUserFromRow(const Json& row) {
     std::string value = rowString(row, field.replyKey);
     user.*field.member = field.decoded ? reClean(value) : value;
   }
+  for (const auto& flag : currentUserFlags()) {
+    const auto value = rowNumber(row, flag.replyKey);
+    user.*flag.member = value && *value == 1   ? true
+                        : value && *value == 0 ? false
+                                               : flag.otherValue;
+  }
   return user;
+}
+
+ViewedFields viewedFieldsFromRow(const Json& row) {
+  ViewedFields fields;
+  for (const auto& field : viewedMemberFields())
+    fields.*field.member = rowString(row, field.replyKey);
+  return fields;
 }
 
 std::optional<SignInOutcome> signInFromRow(const Json& row) {
@@ -24,8 +37,6 @@ std::optional<SignInOutcome> signInFromRow(const Json& row) {
   if (!isDecimalId(out.memberId)) return std::nullopt;
   out.token = rowString(row, kTokenReplyKey);
   out.email = rowString(row, "C_User_Email");
-  out.clearCaches = rowNumber(row, "C_DeleteCache").value_or(0) == 1;
-  out.accountDeleted = rowNumber(row, "Account_Deleted").value_or(0) == 1;
   return out;
 }
 

@@ -14,6 +14,10 @@ namespace velk::wire {
 // The signed-in member's record from a sign-in row: every field by its reply key, the fields
 // held in codec form decoded; a missing key leaves "".
 CurrentUser currentUserFromRow(const Json& row);
+// The viewed member's fields from a profile row, each by its reply key and as received; a
+// missing key leaves "".
+ViewedFields viewedFieldsFromRow(const Json& row);
+
 // The outcome of a sign-in row; nullopt when its member id is not a run of decimal digits (the
 // id is written to cred.velk and goes into later statements: only digits are a member).
 std::optional<SignInOutcome> signInFromRow(const Json& row);

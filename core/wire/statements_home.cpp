@@ -21,8 +21,8 @@ std::optional<std::string> idPair(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string genderFragment(const std::string& oppGenderSearch, const std::string& gender) {
-  if (oppGenderSearch != "1") return "";
+std::string genderFragment(bool oppositeGenderOnly, const std::string& gender) {
+  if (!oppositeGenderOnly) return "";
   if (gender == "1") return " And a.User_Gender=2";
   if (gender == "2") return " And a.User_Gender=1";
   return "";

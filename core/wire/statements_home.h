@@ -22,7 +22,7 @@ struct ListOptions {
 
 // The gender condition of the member list: " And a.User_Gender=2" for a man who searches the
 // other gender only, " And a.User_Gender=1" for a woman, "" otherwise (a leading space each).
-std::string genderFragment(const std::string& oppGenderSearch, const std::string& gender);
+std::string genderFragment(bool oppositeGenderOnly, const std::string& gender);
 
 // How many members the list asks for.
 inline constexpr int kListedMembers = 40;

@@ -19,12 +19,12 @@ std::vector<ControlField> QtControlBackend::fields() {
   return out;
 }
 
-std::string QtControlBackend::type(const std::string& field, const std::string& text) {
-  return platform_.ui().typeInto(field, text) ? "" : "no shown field " + field;
+bool QtControlBackend::typeInto(const std::string& field, const std::string& text) {
+  return platform_.ui().typeInto(field, text);
 }
 
-std::string QtControlBackend::submit(const std::string& field) {
-  return platform_.ui().submit(field) ? "" : "no shown field " + field;
+bool QtControlBackend::submitField(const std::string& field) {
+  return platform_.ui().submit(field);
 }
 
 std::optional<ControlAlert> QtControlBackend::alert() {
@@ -33,14 +33,11 @@ std::optional<ControlAlert> QtControlBackend::alert() {
   return ControlAlert{top->title, top->message, top->buttons};
 }
 
-std::string QtControlBackend::press(int button) {
-  if (!platform_.ui().topAlert()) return "no alert is shown";
-  return platform_.ui().pressTopAlert(button) ? ""
-                                              : "the alert has no button " + std::to_string(button);
+bool QtControlBackend::pressAlertButton(int button) {
+  return platform_.ui().pressTopAlert(button);
 }
 
-std::string QtControlBackend::key(const std::string& key) {
-  if (key != "back") return "unknown key " + key;
+std::string QtControlBackend::pressBack() {
   QtSystem& system = platform_.system();
   if (!system.hasBackKey()) return "platform " + system.platformName() + " has no back key";
   system.pressBack();

@@ -4,30 +4,32 @@
 // platform that owns it.
 #include <memory>
 
-#include "control/control_backend.h"
 #include "control/control_protocol.h"
+#include "control/native_control_backend.h"
 
 namespace velk {
 
 class QtPlatform;
 class ControlServer;
 
-class QtControlBackend : public ControlBackend {
+class QtControlBackend : public NativeControlBackend {
  public:
   explicit QtControlBackend(QtPlatform& platform) : platform_(platform) {}
 
   std::vector<ControlField> fields() override;
-  std::string type(const std::string& field, const std::string& text) override;
-  std::string submit(const std::string& field) override;
   std::optional<ControlAlert> alert() override;
-  std::string press(int button) override;
-  std::string key(const std::string& key) override;
   void suspend() override;
   std::vector<std::string> openedLinks() override;
   // At 1080 x 1920.
   std::string screenshot(const std::string& path) override;
   // At `scale` pixels per canvas unit (0.1 .. 4).
   std::string screenshot(const std::string& path, double scale);
+
+ protected:
+  bool typeInto(const std::string& field, const std::string& text) override;
+  bool submitField(const std::string& field) override;
+  bool pressAlertButton(int button) override;
+  std::string pressBack() override;
 
  private:
   QtPlatform& platform_;

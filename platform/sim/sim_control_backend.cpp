@@ -15,12 +15,12 @@ std::vector<ControlField> SimControlBackend::fields() {
   return out;
 }
 
-std::string SimControlBackend::type(const std::string& field, const std::string& text) {
-  return ui_.type(field, text) ? "" : "no shown field " + field;
+bool SimControlBackend::typeInto(const std::string& field, const std::string& text) {
+  return ui_.type(field, text);
 }
 
-std::string SimControlBackend::submit(const std::string& field) {
-  return ui_.submit(field) ? "" : "no shown field " + field;
+bool SimControlBackend::submitField(const std::string& field) {
+  return ui_.submit(field);
 }
 
 std::optional<ControlAlert> SimControlBackend::alert() {
@@ -29,13 +29,11 @@ std::optional<ControlAlert> SimControlBackend::alert() {
   return ControlAlert{top->title, top->message, top->buttons};
 }
 
-std::string SimControlBackend::press(int button) {
-  if (!ui_.topAlert()) return "no alert";
-  return ui_.press(button) ? "" : "no button " + std::to_string(button);
+bool SimControlBackend::pressAlertButton(int button) {
+  return ui_.press(button);
 }
 
-std::string SimControlBackend::key(const std::string& key) {
-  if (key != "back") return "unknown key " + key;
+std::string SimControlBackend::pressBack() {
   system_.pressBack();
   return "";
 }

@@ -102,18 +102,16 @@ std::vector<ControlField> WebControlBackend::fields() {
   return out;
 }
 
-std::string WebControlBackend::type(const std::string& field, const std::string& text) {
+bool WebControlBackend::typeInto(const std::string& field, const std::string& text) {
   WebTextInput* f = platform_.ui().fieldById(field);
-  if (!f) return "no shown field " + field;
-  f->type(text);
-  return "";
+  if (f) f->type(text);
+  return f != nullptr;
 }
 
-std::string WebControlBackend::submit(const std::string& field) {
+bool WebControlBackend::submitField(const std::string& field) {
   WebTextInput* f = platform_.ui().fieldById(field);
-  if (!f) return "no shown field " + field;
-  f->submit();
-  return "";
+  if (f) f->submit();
+  return f != nullptr;
 }
 
 std::optional<ControlAlert> WebControlBackend::alert() {
@@ -122,14 +120,11 @@ std::optional<ControlAlert> WebControlBackend::alert() {
   return ControlAlert{top->title, top->message, top->buttons};
 }
 
-std::string WebControlBackend::press(int button) {
-  if (!platform_.ui().topAlert()) return "no alert is shown";
-  return platform_.ui().pressAlert(0, button) ? ""
-                                              : "the alert has no button " + std::to_string(button);
+bool WebControlBackend::pressAlertButton(int button) {
+  return platform_.ui().pressAlert(0, button);
 }
 
-std::string WebControlBackend::key(const std::string& key) {
-  if (key != "back") return "unknown key " + key;
+std::string WebControlBackend::pressBack() {
   platform_.system().pressBack();
   return "";
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "control/control_backend.h"
 #include "control/control_protocol.h"
+#include "control/native_control_backend.h"
 #include "engine/stage.h"
 #include "platform/api/files.h"
 #include "platform/api/platform.h"
@@ -30,19 +30,21 @@ struct WebFolders {
 class WebPlatform;
 
 // The control interface's backend over the page's fields, alerts and system.
-class WebControlBackend : public ControlBackend {
+class WebControlBackend : public NativeControlBackend {
  public:
   explicit WebControlBackend(WebPlatform& platform) : platform_(platform) {}
   std::vector<ControlField> fields() override;
-  std::string type(const std::string& field, const std::string& text) override;
-  std::string submit(const std::string& field) override;
   std::optional<ControlAlert> alert() override;
-  std::string press(int button) override;
-  std::string key(const std::string& key) override;
   void suspend() override;
   std::vector<std::string> openedLinks() override;
   // The page's driver takes screenshots from the browser; here only a blank answer.
   std::string screenshot(const std::string& path) override;
+
+ protected:
+  bool typeInto(const std::string& field, const std::string& text) override;
+  bool submitField(const std::string& field) override;
+  bool pressAlertButton(int button) override;
+  std::string pressBack() override;
 
  private:
   WebPlatform& platform_;

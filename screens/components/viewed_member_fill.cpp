@@ -1,5 +1,6 @@
 #include "screens/components/viewed_member_fill.h"
 
+#include "core/wire/records.h"
 #include "screens/components/member_list.h"
 #include "shared/codec.h"
 
@@ -29,10 +30,8 @@ void fillViewedMember(ViewedMember& v, const Json& row, const CaptionTable& capt
   };
   const ProfilePhrases& p = fill.phrases;
 
-  for (const auto& field : viewedMemberFields()) {
-    if (!fill.readJoinDate && field.member == &ViewedMember::joinDate) continue;
-    v.*field.member = rowString(row, field.replyKey);
-  }
+  static_cast<ViewedFields&>(v) = wire::viewedFieldsFromRow(row);
+  if (!fill.readJoinDate) v.joinDate.clear();
   for (auto count : {&ViewedMember::reportedCount, &ViewedMember::blockedCount,
                      &ViewedMember::viewedCount, &ViewedMember::likedCount}) {
     v.*count = v.*count + " " + caption(p.countWord);

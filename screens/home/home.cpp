@@ -160,7 +160,7 @@ void HomeScreen::buildHeader(Group& view) {
   allow.frameHeight = 48;
   allow.x = boxX(3);
   allow.y = top + kRowTwoY;
-  allow.checked = state_.user.allowsMessages == "0";
+  allow.checked = !state_.user.allowsMessages;
   allow.onChange = [this](bool checked) { onAllowMessages(checked); };
   allowMessages_ = newCheckBox(view, allow);
   allowMessages_->setId("home.allowmessages");
@@ -279,7 +279,7 @@ void HomeScreen::onAllowMessages(bool checked) {
     allowMessages_->setChecked(!checked);
     return;
   }
-  state_.user.allowsMessages = checked ? "0" : "1";
+  state_.user.allowsMessages = !checked;
   if (auto statement = statements::allowMessagesUpdate(state_.user.id, !checked)) {
     updateAndForget(*statement, Seal::Update);
   }

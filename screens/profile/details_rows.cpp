@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/wire/records.h"
 #include "screens/components/member_list.h"
 #include "shared/codec.h"
 
@@ -79,7 +80,7 @@ std::vector<std::string> detailBoxCaptions(const CaptionTable& captions) {
 }
 
 void fillOwnProfile(ViewedMember& viewed, const Json& profile, const CaptionTable& captions) {
-  for (const auto& f : viewedMemberFields()) viewed.*f.member = rowString(profile, f.replyKey);
+  static_cast<ViewedFields&>(viewed) = wire::viewedFieldsFromRow(profile);
   viewed.received = static_cast<const ViewedFields&>(viewed);
   // A details row shows the field whose reply key is its column with the profile's prefix.
   const std::string_view prefix = "U_";
@@ -96,9 +97,9 @@ void fillOwnProfile(ViewedMember& viewed, const Json& profile, const CaptionTabl
 }
 
 NationalityFlags nationalityFlags(const Json& profile) {
-  return {lowerAscii(rowString(profile, "U_User_CountryV")),
-          lowerAscii(rowString(profile, "U_User_CitizenshipV")),
-          lowerAscii(rowString(profile, "U_User_Other_Citizenships"))};
+  const ViewedFields received = wire::viewedFieldsFromRow(profile);
+  return {lowerAscii(received.countryText), lowerAscii(received.citizenshipText),
+          lowerAscii(received.otherCitizenship)};
 }
 
 }  // namespace velk

@@ -178,7 +178,7 @@ double MyProfileScreen::buildPhotoAndFlags(Group& content, const Json& profile) 
     }
   }
   double y = photoY + kPhotoBox / 2 + 260;
-  if (parseNumber(state_.user.vip).value_or(0) == 1) {
+  if (state_.user.vip) {
     newImage(content, "images/general/vip.png")->setPosition(kCx, y);
     y += 140;
   }

@@ -23,14 +23,14 @@ std::span<const AccountFlag> accountFlagBoxes() {
 statements::AccountFlagValues pendingFlagsOf(const CurrentUser& user) {
   statements::AccountFlagValues out{};
   for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-    out[i] = parseNumber(user.*kBoxes[i].field).value_or(0) == 1;
+    out[i] = user.*kBoxes[i].field;
   }
   return out;
 }
 
 void copyFlagsInto(CurrentUser& user, const statements::AccountFlagValues& flags) {
   for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-    (user.*kBoxes[i].field).assign(1, flags[i] ? '1' : '0');
+    user.*kBoxes[i].field = flags[i];
   }
 }
 

@@ -12,17 +12,16 @@ namespace velk {
 
 struct AccountFlag {
   int labelPhrase;  // caption 21/n
-  std::string CurrentUser::*field;
+  bool CurrentUser::*field;
 };
 
 // Box 1 to 5, in the order of the update's columns.
 std::span<const AccountFlag> accountFlagBoxes();
 
-// The pending values as the screen opens: a flag is on when its field is 1 as a number. Any
-// other value, and a field with no value, is off and goes into the update as 0.
+// The pending values as the screen opens: the fields as they are.
 statements::AccountFlagValues pendingFlagsOf(const CurrentUser& user);
 
-// Copies saved values into the member's record as "1" and "0".
+// Copies saved values into the member's record.
 void copyFlagsInto(CurrentUser& user, const statements::AccountFlagValues& flags);
 
 }  // namespace velk

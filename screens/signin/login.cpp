@@ -119,14 +119,14 @@ void LoginScreen::onLoginRows(const Json& rows) {
   // reload and home all act with it.
   client().token().store(signIn->token);
 
-  if (signIn->clearCaches) {
+  if (state_.user.deleteCache) {
     // Back through the caption loader; cred.velk is not written on this path.
-    state_.user.deleteCache = "0";
+    state_.user.deleteCache = false;
     clearLocalCaches(files(), state_.user.id);
     go("loadlanguages");
     return;
   }
-  if (signIn->accountDeleted) {
+  if (state_.user.accountDeleted) {
     offerReactivation();
     return;
   }
@@ -198,8 +198,8 @@ void LoginScreen::reactivate() {
                         const Json reply = Json::parse(body, nullptr, false);
                         if (const std::string token = wire::tokenFromRows(reply); !token.empty())
                           client().token().store(token);
-                        state_.user.notificationsEnabled = "1";
-                        state_.user.accountDeleted = "0";
+                        state_.user.notificationsEnabled = true;
+                        state_.user.accountDeleted = false;
                         go("home");
                       },
                       {.mirrorInStatusSlot = true});

@@ -19,7 +19,9 @@ const std::string kPoll =
 
 class UnreadTest : public ServiceTest {
  protected:
-  UnreadTest() { serverSettings_ = {{"appOrigins", "https://velk.example"}}; }
+  UnreadTest() {
+    serverSettings_ = {{"appOrigins", "https://velk.example"}, {"unreadCheckMillis", "20"}};
+  }
 
   void SetUp() override {
     ServiceTest::SetUp();
@@ -187,11 +189,11 @@ TEST_P(UnreadTest, ReplyKeepsTheBytesOfTheStoresRow) {
   EXPECT_EQ(cross.headers["access-control-allow-origin"], "https://velk.example");
 }
 
-// Many instances over one PostgreSQL: what one instance writes, and what the operator changes
-// in the database, reaches the counts every other instance keeps, through the database's
-// notifications (typically within milliseconds; the test allows two seconds).
+// Many instances over one database: what one instance writes, and what the operator changes
+// in the database, reaches the counts every instance keeps, through the database's
+// notifications on PostgreSQL (typically within milliseconds) and its log of changes on SQLite
+// (within unreadCheckMillis); the test allows two seconds.
 TEST_P(UnreadTest, ChangesByAnotherInstanceOrTheOperatorReachEveryInstance) {
-  if (GetParam() == StoreKind::Sqlite) GTEST_SKIP() << "a SQLite database has one service process";
   auto other = startAnotherService();
   const auto agrees = [&](unsigned short port) {
     for (int i = 0; i < 200; ++i) {
@@ -217,10 +219,12 @@ TEST_P(UnreadTest, ChangesByAnotherInstanceOrTheOperatorReachEveryInstance) {
       {"every message unread again", "UPDATE User_Messages SET Status = 1 WHERE User_ID = 1"},
       {"one moved to another member", "UPDATE User_Messages SET User_ID = 2 WHERE ID = 1"},
       {"some deleted", "DELETE FROM User_Messages WHERE ID <= 5"},
-      {"the table emptied", "TRUNCATE User_Messages"},
+      {"the table emptied", nullptr},
   };
   for (const auto& c : changes) {
-    sql(c.statement);
+    sql(c.statement                       ? c.statement
+        : GetParam() == StoreKind::Sqlite ? "DELETE FROM User_Messages"
+                                          : "TRUNCATE User_Messages");
     EXPECT_TRUE(agrees(port('W'))) << c.what;
     EXPECT_TRUE(agrees(other->port('W'))) << c.what;
   }

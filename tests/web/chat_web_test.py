@@ -11,23 +11,17 @@ Usage: chat_web_test.py --app PATH --service PATH --config INI --walker PATH --p
                         [--keep]
 Exit status 0 passed, 1 failed, 77 skipped (no page built or no chromium).
 """
-import argparse
 import json
 import os
-import re
-import shutil
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-import cdp  # noqa: E402
-from bridge import ControlBridge  # noqa: E402
-import chat_real_service_test as chat  # noqa: E402
-from e2e_common import Failure, check, load_walker, wait_until  # noqa: E402
-from profile_real_service_test import png  # noqa: E402
-import real_service_test as real  # noqa: E402
+import web_page  # first: it puts tests/e2e on the module path
+from bridge import ControlBridge
+import chat_real_service_test as chat
+from e2e_common import check, load_walker, wait_until
+from profile_real_service_test import png
+import real_service_test as real
 
 DOCS, TEMP = "/velk/documents", "/velk/tmp"
 
@@ -37,11 +31,8 @@ class BrowserMember(chat.Member):
 
     def start(self):
         run = self.run
-        self.browser = cdp.Browser(os.path.join(run.work, self.name + "-chromium.log"),
-                                   ["--use-file-for-fake-audio-capture=%s" % run.wav])
-        self.browser.phone()
-        self.browser.open(run.url)
-        wait_until("the page to start the app", lambda: self.scene_now(), 60)
+        self.browser = web_page.open_app(os.path.join(run.work, self.name + "-chromium.log"),
+                                         run.url, ["--use-file-for-fake-audio-capture=%s" % run.wav])
         self.browser.call("Page.setInterceptFileChooserDialog", enabled=True)
         self.bridge = ControlBridge(self.browser)
         self.bridge.pick_file = run.png
@@ -52,15 +43,6 @@ class BrowserMember(chat.Member):
         self.id = self.read(DOCS + "/cred.velk")
         check(self.id, "the browser app stored no member id")
         self.control = run.walker.Control(self.bridge.port, timeout=60)
-
-    def scene_now(self):
-        try:
-            reply = json.loads(self.browser.evaluate(
-                "window.velkControl ? velkControl('{\"op\":\"scene\"}') : '{}'",
-                timeout_ms=5000))
-        except cdp.CdpError:
-            return None
-        return reply.get("ok") and reply.get("scene")
 
     def read(self, path):
         with self.bridge.lock if getattr(self, "bridge", None) else _nolock():
@@ -139,10 +121,7 @@ class _nolock:
 
 class ChatWebRun(real.Run):
     def run(self):
-        with open(self.args.config, encoding="utf-8") as f:
-            text = f.read() + "\n[server]\nwebApp=%s\n" % os.path.abspath(self.args.page)
-        settings = self.start_service(text)
-        self.url = re.match(r"(http://[^/]+)/", settings["mainURL1"]).group(1) + "/app/"
+        _, self.url = web_page.serve_page(self, self.args.page)
         self.walker = load_walker(self.args.walker)
         self.wav = os.path.join(self.work, "heard.wav")
         self.photo = os.path.join(self.work, "photo.ppm")
@@ -182,6 +161,16 @@ class ChatWebRun(real.Run):
               "a voice note and a photo each" % (a.id, b.id))
         return 0
 
+    # On a failure (web_page.main): each browser's console, and the logs without the
+    # upload polls and the preflights, which would hide the lines that matter.
+    quiet_log_lines = ("GET /upload/", "OPTIONS ")
+    log_chars = 3000
+
+    def failure_notes(self):
+        return ["--- %s's console ---\n%s" % (m.name, "\n".join(m.browser.console()[-30:]))
+                for m in getattr(self, "members", [])
+                if isinstance(m, BrowserMember) and getattr(m, "browser", None)]
+
     def close(self):
         for m in getattr(self, "members", []):
             try:
@@ -194,38 +183,5 @@ class ChatWebRun(real.Run):
         super().close()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for flag in ("--app", "--service", "--config", "--walker", "--page"):
-        parser.add_argument(flag, required=True)
-    parser.add_argument("--keep", action="store_true")
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.page, "index.html")):
-        print("SKIPPED: no browser app at %s (./velk build web)" % args.page)
-        return 77
-    if not (shutil.which("chromium") or shutil.which("chromium-browser")):
-        print("SKIPPED: chromium is not installed")
-        return 77
-    run = ChatWebRun(args)
-    try:
-        return run.run() or 0
-    except (Failure, Exception) as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e, file=sys.stderr)
-        for m in getattr(run, "members", []):
-            if isinstance(m, BrowserMember) and getattr(m, "browser", None):
-                print("--- %s's console ---\n%s" % (m.name, "\n".join(m.browser.console()[-30:])),
-                      file=sys.stderr)
-        for log in run.logs:
-            if os.path.exists(log):
-                with open(log, encoding="utf-8", errors="replace") as f:
-                    lines = [line for line in f.read().splitlines()
-                             if not line.startswith(("GET /upload/", "OPTIONS "))]
-                print("--- %s ---\n%s" % (os.path.basename(log), "\n".join(lines)[-3000:]),
-                      file=sys.stderr)
-        return 1
-    finally:
-        run.close()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(web_page.main(ChatWebRun, ("--app", "--service", "--config", "--walker", "--page")))

@@ -12,21 +12,16 @@ Usage: first_start_web_test.py --service PATH --config INI --walker PATH --page 
                                [--shots DIR] [--keep]
 Exit status 0 passed, 1 failed, 77 skipped (no page built or no chromium).
 """
-import argparse
 import json
 import os
 import re
-import shutil
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-import cdp  # noqa: E402
-from bridge import ControlBridge  # noqa: E402
-from e2e_common import Failure, check, load_walker, wait_until  # noqa: E402
-import real_service_test as real  # noqa: E402
+import web_page  # first: it puts tests/e2e on the module path
+from bridge import ControlBridge
+from e2e_common import check, load_walker, wait_until
+import real_service_test as real
 
 LANGUAGES = [("gb", "female"), ("sa", "male")]
 FIRST = {"intro", "language", "loadlanguages", "disclaimer", "gender", "login", "home"}
@@ -39,21 +34,12 @@ class WebRun(real.Run):
         self.browser = self.bridge = None
 
     def open_page(self, name, url):
-        self.browser = cdp.Browser(os.path.join(self.work, name + "-chromium.log"))
-        self.browser.phone()
-        self.browser.open(url)
-        wait_until("the page to start the app", lambda: self.page_scene(), 60)
+        self.browser = web_page.open_app(os.path.join(self.work, name + "-chromium.log"), url)
         self.bridge = ControlBridge(self.browser)
         return self.bridge.port
 
     def page_scene(self):
-        try:
-            reply = json.loads(self.browser.evaluate(
-                "window.velkControl ? velkControl('{\"op\":\"scene\"}') : "
-                "'{\"ok\":false}'", timeout_ms=5000))
-        except cdp.CdpError:
-            return None
-        return reply.get("ok") and reply.get("scene")
+        return web_page.page_scene(self.browser)
 
     def close_page(self):
         if self.bridge:
@@ -67,15 +53,12 @@ class WebRun(real.Run):
         return os.path.join(base, name)
 
     def run(self):
-        with open(self.args.config, encoding="utf-8") as f:
-            source = f.read() + "\n[server]\nwebApp=%s\n" % os.path.abspath(self.args.page)
-        settings = self.start_service(source)
+        settings, url = web_page.serve_page(self, self.args.page)
         count = real.service_member_count(settings)
         asked = 1
         self.wait_logged(asked, "the service to log our own request")
         walker = load_walker(self.args.walker)
         say = lambda m: print("walk: " + m)  # noqa: E731
-        url = re.match(r"(http://[^/]+)/", settings["mainURL1"]).group(1) + "/app/"
         for language, gender in LANGUAGES:
             port = self.open_page(language, url)
             try:
@@ -125,36 +108,5 @@ class WebRun(real.Run):
         super().close()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--service", required=True)
-    parser.add_argument("--config", required=True)
-    parser.add_argument("--walker", required=True)
-    parser.add_argument("--page", required=True)
-    parser.add_argument("--fonts", default="", help="the fonts the page is published with")
-    parser.add_argument("--shots", default=None)
-    parser.add_argument("--keep", action="store_true")
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.page, "index.html")):
-        print("SKIPPED: no browser app at %s (./velk build web)" % args.page)
-        return 77
-    if not (shutil.which("chromium") or shutil.which("chromium-browser")):
-        print("SKIPPED: chromium is not installed")
-        return 77
-    run = WebRun(args)
-    try:
-        return run.run() or 0
-    except Exception as e:  # noqa: BLE001 - every failure is reported with the logs
-        print("FAILED: %s" % e, file=sys.stderr)
-        for log in run.logs:
-            if os.path.exists(log):
-                with open(log, encoding="utf-8", errors="replace") as f:
-                    print("--- %s ---\n%s" % (os.path.basename(log), f.read()[-4000:]),
-                          file=sys.stderr)
-        return 1
-    finally:
-        run.close()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(web_page.main(WebRun))

@@ -13,14 +13,11 @@ Exit status 0 passed, 1 failed, 77 skipped (no page built or no chromium).
 """
 import json
 import os
-import re
 import sys
 import time
 import urllib.request
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
+import web_page  # noqa: E402 - first: it puts tests/e2e on the module path
 from e2e_common import check, load_walker, wait_until  # noqa: E402
 import first_start_web_test as web  # noqa: E402
 from profile_real_service_test import ProfileRun, png  # noqa: E402
@@ -49,11 +46,8 @@ class HomeProfileWebRun(web.WebRun, ProfileRun):
         return None
 
     def run(self):
-        with open(self.args.config, encoding="utf-8") as f:
-            source = f.read() + "\n[server]\nwebApp=%s\n" % os.path.abspath(self.args.page)
-        settings = self.start_service(source)
+        settings, url = web_page.serve_page(self, self.args.page)
         walker = load_walker(self.args.walker)
-        url = re.match(r"(http://[^/]+)/", settings["mainURL1"]).group(1) + "/app/"
         port = self.open_page("home", url)
         shots = self.shots_dir("home-profile")
         os.makedirs(shots, exist_ok=True)
@@ -160,5 +154,4 @@ class HomeProfileWebRun(web.WebRun, ProfileRun):
 
 
 if __name__ == "__main__":
-    web.WebRun = HomeProfileWebRun
-    sys.exit(web.main())
+    sys.exit(web_page.main(HomeProfileWebRun))

@@ -15,16 +15,13 @@ Exit status 0 passed, 1 failed, 77 skipped (no page built or no chromium).
 """
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-sys.path.insert(0, os.path.join(here, "..", "..", "tools", "web"))
+import web_page  # noqa: E402 - first: it puts tests/e2e on the module path
+sys.path.insert(0, os.path.join(web_page.here, "..", "..", "tools", "web"))
 from e2e_common import check, load_walker, stop, wait_until  # noqa: E402
 import first_start_web_test as web  # noqa: E402
 import publish  # noqa: E402
@@ -35,11 +32,8 @@ class OfflineWebRun(web.WebRun):
         # A copy of the page, which the test builds again at the end.
         self.page_copy = os.path.join(self.work, "app")
         shutil.copytree(self.args.page, self.page_copy)
-        with open(self.args.config, encoding="utf-8") as f:
-            source = f.read() + "\n[server]\nwebApp=%s\n" % self.page_copy
-        settings = self.start_service(source)
+        settings, url = web_page.serve_page(self, self.page_copy)
         walker = load_walker(self.args.walker)
-        url = re.match(r"(http://[^/]+)/", settings["mainURL1"]).group(1) + "/app/"
         port = self.open_page("offline", url)
         shots = self.shots_dir("offline")
         walker.walk(port, os.path.join(shots, "online"), language="gb", gender="female",
@@ -98,7 +92,7 @@ class OfflineWebRun(web.WebRun):
             try:
                 return json.loads(self.browser.evaluate(
                     "window.VelkFiles ? JSON.stringify(VelkFiles) : '{}'", timeout_ms=5000))
-            except web.cdp.CdpError:
+            except web_page.cdp.CdpError:
                 return {}
         wait_until("the rebuilt page", lambda: loaded() == files, 30)
         wait_until("the rebuilt page to start the app", lambda: self.page_scene(), 30)
@@ -117,5 +111,4 @@ class OfflineWebRun(web.WebRun):
 
 
 if __name__ == "__main__":
-    web.WebRun = OfflineWebRun
-    sys.exit(web.main())
+    sys.exit(web_page.main(OfflineWebRun))

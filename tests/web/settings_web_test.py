@@ -9,13 +9,10 @@ Usage: settings_web_test.py --service PATH --config INI --walker PATH --page DIR
 Exit status 0 passed, 1 failed, 77 skipped (no page built or no chromium).
 """
 import os
-import re
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
+import web_page  # noqa: E402 - first: it puts tests/e2e on the module path
 from e2e_common import check, load_walker, wait_until  # noqa: E402
 import first_start_web_test as web  # noqa: E402
 import favourites_settings_test as fs  # noqa: E402
@@ -40,11 +37,8 @@ class Session(fs.Session):
 
 class SettingsWebRun(web.WebRun):
     def run(self):
-        with open(self.args.config, encoding="utf-8") as f:
-            source = f.read() + "\n[server]\nwebApp=%s\n" % os.path.abspath(self.args.page)
-        settings = self.start_service(source)
+        settings, url = web_page.serve_page(self, self.args.page)
         walker = load_walker(self.args.walker)
-        url = re.match(r"(http://[^/]+)/", settings["mainURL1"]).group(1) + "/app/"
         port = self.open_page("settings", url)
         shots = self.shots_dir("settings")
         os.makedirs(shots, exist_ok=True)
@@ -80,5 +74,4 @@ class SettingsWebRun(web.WebRun):
 
 
 if __name__ == "__main__":
-    web.WebRun = SettingsWebRun
-    sys.exit(web.main())
+    sys.exit(web_page.main(SettingsWebRun))

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/wire/records.h"
+
 namespace velk {
 namespace {
 
@@ -22,23 +24,23 @@ TEST(AccountFlags, OnlyAOneAsANumberSwitchesABoxOn) {
   const Case cases[] = {{"1", true},  {"1.0", true}, {" 1", true},   {"0", false}, {"", false},
                         {"2", false}, {"-1", false}, {"yes", false}, {"1x", false}};
   for (const auto& c : cases) {
-    CurrentUser user;
-    user.sameNationalityOnly = c.stored;
+    // The flag as the sign-in reply brings it.
+    const CurrentUser user = wire::currentUserFromRow({{"Same_Nat_Only", c.stored}});
     EXPECT_EQ(pendingFlagsOf(user)[4], c.on) << '"' << c.stored << '"';
   }
 }
 
 TEST(AccountFlags, EachFieldReachesItsOwnBox) {
   CurrentUser user;
-  user.searchOppositeGender = "1";
+  user.searchOppositeGender = true;
   EXPECT_EQ(pendingFlagsOf(user),
             (statements::AccountFlagValues{false, true, false, false, false}));
   copyFlagsInto(user, {true, false, true, false, true});
-  EXPECT_EQ(user.notificationsEnabled, "1");
-  EXPECT_EQ(user.searchOppositeGender, "0");
-  EXPECT_EQ(user.allowOppositeGender, "1");
-  EXPECT_EQ(user.sameCountryOnly, "0");
-  EXPECT_EQ(user.sameNationalityOnly, "1");
+  EXPECT_TRUE(user.notificationsEnabled);
+  EXPECT_FALSE(user.searchOppositeGender);
+  EXPECT_TRUE(user.allowOppositeGender);
+  EXPECT_FALSE(user.sameCountryOnly);
+  EXPECT_TRUE(user.sameNationalityOnly);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // retries, the copies into CurrentUser, and the deletion that goes on after the screen.
 #include <gtest/gtest.h>
 
+#include "core/wire/records.h"
 #include "engine/engine.h"
 #include "screens/testkit/signed_in_app.h"
 
@@ -40,12 +41,18 @@ class SettingsStart : public AccountSettings, public ::testing::WithParamInterfa
 
 TEST_P(SettingsStart, BoxesShowTheMembersFlags) {
   const StartCase& c = GetParam();
+  // The flags as a sign-in reply brings them.
+  const CurrentUser fromReply = wire::currentUserFromRow({{"Enable_Not", c.enableNot},
+                                                          {"Opp_Gender_Search", c.oppSearch},
+                                                          {"Opp_Gender_Allow", c.oppAllow},
+                                                          {"Same_Country_Only", c.sameCountry},
+                                                          {"Same_Nat_Only", c.sameNat}});
   CurrentUser& u = state().user;
-  u.notificationsEnabled = c.enableNot;
-  u.searchOppositeGender = c.oppSearch;
-  u.allowOppositeGender = c.oppAllow;
-  u.sameCountryOnly = c.sameCountry;
-  u.sameNationalityOnly = c.sameNat;
+  u.notificationsEnabled = fromReply.notificationsEnabled;
+  u.searchOppositeGender = fromReply.searchOppositeGender;
+  u.allowOppositeGender = fromReply.allowOppositeGender;
+  u.sameCountryOnly = fromReply.sameCountryOnly;
+  u.sameNationalityOnly = fromReply.sameNationalityOnly;
   openSettings();
   EXPECT_EQ(state().currentScreen, "settings");
   for (int n = 1; n <= 5; ++n) {
@@ -103,7 +110,7 @@ TEST_F(AccountSettings, OnAndOffAgainIsAChangeAndSendsTheSameValues) {
             "QueryValueU=Update Users_Info set Enable_Not=1, Opp_Gender_Search=1, "
             "Opp_Gender_Allow=0, Same_Country_Only=0, Same_Nat_Only=0 where User_ID=42Up3Rt8WnZ4c");
   // The flag without a value is written as the 0 the service now holds.
-  EXPECT_EQ(state().user.allowOppositeGender, "0");
+  EXPECT_FALSE(state().user.allowOppositeGender);
   // The mark was cleared: a second Save sends nothing.
   ASSERT_TRUE(tapId("settings.save"));
   sim.clock.advance(1000);
@@ -117,7 +124,7 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
   ASSERT_TRUE(tapId("settings.box.5"));  // same nationality: on
   ASSERT_TRUE(tapId("settings.save"));
   EXPECT_TRUE(shown("settings.spinner"));
-  EXPECT_EQ(state().user.searchOppositeGender, "1");  // not before the service has it
+  EXPECT_TRUE(state().user.searchOppositeGender);  // not before the service has it
   // A box switched while the update is under way belongs to the next Save.
   ASSERT_TRUE(tapId("settings.box.1"));
   sim.clock.advance(2000);
@@ -129,9 +136,9 @@ TEST_F(AccountSettings, SaveRetriesWithoutConnectionThenCopiesWhatWasSent) {
             std::string::npos);
   EXPECT_FALSE(shown("settings.spinner"));
   const CurrentUser& u = state().user;
-  EXPECT_EQ(u.notificationsEnabled, "1");
-  EXPECT_EQ(u.searchOppositeGender, "0");
-  EXPECT_EQ(u.sameNationalityOnly, "1");
+  EXPECT_TRUE(u.notificationsEnabled);
+  EXPECT_FALSE(u.searchOppositeGender);
+  EXPECT_TRUE(u.sameNationalityOnly);
   EXPECT_EQ(scene(), "settings");
 }
 
@@ -144,7 +151,7 @@ TEST_F(AccountSettings, FlagsTheServiceTookReachTheMemberAfterTheScreenIsLeft) {
   ASSERT_TRUE(waitForScene("home", 100));
   sim.clock.advance(2000);
   EXPECT_EQ(sent(kFlagsUpdate).size(), 2u);
-  EXPECT_EQ(state().user.searchOppositeGender, "0");
+  EXPECT_FALSE(state().user.searchOppositeGender);
 }
 
 TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
@@ -152,7 +159,7 @@ TEST_F(AccountSettings, LeavingByTheBackImageDiscardsPendingValues) {
   ASSERT_TRUE(tapId("settings.box.3"));
   ASSERT_TRUE(tapId("settings.back"));
   ASSERT_TRUE(waitForScene("home", 100));
-  EXPECT_EQ(state().user.allowOppositeGender, "");
+  EXPECT_FALSE(state().user.allowOppositeGender);
   EXPECT_TRUE(sent(kFlagsUpdate).empty());
   open("settings");
   EXPECT_FALSE(box(3)->isChecked());

@@ -43,7 +43,7 @@ TEST_F(Login, WithoutStoredIdSignsInAtOnceFillsTheMemberAndWritesCred) {
   EXPECT_EQ(u.madhhab, "a:b");
   EXPECT_EQ(u.latitude, "31.95");
   EXPECT_EQ(u.gender, "2");
-  EXPECT_EQ(u.searchOppositeGender, "1");
+  EXPECT_TRUE(u.searchOppositeGender);
   EXPECT_EQ(u.notificationLanguage, "229");
   EXPECT_EQ(u.height, "");  // missing in the reply
   EXPECT_EQ(state().session.email, "sam@example.com");
@@ -247,7 +247,7 @@ TEST_F(Login, DeleteCacheClearsCachesAndPassesThroughTheCaptionLoader) {
   service.serve(kBlockedSelect, fixture("blocked_0.txt"));
   startAt(std::nullopt);
   sim.clock.advance(500);
-  EXPECT_EQ(state().user.deleteCache, "0");
+  EXPECT_FALSE(state().user.deleteCache);
   EXPECT_EQ(sim.files.list(Folder::Temporary), std::vector<std::string>{"client_42.jpg"});
   EXPECT_FALSE(readDoc("lookup.vals1"));
   EXPECT_FALSE(readDoc("cred.velk"));
@@ -302,8 +302,8 @@ TEST_F(LoginDeleted, FirstButtonReactivatesAndGoesHomeWithoutWritingCred) {
             "User_ID=42Uq5Hy1BvK6d");
   ASSERT_TRUE(waitForScene("home", 100));
   EXPECT_EQ(state().sharedStatus, "ok");
-  EXPECT_EQ(state().user.notificationsEnabled, "1");
-  EXPECT_EQ(state().user.accountDeleted, "0");
+  EXPECT_TRUE(state().user.notificationsEnabled);
+  EXPECT_FALSE(state().user.accountDeleted);
   EXPECT_FALSE(readDoc("cred.velk"));
 }
 
@@ -321,7 +321,7 @@ TEST_F(LoginDeleted, FailedReactivationStaysWithoutRetry) {
   EXPECT_EQ(scene(), "login");
   EXPECT_EQ(state().sharedStatus, "no internet");
   EXPECT_EQ(requestsWith(kReactivate).size(), 1u);
-  EXPECT_EQ(state().user.accountDeleted, "1");
+  EXPECT_TRUE(state().user.accountDeleted);
 }
 
 // The sign-in token: kept from the sign-in and the reactivation replies, sent by every later
