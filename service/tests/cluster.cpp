@@ -112,7 +112,8 @@ std::string Cluster::haproxyConfig() const {
   for (const char* r = kRoles; *r; ++r) {
     const char role = *r;
     c << "frontend front_" << backendOf(role) << "\n    bind 127.0.0.1:" << fronts_.at(role)
-      << "\n    default_backend " << backendOf(role) << "\n";
+      << "\n    http-request deny if { path /metrics }\n    default_backend " << backendOf(role)
+      << "\n";
     c << "backend " << backendOf(role)
       << "\n    option httpchk GET /healthz\n    http-check expect status 200\n";
     for (int i = 0; i < kProcesses; ++i) {

@@ -156,6 +156,12 @@ TEST_F(InstancesTest, ASignOutOnOneIsRefusedOnTheOthersOpenConnectionsAtOnce) {
               static_cast<long long>(took.count()));
 }
 
+TEST_F(InstancesTest, MetricsAreReadOnEachInstanceAndNeverThroughTheBalancer) {
+  EXPECT_EQ(httpRequest(web(0), "GET", "/metrics", "", {}).status, 200);
+  for (const char role : {'W', 'A', 'B', 'C'})
+    EXPECT_EQ(httpRequest(cluster_->front(role), "GET", "/metrics", "", {}).status, 403) << role;
+}
+
 TEST_F(InstancesTest, AnUploadThroughOneHostProcessIsServedByTheOthers) {
   const auto [member, token] = signIn(web(0), "uploads", 1);
   ASSERT_FALSE(token.empty());
