@@ -71,6 +71,29 @@ PAINT_TIMES = """(function () {
 })()"""
 
 
+# CSS pixels per scroll gesture: less than a card (1,025 stage units, about 390 CSS pixels in the
+# phone profile's letterboxed canvas).
+SCROLL_STEP = 300
+
+# Notes why each frame of an idle screen was asked for: the time and the JavaScript stack of
+# every request, and the time of every paint.
+FRAME_TRACE = """(function () {
+  var c = window.VelkPage.canvas, request = c.requestFrame, end = c.end;
+  Error.stackTraceLimit = 40;
+  window.__velkFrameTrace = [];
+  c.requestFrame = function () {
+    window.__velkFrameTrace.push({ t: performance.now(), pending: c.pending,
+                                   stack: new Error().stack });
+    return request.apply(this, arguments);
+  };
+  c.end = function () {
+    window.__velkFrameTrace.push({ t: performance.now(), paint: true });
+    return end.apply(this, arguments);
+  };
+  return true;
+})()"""
+
+
 class CountingBrowser(cdp.Browser):
     """Keeps every finished transfer, which the base class would drop with older events."""
 
@@ -219,13 +242,23 @@ class Bench:
             b.evaluate(PAINT_TIMES)
             frames0 = b.evaluate("velkFrames()")
             t0 = time.monotonic()
-            seen = set()
-            # Down the whole list and back up, noting the cards that came into view.
-            for distance in [-2500] * 5 + [2500] * 5:
-                b.call("Input.synthesizeScrollGesture", x=200, y=600, yDistance=distance,
+            cards = lambda: {m.group(1) for m in (re.match(  # noqa: E731
+                r"^home\.card\.([^.]+)\.", str(o.get("id", ""))) for o in c.tree()) if m}
+            # Down the whole list in gestures shorter than a card, so that every card that comes
+            # into view is listed by the control interface (it lists only what is shown) after
+            # one of them, until a few gestures bring no new card (the end of the list); then
+            # back up as far.
+            seen, quiet, gestures = cards(), 0, 0
+            while quiet < 3 and gestures < 200:
+                b.call("Input.synthesizeScrollGesture", x=200, y=600, yDistance=-SCROLL_STEP,
                        speed=2500, gestureSourceType="touch", repeatCount=1)
-                seen |= {m.group(1) for m in (re.match(r"^home\.card\.([^.]+)\.",
-                         str(o.get("id", ""))) for o in c.tree()) if m}
+                gestures += 1
+                now = cards()
+                quiet = 0 if now - seen else quiet + 1
+                seen |= now
+            for _ in range(gestures):
+                b.call("Input.synthesizeScrollGesture", x=200, y=600, yDistance=SCROLL_STEP,
+                       speed=2500, gestureSourceType="touch", repeatCount=1)
             span = time.monotonic() - t0
             self.record("web_home_cards", len(seen))
             times = sorted(b.evaluate("window.__velkPaints"))
@@ -246,6 +279,8 @@ class Bench:
 
     def idle_browser(self, b, screen):
         pids, tab = descendants(b.proc.pid), [renderer_pid(b.proc.pid)]
+        if self.args.trace_frames:
+            b.evaluate(FRAME_TRACE)
         f0, c0, r0, t0 = b.evaluate("velkFrames()"), cpu_of(pids), cpu_of(tab), time.monotonic()
         time.sleep(self.args.seconds)
         c1, r1, t1 = cpu_of(pids), cpu_of(tab), time.monotonic()
@@ -254,6 +289,15 @@ class Bench:
         self.record("web_idle_%s_frames_per_min" % screen, (f1 - f0) * 60 / span)
         self.record("web_idle_%s_cpu_s_per_min" % screen, (c1 - c0) * 60 / span)
         self.record("web_idle_%s_tab_cpu_s_per_min" % screen, (r1 - r0) * 60 / span)
+        if self.args.trace_frames:
+            trace = json.loads(b.evaluate("JSON.stringify(window.__velkFrameTrace)"))
+            for e in trace:
+                if e.get("paint"):
+                    print("idle %s: frame painted at %.0f ms" % (screen, e["t"]), flush=True)
+                else:
+                    print("idle %s: frame asked for at %.0f ms%s\n%s" % (
+                        screen, e["t"], " (one already due)" if e["pending"] else "",
+                        e["stack"]), flush=True)
 
     # --- the Qt app ----------------------------------------------------------------------------
     def qt_command(self):
@@ -360,6 +404,8 @@ def main():
     parser.add_argument("--starts", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--out")
+    parser.add_argument("--trace-frames", action="store_true",
+                        help="print why each frame of the idle home was asked for")
     args = parser.parse_args()
     if not args.cores:
         args.cores = ",".join(str(c) for c in sorted(os.sched_getaffinity(0))
