@@ -37,7 +37,7 @@ class OfflineWebRun(web.WebRun):
         port = self.open_page("offline", url)
         shots = self.shots_dir("offline")
         walker.walk(port, os.path.join(shots, "online"), language="gb", gender="female",
-                    timeout=30, log=lambda m: print("walk: " + m))
+                    timeout=60, log=lambda m: print("walk: " + m))
         wait_until("the service worker to take the page", lambda: self.browser.evaluate(
             "navigator.serviceWorker.ready.then(function(){"
             "return !!navigator.serviceWorker.controller})"), 20)
@@ -47,7 +47,7 @@ class OfflineWebRun(web.WebRun):
         self.browser.call("Page.reload")
         time.sleep(0.5)
         scene = wait_until("the app to start without a connection",
-                           lambda: self.page_scene(), 30)
+                           lambda: self.page_scene(), 90)
         check(self.browser.evaluate("document.getElementById('velk-canvas') !== null"),
               "the page after the reload is not the app")
         if self.args.shots:
@@ -94,17 +94,19 @@ class OfflineWebRun(web.WebRun):
                     "window.VelkFiles ? JSON.stringify(VelkFiles) : '{}'", timeout_ms=5000))
             except web_page.cdp.CdpError:
                 return {}
-        wait_until("the rebuilt page", lambda: loaded() == files, 30)
-        wait_until("the rebuilt page to start the app", lambda: self.page_scene(), 30)
+        # Generous waits: on a loaded two-core machine a reload behind a new worker is slow,
+        # and only a failure waits them out.
+        wait_until("the rebuilt page", lambda: loaded() == files, 90)
+        wait_until("the rebuilt page to start the app", lambda: self.page_scene(), 90)
         check(self.browser.evaluate(
             "!!document.querySelector('script[src=\"%s\"]')" % files["velk_page.js"]),
             "the page does not load the rebuilt script")
         shells = lambda: [k for k in self.browser.evaluate(  # noqa: E731
             "caches.keys()") if k.startswith("velk-shell")]
         wait_until("the new worker's shell alone", lambda: len(shells()) == 1 and
-                   files["velk_page.js"] in shells()[0], 30)
+                   files["velk_page.js"] in shells()[0], 90)
         _, seen = walker.walk(port, os.path.join(self.shots_dir("offline"), "rebuilt"),
-                              timeout=30, log=lambda m: print("walk: " + m))
+                              timeout=60, log=lambda m: print("walk: " + m))
         check(seen[-1:] == ["home"], "the rebuilt page went %s" % " -> ".join(seen))
         print("rebuilt: %s loaded, the service worker keeps its shell alone"
               % files["velk_page.js"])
