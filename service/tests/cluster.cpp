@@ -1,4 +1,5 @@
 #include "service/tests/cluster.h"
+#include "service/tests/service_fixture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -53,13 +54,7 @@ std::string findHaproxy() {
 }  // namespace
 
 std::string clusterSeal(const std::string& name) {
-  static const std::map<std::string, std::string> seals = {
-      {"sealService", "SVCsvc00001"},      {"sealUpdate", "UPDupd00002"},
-      {"sealUpdate2", "UP2up200003"},      {"sealLogin", "LOGlog00004"},
-      {"sealSelectGlobal", "GLBglb00005"}, {"sealSelectCaptions", "CAPcap00006"},
-      {"sealSelectUser", "USRusr00007"},   {"sealSelectMsg", "MSGmsg00008"},
-      {"sealUpdateMsg", "UMSums00009"}};
-  return seals.at(name);
+  return testSeal(name);
 }
 
 std::vector<unsigned short> freePorts(std::size_t n) {

@@ -14,14 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string unreadRequest(const std::string& seal) {
-  const std::string body =
-      "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and "
-      "User_ID=1" +
-      seal;
-  return "POST /webservice1.asmx/GeneralSQL HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 const std::string kHealth = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
 
 bool answers(RawClient& c, const std::string& request, const std::string& status) {

@@ -116,4 +116,13 @@ std::string RawClient::receiveUntilClosed(std::chrono::milliseconds within, bool
   return in;
 }
 
+std::string unreadRequest(const std::string& seal) {
+  const std::string body =
+      "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and "
+      "User_ID=1" +
+      seal;
+  return "POST /webservice1.asmx/GeneralSQL HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 }  // namespace velk::service::test

@@ -13,6 +13,9 @@ struct HttpResult {
   std::map<std::string, std::string> headers;  // lower-case names
 };
 
+// The raw bytes of member 1's unread-count poll, sealed with `seal`, for RawClient::send.
+std::string unreadRequest(const std::string& seal);
+
 HttpResult httpRequest(unsigned short port, const std::string& method, const std::string& target,
                        const std::string& body = "",
                        const std::map<std::string, std::string>& headers = {});

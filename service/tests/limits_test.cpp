@@ -18,15 +18,6 @@ namespace {
 
 using LimitsTest = ServiceTest;
 
-std::string unreadRequest(const std::string& seal) {
-  const std::string body =
-      "QueryValueS1=select Count(*) as MsgCount from User_Messages where Status=1 and "
-      "User_ID=1" +
-      seal;
-  return "POST /webservice1.asmx/GeneralSQL HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
 std::string uploadHeader(std::size_t length) {
   return "POST /upload.php/ HTTP/1.1\r\nHost: x\r\nfilename: client_1.jpg\r\nContent-Length: " +
          std::to_string(length) + "\r\n\r\n";

@@ -16,7 +16,7 @@ std::string storeName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Sqlite ? "SQLite" : "PostgreSQL";
 }
 
-std::string ServiceTest::seal(const std::string& name) {
+std::string testSeal(const std::string& name) {
   static const std::map<std::string, std::string> seals = {
       {"sealService", "SVCsvc00001"},      {"sealUpdate", "UPDupd00002"},
       {"sealUpdate2", "UP2up200003"},      {"sealLogin", "LOGlog00004"},
@@ -24,6 +24,10 @@ std::string ServiceTest::seal(const std::string& name) {
       {"sealSelectUser", "USRusr00007"},   {"sealSelectMsg", "MSGmsg00008"},
       {"sealUpdateMsg", "UMSums00009"}};
   return seals.at(name);
+}
+
+std::string ServiceTest::seal(const std::string& name) {
+  return testSeal(name);
 }
 
 void ServiceTest::SetUp() {

@@ -23,6 +23,9 @@ std::string storeName(const ::testing::TestParamInfo<StoreKind>& info);
 inline constexpr long long kNow = 1800000000;  // the pinned clock
 inline constexpr long long kEnglish = 229, kArabic = 241;
 
+// The test value of a seal setting ("sealService" -> 11 characters), as the test configs set it.
+std::string testSeal(const std::string& name);
+
 class ServiceTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override;
